@@ -1,0 +1,43 @@
+# qv_add_test_suite(NAME DIR LIBS...): one GoogleTest executable per component,
+# made of every *_test.cpp in DIR, so adding a test file needs no CMake edit.
+function(qv_add_test_suite name dir)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*_test.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# qv_add_library(NAME SOURCE_DIR INCLUDE_DIR VERSION DEPS...): a deliverable shared
+# library lib<NAME>.so built from every .cpp below SOURCE_DIR with hidden
+# visibility (only QV_EXPORT symbols leave it), plus a static twin
+# <lower-case stem>_static from the same objects for tests and benchmarks, which
+# reach internal code the shared library hides.
+function(qv_add_library name stem src_dir include_dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${src_dir}/*.cpp")
+  add_library(${stem}_obj OBJECT ${sources})
+  target_include_directories(${stem}_obj PUBLIC
+    $<BUILD_INTERFACE:${include_dir}> $<BUILD_INTERFACE:${src_dir}>)
+  set_target_properties(${stem}_obj PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_definitions(${stem}_obj PRIVATE QV_BUILDING_LIBRARY)
+  target_link_libraries(${stem}_obj PUBLIC ${ARGN})
+
+  add_library(${stem}_static STATIC $<TARGET_OBJECTS:${stem}_obj>)
+  target_link_libraries(${stem}_static PUBLIC ${stem}_obj)
+
+  add_library(${name} SHARED $<TARGET_OBJECTS:${stem}_obj>)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${include_dir}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  add_library(QV::${name} ALIAS ${name})
+  install(TARGETS ${name} EXPORT QVTargets
+    LIBRARY DESTINATION "${QV_INSTALL_DIR}" RUNTIME DESTINATION "${QV_INSTALL_DIR}")
+  file(GLOB headers "${include_dir}/*.h")
+  install(FILES ${headers} DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+endfunction()
