@@ -1,15 +1,14 @@
 #include "scope/frame_format.h"
 
+#include <cstring>
+
+#include "protocol/wire.h"
 #include "scope/setting_codec.h"
 
 namespace qv::hard {
 
 namespace {
 
-constexpr std::uint8_t kFrameRequestNumber = 22;
-constexpr std::uint8_t kFrameRequestTail = 0x14;
-constexpr std::array<std::uint8_t, 12> kNotReadyPattern = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00,
-                                                           0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF};
 // Bytes of acquisition memory the instrument keeps per channel count, over TCP.
 constexpr double kTcpMemoryOneChannel = 3072;
 constexpr double kTcpMemoryTwoChannels = 6144;
@@ -34,24 +33,21 @@ FrameWindow TcpFrameWindow(int channels, float triggerHPos) {
 
 std::array<std::uint8_t, 64> EncodeFrameRequest(std::uint8_t startByte, FrameWindow window) {
     std::array<std::uint8_t, 64> packet{};
-    packet[0] = startByte;
-    packet[1] = 10;
-    packet[2] = 0;
-    packet[3] = 1;
-    packet[4] = kFrameRequestNumber;
-    packet[5] = static_cast<std::uint8_t>(window.a);
-    packet[6] = static_cast<std::uint8_t>(window.a >> 8);
-    packet[7] = static_cast<std::uint8_t>(window.b);
-    packet[8] = static_cast<std::uint8_t>(window.b >> 8);
-    packet[9] = kFrameRequestTail;
+    packet[wire::kStartOffset] = startByte;
+    packet[wire::kLengthOffset] = wire::kStandardLength;
+    packet[wire::kGroupOffset] = wire::kGroupScope;
+    packet[wire::kDirectionOffset] = wire::kDirectionQuery;
+    packet[wire::kCodeOffset] = wire::scope::kFrame;
+    packet[wire::kParamOffset] = static_cast<std::uint8_t>(window.a);
+    packet[wire::kParamOffset + 1] = static_cast<std::uint8_t>(window.a >> 8);
+    packet[wire::kParamOffset + 2] = static_cast<std::uint8_t>(window.b);
+    packet[wire::kParamOffset + 3] = static_cast<std::uint8_t>(window.b >> 8);
+    packet[wire::kParamOffset + 4] = wire::scope::kFrameRequestTail;
     return packet;
 }
 
 bool IsNotReadyChunk(const std::uint8_t* chunk) {
-    for (std::size_t i = 0; i < kNotReadyPattern.size(); ++i) {
-        if (chunk[i] != kNotReadyPattern[i]) return false;
-    }
-    return true;
+    return std::memcmp(chunk, wire::scope::kNotReadyPattern, sizeof wire::scope::kNotReadyPattern) == 0;
 }
 
 std::int16_t BalanceOddEven(std::int16_t* values, int count) {

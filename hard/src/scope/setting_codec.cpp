@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "protocol/wire.h"
+
 namespace qv::hard {
 
 std::array<std::uint8_t, 64> EncodeSettingCommand(std::uint8_t number, std::int32_t value,
@@ -11,19 +13,23 @@ std::array<std::uint8_t, 64> EncodeSettingCommand(std::uint8_t number, std::int3
     std::array<std::uint8_t, 64> packet{};
     if (!write) value = 0;
     if (width > 4) width = 4;
-    packet[1] = 10;
-    packet[2] = 0;
-    packet[3] = write ? 0 : 1;
-    packet[4] = number;
+    packet[wire::kLengthOffset] = wire::kStandardLength;
+    packet[wire::kGroupOffset] = wire::kGroupScope;
+    packet[wire::kDirectionOffset] = write ? wire::kDirectionSet : wire::kDirectionQuery;
+    packet[wire::kCodeOffset] = number;
     const auto bits = static_cast<std::uint32_t>(value);
-    for (unsigned i = 0; i < width; ++i) packet[5 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (unsigned i = 0; i < width; ++i) {
+        packet[wire::kParamOffset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
     return packet;
 }
 
 std::uint32_t DecodeSettingReply(const std::uint8_t* reply, unsigned width) {
     if (width > 4) width = 4;
     std::uint32_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value |= static_cast<std::uint32_t>(reply[4 + i]) << (8 * i);
+    for (unsigned i = 0; i < width; ++i) {
+        value |= static_cast<std::uint32_t>(reply[wire::kReplyDataOffset + i]) << (8 * i);
+    }
     return value;
 }
 
