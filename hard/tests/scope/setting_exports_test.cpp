@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct SetCase {
     int result;
     std::function<bool(const ScopeSettings&)> cached;
 };
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class ScopeSetters : public ::testing::TestWithParam<SetCase> {};
 
