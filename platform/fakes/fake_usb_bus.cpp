@@ -138,7 +138,7 @@ UsbTransferResult FakeInstrument::Write(unsigned generation, const std::uint8_t*
     Responder responder;
     Bytes chunk(data, data + length);
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         lastTimeoutMs_ = timeoutMs;
         if (!Current(generation)) {
             return {UsbStatus::Disconnected, 0};
@@ -146,6 +146,7 @@ UsbTransferResult FakeInstrument::Write(unsigned generation, const std::uint8_t*
         if (!writeFailures_.empty()) {
             const UsbStatus status = writeFailures_.front();
             writeFailures_.pop_front();
+            lock.unlock();
             if (status == UsbStatus::Timeout) {
                 WaitOut(timeoutMs);
             }

@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, UsbChunking,
                          ::testing::Values(ChunkCase{10, {10}}, ChunkCase{64, {64}}, ChunkCase{65, {64, 1}},
                                            ChunkCase{128, {64, 64}},
                                            ChunkCase{1132, {64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64,
-                                                            64, 64, 64, 64, 44}}));
+                                                            64, 64, 64, 64, 44}}),
+                         [](const ::testing::TestParamInfo<ChunkCase>& info) {
+                             return "length" + std::to_string(info.param.length);
+                         });
 
 TEST(UsbTransport, ZeroLengthOpensClosesAndReturnsZero) {
     UsbInstrumentSetup usb(0);

@@ -10,14 +10,14 @@
 
 namespace qv::hard::test {
 
-LoopbackPeer::LoopbackPeer() {
+LoopbackPeer::LoopbackPeer(std::uint32_t address) {
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listen_ < 0) {
         throw std::runtime_error("loopback peer: socket");
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(kAddress);
+    addr.sin_addr.s_addr = htonl(address);
     addr.sin_port = 0;
     socklen_t size = sizeof addr;
     if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 4) != 0 ||

@@ -36,7 +36,8 @@ public:
 
     static constexpr std::uint32_t kAddress = 0x7F000001;  // 127.0.0.1, first octet high
 
-    LoopbackPeer();
+    // Listens on `address` (any 127.x.y.z works on Linux), ephemeral port.
+    explicit LoopbackPeer(std::uint32_t address = kAddress);
     ~LoopbackPeer();
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
