@@ -1,13 +1,24 @@
 // The one place where the USB backend is chosen.
 #include <atomic>
+#include <cstdlib>
 
 #include "qv/platform/usb_backends.h"
 #include "qv/platform/usb_bus.h"
+#include "qv/platform/usb_sim_bus.h"
+#include "qv/platform/usb_sim_protocol.h"
 
 namespace qv::platform {
 namespace {
 
 std::atomic<UsbBus*> g_override{nullptr};
+
+UsbBus& ChooseBackend() {
+    // The simulator bus when QV_USB_SIM names its socket.
+    if (const char* socket = std::getenv(usbsim::kSocketEnvVar); socket != nullptr && socket[0] != '\0') {
+        return SimUsbBus(socket);
+    }
+    return LibusbBus();
+}
 
 }  // namespace
 
@@ -15,8 +26,8 @@ UsbBus& ActiveUsbBus() {
     if (UsbBus* bus = g_override.load(std::memory_order_acquire)) {
         return *bus;
     }
-    // Backends chosen from the environment are tried here, before the default.
-    return LibusbBus();
+    static UsbBus& chosen = ChooseBackend();
+    return chosen;
 }
 
 void OverrideUsbBus(UsbBus* bus) { g_override.store(bus, std::memory_order_release); }
