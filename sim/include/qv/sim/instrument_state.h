@@ -67,8 +67,10 @@ struct ScopeCounters {
 };
 
 struct InstrumentState {
-    std::array<std::uint8_t, 12> uniqueId = {0x51, 0x56, 0x53, 0x49, 0x4D, 0x00,
-                                             0x20, 0x26, 0x12, 0x15, 0x00, 0x01};
+    // The identity reply carries the id in bytes 4..15, and the host reads the
+    // name from byte 5: the default id holds "QVSIM" in its bytes 1..5 so that
+    // both reads agree on a fresh instrument.
+    std::array<std::uint8_t, 12> uniqueId = {0x20, 'Q', 'V', 'S', 'I', 'M', 0x00, 0x26, 0x12, 0x15, 0x00, 0x01};
     std::string name = "QVSIM";
     std::string serial = "QVSIM-000001";
     std::string armVersion = "2024061501";  // ten digits
