@@ -254,6 +254,19 @@ TEST_F(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
     EXPECT_EQ(Query(*again, Req(3, 1, 12)).size(), 64u);
 }
 
+TEST_F(BusFixture, DeviceAddedUnpluggedAppearsWhenPlugged) {
+    const int number = bus->AddDevice(std::make_shared<InstrumentUsbDevice>(std::make_shared<InstrumentHost>(
+                                          DefaultInstrumentState(), FaultPlan{}, "LATE")),
+                                      false);
+    EXPECT_TRUE(bus->PathOf(number).empty());
+    EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+    const std::string path = bus->Plug(number);
+    EXPECT_NE(path.find("LATE"), std::string::npos);
+    auto dev = client->Open(path);
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);
+}
+
 TEST_F(BusFixture, UnplugAfterNTransfers) {
     FaultPlan f;
     f.unplugAfter = 4;
