@@ -20,6 +20,11 @@ endfunction()
 # reach internal code the shared library hides.
 function(qv_add_library name stem src_dir include_dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${src_dir}/*.cpp")
+  if(NOT sources)
+    # A library whose sources have not arrived yet is simply not built.
+    message(STATUS "${name}: no sources yet, not built")
+    return()
+  endif()
   add_library(${stem}_obj OBJECT ${sources})
   target_include_directories(${stem}_obj PUBLIC
     $<BUILD_INTERFACE:${include_dir}> $<BUILD_INTERFACE:${src_dir}>)
@@ -34,7 +39,11 @@ function(qv_add_library name stem src_dir include_dir)
   target_link_libraries(${name} PRIVATE ${ARGN})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${include_dir}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/exports.map")
+  # Hidden visibility keeps our own symbols in; the version script also keeps in
+  # the template instantiations and static-library code that would otherwise leak.
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map")
   add_library(QV::${name} ALIAS ${name})
   install(TARGETS ${name} EXPORT QVTargets
     LIBRARY DESTINATION "${QV_INSTALL_DIR}" RUNTIME DESTINATION "${QV_INSTALL_DIR}")

@@ -35,12 +35,12 @@ TEST_F(FpgaUpdateTest, PreparesWaitsThenStreamsFlaggedPackets) {
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0], (Bytes{0, 10, 3, 0, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(sent[1], (Bytes{0, 10, 3, 0, 3, 0, 0, 0, 0, 0}));
-    Bytes first = {0, 54, 3, 0, 4};
-    first.insert(first.end(), data.begin(), data.begin() + 48);
-    first.push_back(0);
+    const std::uint8_t header[] = {0, 54, 3, 0, 4};
+    Bytes first(54, 0);
+    std::copy(std::begin(header), std::end(header), first.begin());
+    std::copy(data.begin(), data.begin() + 48, first.begin() + 5);
     EXPECT_EQ(sent[2], first);
     Bytes second(54, 0);
-    const std::uint8_t header[] = {0, 54, 3, 0, 4};
     std::copy(std::begin(header), std::end(header), second.begin());
     second[5] = data[48];
     second[53] = 1;

@@ -1,0 +1,195 @@
+#include "transport/tcp_link.h"
+
+#include <cstdio>
+
+#include "qv/platform/clock.h"
+#include "qv/platform/debug_output.h"
+#include "protocol/wire.h"
+
+namespace qv::hard {
+namespace {
+
+using namespace qv::platform;
+
+// Octets of an address whose first octet is the most significant byte.
+int Octet(std::uint32_t address, int i) { return static_cast<int>((address >> (24 - 8 * i)) & 0xFFu); }
+
+void NonBlocking(SocketHandle s, bool nonBlocking) {
+    if (!SetSocketNonBlocking(s, nonBlocking)) {
+        std::printf("ioctlsocket failed with error: %ld\n", static_cast<long>(LastSocketError()));
+    }
+}
+
+}  // namespace
+
+TcpLink::~TcpLink() { CloseSocket(); }
+
+void TcpLink::CloseSocket() {
+    if (state_ & SocketOpen) {
+        ShutdownBoth(socket_);
+        platform::CloseSocket(socket_);
+        socket_ = kInvalidSocket;
+        state_ &= ~SocketOpen;
+    }
+    state_ &= ~WinsockStarted;
+}
+
+void TcpLink::Reset() {
+    CloseSocket();
+    socket_ = kInvalidSocket;
+    address_ = 0;
+    port_ = 0;
+    lastIoTick_ = 0;
+    lastReceiveTick_ = 0;
+    state_ = 0;
+    receiveTimeoutMs_ = 0;
+}
+
+void TcpLink::SetNetinfo(std::uint32_t address, std::uint16_t port) {
+    address_ = address;
+    port_ = port;
+    state_ |= AddressSet;
+}
+
+void TcpLink::SetReceiveTimeout(std::uint16_t ms) {
+    if (ms != receiveTimeoutMs_) {
+        SetSocketReceiveTimeout(socket_, ms);
+        receiveTimeoutMs_ = ms;
+    }
+}
+
+bool TcpLink::EnsureSocket() {
+    state_ |= WinsockStarted;
+    if (state_ & Broken) {
+        if (state_ & Connected) {
+            ShutdownBoth(socket_);
+            state_ &= ~Connected;
+        }
+        if (state_ & SocketOpen) {
+            platform::CloseSocket(socket_);
+            socket_ = kInvalidSocket;
+            state_ &= ~SocketOpen;
+        }
+        state_ &= ~Broken;
+    }
+    if (state_ & SocketOpen) {
+        return true;
+    }
+    socket_ = CreateTcpSocket();
+    if (socket_ == kInvalidSocket) {
+        DebugOutput("socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) Faild");
+        return false;
+    }
+    state_ |= SocketOpen;
+    // Set on every new socket, also when the recorded value is already 400.
+    SetSocketReceiveTimeout(socket_, kReceiveTimeoutMs);
+    receiveTimeoutMs_ = kReceiveTimeoutMs;
+    return true;
+}
+
+bool TcpLink::Connect() {
+    if (!EnsureSocket()) {
+        return false;
+    }
+    if (!Has(WinsockStarted | SocketOpen | AddressSet)) {
+        return false;
+    }
+    if (state_ & Connected) {
+        return true;
+    }
+    NonBlocking(socket_, true);
+    bool established = StartConnect(socket_, address_, port_) == ConnectStart::Connected;
+    if (!established) {
+        NonBlocking(socket_, false);
+        established = WaitConnected(socket_, kConnectWaitMs);
+    }
+    if (!established) {
+        const int error = LastSocketError();
+        if (!IsWouldBlock(error)) {
+            DebugPrintf("Connected:%d,%d,%d,%d:%d  Failed!! with other error %d\n", Octet(address_, 0),
+                        Octet(address_, 1), Octet(address_, 2), Octet(address_, 3), static_cast<int>(port_), error);
+            return false;
+        }
+        // Still in progress when the second is over: counted as established;
+        // a failure shows up on the first send.
+    }
+    DebugPrintf("Connected:%d,%d,%d,%d:%d  success\n", Octet(address_, 0), Octet(address_, 1),
+                Octet(address_, 2), Octet(address_, 3), static_cast<int>(port_));
+    NonBlocking(socket_, false);
+    state_ |= Connected;
+    return true;
+}
+
+void TcpLink::MarkBrokenIfSilent(std::uint32_t limitMs) {
+    if (TickCount() - lastReceiveTick_ > limitMs) {
+        state_ |= Broken;
+    }
+}
+
+std::int32_t TcpLink::Send(std::uint8_t* bytes, std::uint32_t length) {
+    if (!Usable()) {
+        return 0;
+    }
+    bytes[wire::kStartOffset] = wire::kTcpStartByte;
+    const auto sinceLast = static_cast<std::int32_t>(TickCount() - lastIoTick_);
+    if (sinceLast >= 0 && static_cast<std::uint32_t>(sinceLast) < kSendGapMs) {
+        SleepMs(kSendGapMs - static_cast<std::uint32_t>(sinceLast));
+    }
+    lastIoTick_ = TickCount();
+    if (SendOnce(socket_, bytes, length) >= 0) {
+        return 1;
+    }
+    MarkBrokenIfSilent(kSendSilenceLimitMs);
+    return 0;
+}
+
+std::int32_t TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
+    if (!Usable()) {
+        return 0;
+    }
+    const long got = ReceiveOnce(socket_, buffer, capacity);
+    lastIoTick_ = TickCount();
+    if (got >= 0) {
+        lastReceiveTick_ = TickCount();
+        DebugPrintf("Rec %d time %d\n", static_cast<int>(got), static_cast<int>(lastReceiveTick_));
+        return static_cast<std::int32_t>(got);
+    }
+    DebugPrintf("Recv failed with error %d time %d\n", LastSocketError(), static_cast<int>(TickCount()));
+    MarkBrokenIfSilent(kReceiveSilenceLimitMs);
+    return 0;
+}
+
+std::int32_t TcpLink::Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
+                               std::uint8_t* buffer, std::uint32_t /*spare*/) {
+    if (!Usable()) {
+        return 0;
+    }
+    if (Send(request, requestLength) == 0) {
+        return 0;
+    }
+    std::uint32_t received = 0;
+    while (received < expected) {
+        const long got = ReceiveOnce(socket_, buffer + received, expected - received);
+        if (got <= 0) {
+            DebugPrintf("recv failed>>>>>>>>>>>>>>>>>>>>>>>>>.: %d\n", got < 0 ? LastSocketError() : 0);
+            MarkBrokenIfSilent(kSendSilenceLimitMs);
+            break;
+        }
+        received += static_cast<std::uint32_t>(got);
+        lastReceiveTick_ = TickCount();
+    }
+    return static_cast<std::int32_t>(received);
+}
+
+std::int32_t TcpLink::Drain() {
+    if (!(state_ & Connected)) {
+        return 0;
+    }
+    std::uint8_t scratch[kDrainBufferSize];
+    SetReceiveTimeout(kDrainTimeoutMs);
+    const long got = ReceiveOnce(socket_, scratch, sizeof scratch);
+    SetReceiveTimeout(kReceiveTimeoutMs);
+    return static_cast<std::int32_t>(got < 0 ? -1 : got);
+}
+
+}  // namespace qv::hard

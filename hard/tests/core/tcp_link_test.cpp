@@ -1,0 +1,307 @@
+// The TCP link against a loopback peer started by the test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "QVHardDll.h"
+#include "core/device_table.h"
+#include "core/routing.h"
+#include "loopback_peer.h"
+#include "qv/platform/debug_output.h"
+#include "qv/platform/fake_clock.h"
+#include "transport/tcp_link.h"
+#include "usb_instrument_setup.h"
+
+namespace qv::hard {
+namespace {
+
+using platform::FakeClock;
+using test::LoopbackPeer;
+using test::SlotReset;
+using Clock = std::chrono::steady_clock;
+
+// Collects the debug output lines while it lives.
+class DebugLines {
+public:
+    DebugLines() {
+        platform::OverrideDebugSink(
+            [](const char* text, void* context) {
+                auto* self = static_cast<DebugLines*>(context);
+                std::lock_guard lock(self->mutex_);
+                self->lines_.emplace_back(text);
+            },
+            this);
+    }
+    ~DebugLines() { platform::OverrideDebugSink(nullptr, nullptr); }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    bool Contains(const std::string& line) const {
+        for (const auto& l : lines()) {
+            if (l == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+constexpr std::uint16_t kDev = 2;
+
+// Slot kDev switched to TCP and pointed at `peer`.
+void UseTcp(const LoopbackPeer& peer, std::uint32_t address = LoopbackPeer::kAddress) {
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, address, peer.port()), 1);
+}
+
+long MsSince(Clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+TEST(TcpLink, ConnectWithoutAddressCreatesTheSocketButFails) {
+    SlotReset reset;
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 0);
+    const TcpLink& link = Link(kDev);
+    EXPECT_TRUE(link.Has(TcpLink::WinsockStarted | TcpLink::SocketOpen));
+    EXPECT_FALSE(link.Has(TcpLink::Connected));
+    EXPECT_NE(link.socket(), platform::kInvalidSocket);
+    EXPECT_EQ(link.receiveTimeoutMs(), 400);
+}
+
+TEST(TcpLink, SuccessLineGivesTheOctetsMostSignificantFirst) {
+    SlotReset reset;
+    DebugLines debug;
+    const std::uint32_t address = 0x7F010203;  // 127.1.2.3, still loopback
+    LoopbackPeer peer(address);
+    UseTcp(peer, address);
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 1);
+    EXPECT_TRUE(debug.Contains("Connected:127,1,2,3:" + std::to_string(peer.port()) + "  success\n"));
+    EXPECT_TRUE(Link(kDev).Has(TcpLink::Connected));
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+    // A second connect on a connected link does nothing.
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 1);
+    EXPECT_EQ(peer.Accepted(), 1);
+}
+
+TEST(TcpLink, RefusedConnectionFailsWithItsErrorAndKeepsTheSocket) {
+    SlotReset reset;
+    DebugLines debug;
+    std::uint16_t port;
+    {
+        LoopbackPeer closed;  // a port nobody listens on any more
+        port = closed.port();
+    }
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, LoopbackPeer::kAddress, port), 1);
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 0);
+    const std::string prefix = "Connected:127,0,0,1:" + std::to_string(port) + "  Failed!! with other error ";
+    bool seen = false;
+    for (const auto& line : debug.lines()) {
+        seen = seen || line.rfind(prefix, 0) == 0;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Link(kDev).Has(TcpLink::SocketOpen));
+    EXPECT_FALSE(Link(kDev).Has(TcpLink::Connected));
+}
+
+TEST(TcpLink, RequestGoesOutWithStartByteAndReplyComesBack) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    peer.QueueReply({0xAA, 0xBB, 3, 12, 0x34, 0x12});
+    std::uint8_t request[64] = {0x00, 10, 3, 1, 12};
+    EXPECT_EQ(SendRequest(kDev, request, 10), 1);
+    EXPECT_EQ(request[0], 0x55);
+    std::uint8_t reply[64] = {};
+    EXPECT_EQ(ReadReply(kDev, reply, 64), 6);
+    EXPECT_EQ(reply[4], 0x34);
+    ASSERT_TRUE(peer.WaitForRequests(1));
+    EXPECT_EQ(peer.Requests()[0], (std::vector<std::uint8_t>{0x55, 10, 3, 1, 12, 0, 0, 0, 0, 0}));
+}
+
+TEST(TcpLink, WithoutConnectionNothingIsSentAndByteZeroIsKept) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);  // address set, never connected
+    std::uint8_t request[64] = {0x07, 10, 3, 1, 12};
+    EXPECT_EQ(SendRequest(kDev, request, 10), 0);
+    EXPECT_EQ(request[0], 0x07);
+    std::uint8_t buffer[64];
+    TcpLink& link = Link(kDev);
+    EXPECT_EQ(link.Receive(buffer, 64), 0);
+    EXPECT_EQ(link.Exchange(request, 10, 5, buffer, 0), 0);
+    EXPECT_EQ(request[0], 0x07);
+    EXPECT_EQ(link.Drain(), 0);
+    EXPECT_EQ(link.state(), TcpLink::AddressSet);
+}
+
+TEST(TcpLink, SendsArePacedSixteenMillisecondsApart) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    FakeClock clock;
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    TcpLink& link = Link(kDev);
+    std::uint8_t request[64] = {0, 10};
+    EXPECT_EQ(link.Send(request, 10), 1);  // long after start: no wait
+    EXPECT_TRUE(clock.Sleeps().empty());
+    clock.Advance(5);
+    EXPECT_EQ(link.Send(request, 10), 1);
+    EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{11});
+    EXPECT_EQ(link.lastIoTick(), clock.Now());
+    clock.ClearSleeps();
+    clock.Advance(16);
+    EXPECT_EQ(link.Send(request, 10), 1);
+    EXPECT_TRUE(clock.Sleeps().empty());
+    // A clock that went backwards is not waited for.
+    clock.Set(clock.Now() - 100);
+    EXPECT_EQ(link.Send(request, 10), 1);
+    EXPECT_TRUE(clock.Sleeps().empty());
+    EXPECT_TRUE(peer.WaitForRequests(4));
+}
+
+TEST(TcpLink, SilentPeerTimesOutEachReceiveAndBreaksAfter1300ms) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    FakeClock clock;
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    TcpLink& link = Link(kDev);
+    std::uint8_t buffer[64];
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+    ASSERT_TRUE(peer.SendUnasked({1, 2, 3}));
+    ASSERT_EQ(link.Receive(buffer, 64), 3);
+    EXPECT_EQ(link.lastReceiveTick(), clock.Now());
+
+    clock.Advance(1300);
+    auto start = Clock::now();
+    EXPECT_EQ(link.Receive(buffer, 64), 0);
+    EXPECT_GE(MsSince(start), 380);
+    EXPECT_FALSE(link.Has(TcpLink::Broken));
+
+    clock.Advance(1);
+    EXPECT_EQ(link.Receive(buffer, 64), 0);
+    EXPECT_TRUE(link.Has(TcpLink::Broken));
+    EXPECT_TRUE(link.Has(TcpLink::Connected));  // traffic is still attempted
+
+    // The next connect replaces the socket and connects again.
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 1);
+    EXPECT_TRUE(peer.WaitForAccepted(2));
+    EXPECT_FALSE(link.Has(TcpLink::Broken));
+    EXPECT_TRUE(link.Has(TcpLink::Connected | TcpLink::SocketOpen));
+    EXPECT_EQ(link.receiveTimeoutMs(), 400);
+    start = Clock::now();
+    EXPECT_EQ(link.Receive(buffer, 64), 0);
+    EXPECT_GE(MsSince(start), 380);
+}
+
+TEST(TcpLink, FailingSendBreaksTheLinkOnlyAfter2000msOfSilence) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    FakeClock clock;
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    TcpLink& link = Link(kDev);
+    peer.QueueReplyAndClose({9, 9, 9, 9});
+    std::uint8_t request[64] = {0, 10, 3, 1, 10};
+    ASSERT_EQ(link.Send(request, 10), 1);
+    std::uint8_t buffer[64];
+    ASSERT_EQ(link.Receive(buffer, 64), 4);
+    EXPECT_EQ(link.Receive(buffer, 64), 0);  // the peer's clean end counts as a good receive
+    const std::uint32_t lastGood = link.lastReceiveTick();
+    // Sends into the closed connection start failing once the peer's reset is back.
+    bool failed = false;
+    for (int i = 0; i < 50 && !failed; ++i) {
+        clock.Advance(20);
+        failed = link.Send(request, 10) == 0;
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(link.Has(TcpLink::Broken));
+    clock.Set(lastGood + 2000);
+    EXPECT_EQ(link.Send(request, 10), 0);
+    EXPECT_FALSE(link.Has(TcpLink::Broken));
+    clock.Set(lastGood + 2020);
+    EXPECT_EQ(link.Send(request, 10), 0);
+    EXPECT_TRUE(link.Has(TcpLink::Broken));
+}
+
+TEST(TcpLink, ExchangeGathersTheExpectedBytesOverSeveralReceives) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    std::vector<std::uint8_t> frame(3000);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        frame[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    peer.QueueReply(frame);
+    std::uint8_t request[64] = {0, 10, 0, 1, 0x16};
+    std::vector<std::uint8_t> buffer(3000);
+    EXPECT_EQ(Link(kDev).Exchange(request, 10, 3000, buffer.data(), 0), 3000);
+    EXPECT_EQ(buffer, frame);
+    EXPECT_EQ(request[0], 0x55);
+}
+
+TEST(TcpLink, PeerClosingDuringExchangeReturnsWhatArrived) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    peer.QueueReplyAndClose(std::vector<std::uint8_t>(30, 0x5A));
+    std::uint8_t request[64] = {0, 10, 0, 1, 0x16};
+    std::vector<std::uint8_t> buffer(200, 0);
+    EXPECT_EQ(Link(kDev).Exchange(request, 10, 200, buffer.data(), 0), 30);
+    EXPECT_EQ(buffer[29], 0x5A);
+    EXPECT_EQ(buffer[30], 0);
+}
+
+TEST(TcpLink, DrainDiscardsWaitingBytesAndRestoresTheReceiveTimeout) {
+    SlotReset reset;
+    LoopbackPeer peer;
+    UseTcp(peer);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    TcpLink& link = Link(kDev);
+    EXPECT_EQ(link.Drain(), -1);  // nothing waiting
+    EXPECT_EQ(link.receiveTimeoutMs(), 400);
+    ASSERT_TRUE(peer.WaitForAccepted(1));
+    ASSERT_TRUE(peer.SendUnasked(std::vector<std::uint8_t>(100, 1)));
+    std::int32_t drained = -1;
+    for (int i = 0; i < 200 && drained <= 0; ++i) {  // until the bytes have crossed
+        drained = link.Drain();
+    }
+    EXPECT_EQ(drained, 100);
+    EXPECT_EQ(link.receiveTimeoutMs(), 400);
+    // Nothing is left for the next receive: it waits the full 400 ms.
+    std::uint8_t buffer[64];
+    const auto start = Clock::now();
+    EXPECT_EQ(link.Receive(buffer, 64), 0);
+    EXPECT_GE(MsSince(start), 380);
+}
+
+TEST(TcpLink, NewAddressTakesEffectOnlyAtTheNextReconnect) {
+    SlotReset reset;
+    LoopbackPeer first;
+    LoopbackPeer second;
+    UseTcp(first);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, LoopbackPeer::kAddress, second.port()), 1);
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 1);
+    std::uint8_t request[64] = {0, 10, 3, 0, 0};
+    EXPECT_EQ(SendRequest(kDev, request, 10), 1);
+    EXPECT_TRUE(first.WaitForRequests(1));
+    EXPECT_EQ(second.Accepted(), 0);
+}
+
+}  // namespace
+}  // namespace qv::hard

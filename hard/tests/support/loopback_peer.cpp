@@ -1,0 +1,174 @@
+#include "loopback_peer.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qv::hard::test {
+
+LoopbackPeer::LoopbackPeer(std::uint32_t address) {
+    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listen_ < 0) {
+        throw std::runtime_error("loopback peer: socket");
+    }
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(address);
+    addr.sin_port = 0;
+    socklen_t size = sizeof addr;
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 4) != 0 ||
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+        ::close(listen_);
+        throw std::runtime_error("loopback peer: bind/listen");
+    }
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Run(); });
+}
+
+LoopbackPeer::~LoopbackPeer() {
+    stop_ = true;
+    thread_.join();
+    if (conn_ >= 0) {
+        ::close(conn_);
+    }
+    ::close(listen_);
+}
+
+void LoopbackPeer::QueueReply(Bytes reply) {
+    std::lock_guard lock(mutex_);
+    actions_.push_back({std::move(reply), false});
+}
+
+void LoopbackPeer::QueueReplyAndClose(Bytes partial) {
+    std::lock_guard lock(mutex_);
+    actions_.push_back({std::move(partial), true});
+}
+
+void LoopbackPeer::SetResponder(Responder responder) {
+    std::lock_guard lock(mutex_);
+    responder_ = std::move(responder);
+}
+
+bool LoopbackPeer::SendUnasked(const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    if (conn_ < 0) {
+        return false;
+    }
+    return ::send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+std::vector<LoopbackPeer::Bytes> LoopbackPeer::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+LoopbackPeer::Bytes LoopbackPeer::Received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+int LoopbackPeer::Accepted() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+}
+
+bool LoopbackPeer::WaitForRequests(std::size_t count, unsigned timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return requests_.size() >= count; });
+}
+
+bool LoopbackPeer::WaitForAccepted(int count, unsigned timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return accepted_ >= count; });
+}
+
+void LoopbackPeer::HandleData(const std::uint8_t* data, std::size_t size) {
+    std::vector<Bytes> complete;
+    {
+        std::lock_guard lock(mutex_);
+        received_.insert(received_.end(), data, data + size);
+        pending_.insert(pending_.end(), data, data + size);
+        while (!pending_.empty()) {
+            std::size_t length = pending_.size();
+            if (pending_.size() >= 2 && pending_[1] >= 2) {
+                if (pending_.size() < pending_[1]) {
+                    break;
+                }
+                length = pending_[1];
+            }
+            complete.emplace_back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(length));
+        }
+    }
+    for (const Bytes& request : complete) {
+        Action action{{}, false};
+        Responder responder;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+            if (!actions_.empty()) {
+                action = std::move(actions_.front());
+                actions_.pop_front();
+            } else {
+                responder = responder_;
+            }
+        }
+        changed_.notify_all();
+        if (responder) {
+            action.reply = responder(request);
+        }
+        std::lock_guard lock(mutex_);
+        if (conn_ >= 0 && !action.reply.empty()) {
+            ::send(conn_, action.reply.data(), action.reply.size(), MSG_NOSIGNAL);
+        }
+        if (conn_ >= 0 && action.close) {
+            ::close(conn_);
+            conn_ = -1;
+            pending_.clear();
+            return;
+        }
+    }
+}
+
+void LoopbackPeer::Run() {
+    while (!stop_) {
+        pollfd fds[2] = {{listen_, POLLIN, 0}, {conn_, POLLIN, 0}};
+        const int count = conn_ >= 0 ? 2 : 1;
+        if (::poll(fds, static_cast<nfds_t>(count), 10) <= 0) {
+            continue;
+        }
+        if (fds[0].revents & POLLIN) {
+            const int fresh = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fresh >= 0) {
+                std::lock_guard lock(mutex_);
+                if (conn_ >= 0) {
+                    ::close(conn_);
+                }
+                conn_ = fresh;
+                pending_.clear();
+                ++accepted_;
+                changed_.notify_all();
+                continue;
+            }
+        }
+        if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            std::uint8_t buffer[8192];
+            const ssize_t got = ::recv(conn_, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                std::lock_guard lock(mutex_);
+                ::close(conn_);
+                conn_ = -1;
+                pending_.clear();
+                continue;
+            }
+            HandleData(buffer, static_cast<std::size_t>(got));
+        }
+    }
+}
+
+}  // namespace qv::hard::test

@@ -1,0 +1,44 @@
+// A thin layer over POSIX stream sockets, so the TCP transport reads as a
+// sequence of operations rather than a sequence of system calls.
+//
+// Errors are reported as errno values; IsWouldBlock() tells the "still in
+// progress" family (EINPROGRESS, EWOULDBLOCK, EAGAIN, EALREADY). Sends never
+// raise SIGPIPE: a peer that went away is an ordinary send error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv::platform {
+
+using SocketHandle = int;
+inline constexpr SocketHandle kInvalidSocket = -1;
+
+// The errno of the last failed socket call of this thread.
+int LastSocketError();
+bool IsWouldBlock(int error);
+
+// An IPv4 TCP stream socket, or kInvalidSocket.
+SocketHandle CreateTcpSocket();
+bool SetSocketReceiveTimeout(SocketHandle s, unsigned ms);
+bool SetSocketNonBlocking(SocketHandle s, bool nonBlocking);
+
+enum class ConnectStart { Connected, InProgress, Failed };
+// `address` has the first octet in its most significant byte.
+ConnectStart StartConnect(SocketHandle s, std::uint32_t address, std::uint16_t port);
+
+// Waits at most `ms` for `s` to become writable or fail. Returns true when it
+// is writable without a pending error; otherwise false, with LastSocketError()
+// giving the pending error (EINPROGRESS when the wait simply ran out).
+bool WaitConnected(SocketHandle s, unsigned ms);
+
+// One send call: the bytes handed over, or -1 on error.
+long SendOnce(SocketHandle s, const std::uint8_t* data, std::size_t length);
+// One receive call within the socket's receive time-out: bytes received, 0
+// when the peer closed, -1 on error (time-out included).
+long ReceiveOnce(SocketHandle s, std::uint8_t* data, std::size_t capacity);
+
+void ShutdownBoth(SocketHandle s);
+void CloseSocket(SocketHandle s);
+
+}  // namespace qv::platform

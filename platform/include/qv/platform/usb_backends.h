@@ -1,0 +1,14 @@
+// The concrete USB bus backends behind `ActiveUsbBus()` (usb_bus.h). Callers
+// normally use ActiveUsbBus(); these are for the selection code and for tests
+// of a backend itself.
+#pragma once
+
+#include "qv/platform/usb_bus.h"
+
+namespace qv::platform {
+
+// The libusb backend (one process-wide instance, created on first use). On a
+// machine without USB access it lists nothing and opens nothing.
+UsbBus& LibusbBus();
+
+}  // namespace qv::platform

@@ -1,0 +1,37 @@
+#include "qv/platform/message_box.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace qv::platform {
+namespace {
+
+void PrintToStderr(const char* text, const char* caption, void*) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+}
+
+std::mutex g_mutex;
+MessageBoxHandler g_handler = &PrintToStderr;
+void* g_context = nullptr;
+
+}  // namespace
+
+void ShowMessageBox(const char* text, const char* caption) {
+    MessageBoxHandler handler;
+    void* context;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_handler;
+        context = g_context;
+    }
+    // Called outside the lock: a handler that shows a dialog may take its time.
+    handler(text ? text : "", caption ? caption : "", context);
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler, void* context) {
+    std::lock_guard lock(g_mutex);
+    g_handler = handler ? handler : &PrintToStderr;
+    g_context = handler ? context : nullptr;
+}
+
+}  // namespace qv::platform

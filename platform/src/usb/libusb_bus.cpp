@@ -1,0 +1,250 @@
+// The libusb backend of the USB seam.
+//
+// Interface paths have the form "usb#vid_0483&pid_7a10#bus1-port1.4#if0":
+// VID and PID in lower-case hexadecimal, then the bus number and port chain
+// (unique per physical device while it stays on that port), then the interface
+// number. Transfers use libusb's synchronous calls with a time limit: on time-out
+// libusb cancels the transfer and waits for its cancellation to complete before
+// returning, so an abandoned transfer never writes into the caller's buffer.
+#include <libusb.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "qv/platform/usb_backends.h"
+
+namespace qv::platform {
+namespace {
+
+constexpr std::uint8_t kVendorSpecificClass = 0xFF;
+constexpr std::uint8_t kApplicationSpecificClass = 0xFE;
+constexpr std::uint8_t kDfuSubclass = 0x01;
+
+// libusb counts 0 as "no limit"; a zero wait limit here means "do not wait".
+unsigned LibusbTimeout(unsigned timeoutMs) { return timeoutMs == 0 ? 1u : timeoutMs; }
+
+UsbStatus StatusOf(int libusbError) {
+    switch (libusbError) {
+        case LIBUSB_SUCCESS: return UsbStatus::Ok;
+        case LIBUSB_ERROR_TIMEOUT: return UsbStatus::Timeout;
+        case LIBUSB_ERROR_PIPE: return UsbStatus::Stall;
+        case LIBUSB_ERROR_NO_DEVICE: return UsbStatus::Disconnected;
+        default: return UsbStatus::Failed;
+    }
+}
+
+// What enumeration found about one interface, enough to open it again.
+struct Candidate {
+    std::string path;
+    std::string description;
+    int interfaceNumber = 0;
+    std::uint8_t bulkOut = 0;
+    std::uint8_t bulkIn = 0;
+};
+
+std::string BuildPath(libusb_device* device, const libusb_device_descriptor& desc, int interfaceNumber) {
+    std::uint8_t ports[8];
+    const int count = libusb_get_port_numbers(device, ports, sizeof ports);
+    std::string chain;
+    for (int i = 0; i < count; ++i) {
+        if (i != 0) {
+            chain += '.';
+        }
+        chain += std::to_string(ports[i]);
+    }
+    if (count <= 0) {
+        chain = "addr" + std::to_string(libusb_get_device_address(device));
+    }
+    char head[40];
+    std::snprintf(head, sizeof head, "usb#vid_%04x&pid_%04x#", desc.idVendor, desc.idProduct);
+    return std::string(head) + "bus" + std::to_string(libusb_get_bus_number(device)) + "-port" + chain +
+           "#if" + std::to_string(interfaceNumber);
+}
+
+// Fills `out` when the interface belongs to `cls`.
+bool Classify(const libusb_interface_descriptor& alt, UsbInterfaceClass cls, Candidate& out) {
+    if (cls == UsbInterfaceClass::Dfu) {
+        return alt.bInterfaceClass == kApplicationSpecificClass && alt.bInterfaceSubClass == kDfuSubclass;
+    }
+    if (alt.bInterfaceClass != kVendorSpecificClass) {
+        return false;
+    }
+    for (int e = 0; e < alt.bNumEndpoints; ++e) {
+        const libusb_endpoint_descriptor& ep = alt.endpoint[e];
+        if ((ep.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) != LIBUSB_TRANSFER_TYPE_BULK) {
+            continue;
+        }
+        std::uint8_t& slot = (ep.bEndpointAddress & LIBUSB_ENDPOINT_IN) ? out.bulkIn : out.bulkOut;
+        if (slot == 0) {
+            slot = ep.bEndpointAddress;
+        }
+    }
+    return out.bulkIn != 0 && out.bulkOut != 0;
+}
+
+template <typename Visit>
+void ForEachInterface(libusb_context* ctx, UsbInterfaceClass cls, Visit&& visit) {
+    libusb_device** list = nullptr;
+    const ssize_t count = libusb_get_device_list(ctx, &list);
+    for (ssize_t d = 0; d < count; ++d) {
+        libusb_device* device = list[d];
+        libusb_device_descriptor desc{};
+        if (libusb_get_device_descriptor(device, &desc) != 0) {
+            continue;
+        }
+        libusb_config_descriptor* config = nullptr;
+        if (libusb_get_active_config_descriptor(device, &config) != 0 || config == nullptr) {
+            continue;
+        }
+        for (int i = 0; i < config->bNumInterfaces; ++i) {
+            const libusb_interface& iface = config->interface[i];
+            if (iface.num_altsetting < 1) {
+                continue;
+            }
+            const libusb_interface_descriptor& alt = iface.altsetting[0];
+            Candidate candidate;
+            if (!Classify(alt, cls, candidate)) {
+                continue;
+            }
+            candidate.interfaceNumber = alt.bInterfaceNumber;
+            candidate.path = BuildPath(device, desc, alt.bInterfaceNumber);
+            char description[64];
+            std::snprintf(description, sizeof description, "%s %04x:%04x",
+                          cls == UsbInterfaceClass::Dfu ? "DFU interface" : "instrument interface",
+                          desc.idVendor, desc.idProduct);
+            candidate.description = description;
+            visit(device, candidate);
+        }
+        libusb_free_config_descriptor(config);
+    }
+    if (list != nullptr) {
+        libusb_free_device_list(list, 1);
+    }
+}
+
+class LibusbDevice final : public UsbDevice {
+public:
+    LibusbDevice(libusb_device_handle* handle, const Candidate& c)
+        : handle_(handle), interface_(c.interfaceNumber), bulkOut_(c.bulkOut), bulkIn_(c.bulkIn) {}
+
+    ~LibusbDevice() override {
+        libusb_release_interface(handle_, interface_);
+        libusb_close(handle_);
+    }
+
+    UsbTransferResult BulkWrite(const std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
+        // libusb takes a non-const buffer for both directions; an OUT transfer only reads it.
+        return Bulk(bulkOut_, const_cast<std::uint8_t*>(data), length, timeoutMs);
+    }
+
+    UsbTransferResult BulkRead(std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
+        return Bulk(bulkIn_, data, length, timeoutMs);
+    }
+
+    UsbTransferResult Control(const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length,
+                              unsigned timeoutMs) override {
+        const int r = libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value,
+                                              setup.index, data, length, LibusbTimeout(timeoutMs));
+        if (r < 0) {
+            return {StatusOf(r), 0};
+        }
+        return {UsbStatus::Ok, static_cast<std::size_t>(r)};
+    }
+
+    std::string StringDescriptor(std::uint8_t index) override {
+        if (index == 0) {
+            return {};
+        }
+        unsigned char text[256];
+        const int r = libusb_get_string_descriptor_ascii(handle_, index, text, sizeof text);
+        if (r <= 0) {
+            return {};
+        }
+        return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(r));
+    }
+
+private:
+    UsbTransferResult Bulk(std::uint8_t endpoint, std::uint8_t* data, std::size_t length, unsigned timeoutMs) {
+        if (endpoint == 0 || length > static_cast<std::size_t>(INT32_MAX)) {
+            return {UsbStatus::Failed, 0};
+        }
+        int transferred = 0;
+        const int r = libusb_bulk_transfer(handle_, endpoint, data, static_cast<int>(length), &transferred,
+                                           LibusbTimeout(timeoutMs));
+        if (r != 0) {
+            return {StatusOf(r), 0};
+        }
+        return {UsbStatus::Ok, static_cast<std::size_t>(transferred)};
+    }
+
+    libusb_device_handle* handle_;
+    int interface_;
+    std::uint8_t bulkOut_;
+    std::uint8_t bulkIn_;
+};
+
+class LibusbBusImpl final : public UsbBus {
+public:
+    LibusbBusImpl() {
+        if (libusb_init(&ctx_) != 0) {
+            ctx_ = nullptr;
+        }
+    }
+    ~LibusbBusImpl() override {
+        if (ctx_ != nullptr) {
+            libusb_exit(ctx_);
+        }
+    }
+
+    std::vector<UsbInterfaceInfo> ListInterfaces(UsbInterfaceClass cls) override {
+        std::vector<UsbInterfaceInfo> found;
+        if (ctx_ == nullptr) {
+            return found;
+        }
+        ForEachInterface(ctx_, cls, [&](libusb_device*, const Candidate& c) {
+            found.push_back({c.path, c.description});
+        });
+        return found;
+    }
+
+    std::unique_ptr<UsbDevice> Open(const std::string& path) override {
+        if (ctx_ == nullptr) {
+            return nullptr;
+        }
+        std::unique_ptr<UsbDevice> opened;
+        for (UsbInterfaceClass cls : {UsbInterfaceClass::Instrument, UsbInterfaceClass::Dfu}) {
+            ForEachInterface(ctx_, cls, [&](libusb_device* device, const Candidate& c) {
+                if (opened || c.path != path) {
+                    return;
+                }
+                libusb_device_handle* handle = nullptr;
+                if (libusb_open(device, &handle) != 0) {
+                    return;
+                }
+                libusb_set_auto_detach_kernel_driver(handle, 1);
+                if (libusb_claim_interface(handle, c.interfaceNumber) != 0) {
+                    libusb_close(handle);
+                    return;
+                }
+                opened = std::make_unique<LibusbDevice>(handle, c);
+            });
+            if (opened) {
+                break;
+            }
+        }
+        return opened;
+    }
+
+private:
+    libusb_context* ctx_ = nullptr;
+};
+
+}  // namespace
+
+UsbBus& LibusbBus() {
+    static LibusbBusImpl bus;
+    return bus;
+}
+
+}  // namespace qv::platform

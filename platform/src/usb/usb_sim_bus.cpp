@@ -1,0 +1,260 @@
+#include "qv/platform/usb_sim_bus.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "qv/platform/usb_sim_protocol.h"
+
+namespace qv::platform {
+namespace {
+
+namespace us = usbsim;
+using Clock = std::chrono::steady_clock;
+
+// Time the simulator gets to answer beyond the transfer's own limit, and
+// the limit for calls that have none (listing, opening, closing).
+constexpr unsigned kGraceMs = 2000;
+
+UsbStatus ToStatus(us::Status s) {
+    switch (s) {
+        case us::Status::Ok: return UsbStatus::Ok;
+        case us::Status::Timeout: return UsbStatus::Timeout;
+        case us::Status::Stall: return UsbStatus::Stall;
+        case us::Status::Disconnected: return UsbStatus::Disconnected;
+        case us::Status::Failed: return UsbStatus::Failed;
+    }
+    return UsbStatus::Failed;
+}
+
+// The socket to the simulator. `epoch` counts reconnections: handles belong
+// to the connection they were opened on.
+class Connection {
+public:
+    explicit Connection(std::string path) : path_(std::move(path)) {}
+    ~Connection() { Drop(); }
+
+    // One request and its reply within waitMs. On any failure the connection
+    // is dropped (the next call reconnects) and false is returned.
+    bool Call(const us::Writer& request, unsigned waitMs, std::vector<std::uint8_t>* reply,
+              std::uint64_t* epoch = nullptr, const std::uint64_t* requiredEpoch = nullptr) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0 && (requiredEpoch != nullptr || !Connect())) return false;
+        if (requiredEpoch != nullptr && *requiredEpoch != epoch_) return false;
+        if (epoch != nullptr) *epoch = epoch_;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+        const auto frame = request.Frame();
+        std::uint8_t header[4];
+        if (!Send(frame.data(), frame.size()) || !Recv(header, 4, deadline)) return Fail();
+        const std::uint32_t size = static_cast<std::uint32_t>(header[0]) | (header[1] << 8) |
+                                   (header[2] << 16) | (static_cast<std::uint32_t>(header[3]) << 24);
+        if (size == 0 || size > us::kMaxPayload) return Fail();
+        reply->resize(size);
+        if (!Recv(reply->data(), size, deadline)) return Fail();
+        return true;
+    }
+
+private:
+    bool Connect() {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (path_.empty() || path_.size() >= sizeof addr.sun_path) return false;
+        std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        ++epoch_;
+        return true;
+    }
+
+    bool Fail() {
+        Drop();
+        return false;
+    }
+
+    void Drop() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+    bool Send(const std::uint8_t* data, std::size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool Recv(std::uint8_t* data, std::size_t size, Clock::time_point deadline) {
+        while (size > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return false;
+            const ssize_t n = ::recv(fd_, data, size, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    std::string path_;
+    std::mutex mutex_;
+    int fd_ = -1;
+    std::uint64_t epoch_ = 0;
+};
+
+class SimDevice final : public UsbDevice {
+public:
+    SimDevice(std::shared_ptr<Connection> connection, std::uint32_t handle, std::uint64_t epoch)
+        : connection_(std::move(connection)), handle_(handle), epoch_(epoch) {}
+
+    ~SimDevice() override {
+        std::vector<std::uint8_t> reply;
+        connection_->Call(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Close)).U32(handle_), kGraceMs, &reply,
+                          nullptr, &epoch_);
+    }
+
+    UsbTransferResult BulkWrite(const std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
+        us::Writer req;
+        req.U8(static_cast<std::uint8_t>(us::Op::BulkWrite)).U32(handle_).U32(timeoutMs).Blob(data, length);
+        std::vector<std::uint8_t> reply;
+        if (!Call(req, timeoutMs, &reply)) return {UsbStatus::Timeout, 0};
+        us::Reader in(reply);
+        const auto status = ToStatus(static_cast<us::Status>(in.U8()));
+        const std::uint32_t written = in.U32();
+        if (status != UsbStatus::Ok) return {status, 0};
+        if (!in.ok()) return {UsbStatus::Failed, 0};
+        return {UsbStatus::Ok, written > length ? length : written};
+    }
+
+    UsbTransferResult BulkRead(std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
+        us::Writer req;
+        req.U8(static_cast<std::uint8_t>(us::Op::BulkRead)).U32(handle_).U32(timeoutMs)
+            .U32(static_cast<std::uint32_t>(length));
+        std::vector<std::uint8_t> reply;
+        if (!Call(req, timeoutMs, &reply)) return {UsbStatus::Timeout, 0};
+        us::Reader in(reply);
+        const auto status = ToStatus(static_cast<us::Status>(in.U8()));
+        if (status != UsbStatus::Ok) return {status, 0};
+        const auto bytes = in.Blob();
+        if (!in.ok() || bytes.size() > length) return {UsbStatus::Failed, 0};
+        if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+        return {UsbStatus::Ok, bytes.size()};
+    }
+
+    UsbTransferResult Control(const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length,
+                              unsigned timeoutMs) override {
+        const bool in = (setup.requestType & 0x80) != 0;
+        us::Writer req;
+        req.U8(static_cast<std::uint8_t>(us::Op::Control)).U32(handle_).U32(timeoutMs)
+            .U8(setup.requestType).U8(setup.request).U16(setup.value).U16(setup.index).U16(length)
+            .Blob(in ? nullptr : data, in ? 0 : length);
+        std::vector<std::uint8_t> reply;
+        if (!Call(req, timeoutMs, &reply)) return {UsbStatus::Timeout, 0};
+        us::Reader r(reply);
+        const auto status = ToStatus(static_cast<us::Status>(r.U8()));
+        if (status != UsbStatus::Ok) return {status, 0};
+        const auto bytes = r.Blob();
+        if (!r.ok() || bytes.size() > length) return {UsbStatus::Failed, 0};
+        if (!in) return {UsbStatus::Ok, length};
+        if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+        return {UsbStatus::Ok, bytes.size()};
+    }
+
+    std::string StringDescriptor(std::uint8_t index) override {
+        us::Writer req;
+        req.U8(static_cast<std::uint8_t>(us::Op::String)).U32(handle_).U8(index);
+        std::vector<std::uint8_t> reply;
+        if (!Call(req, 0, &reply)) return {};
+        us::Reader in(reply);
+        if (static_cast<us::Status>(in.U8()) != us::Status::Ok) return {};
+        std::string text = in.Str();
+        if (!in.ok()) return {};
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) > 0x7F) c = '?';
+        }
+        return text;
+    }
+
+private:
+    // A handle from an earlier connection is gone with it: the call fails
+    // without reconnecting.
+    bool Call(const us::Writer& req, unsigned timeoutMs, std::vector<std::uint8_t>* reply) {
+        return connection_->Call(req, timeoutMs + kGraceMs, reply, nullptr, &epoch_);
+    }
+
+    std::shared_ptr<Connection> connection_;
+    std::uint32_t handle_;
+    std::uint64_t epoch_;
+};
+
+class SimBus final : public UsbBus {
+public:
+    explicit SimBus(const std::string& path) : connection_(std::make_shared<Connection>(path)) {}
+
+    std::vector<UsbInterfaceInfo> ListInterfaces(UsbInterfaceClass cls) override {
+        const auto wire = cls == UsbInterfaceClass::Dfu ? us::WireClass::Dfu : us::WireClass::Instrument;
+        us::Writer req;
+        req.U8(static_cast<std::uint8_t>(us::Op::List)).U8(static_cast<std::uint8_t>(wire));
+        std::vector<std::uint8_t> reply;
+        if (!connection_->Call(req, kGraceMs, &reply)) return {};
+        us::Reader in(reply);
+        if (static_cast<us::Status>(in.U8()) != us::Status::Ok) return {};
+        const std::size_t count = in.U16();
+        std::vector<UsbInterfaceInfo> out;
+        for (std::size_t i = 0; i < count && in.ok(); ++i) {
+            UsbInterfaceInfo info;
+            info.path = in.Str();
+            info.description = in.Str();
+            if (in.ok()) out.push_back(std::move(info));
+        }
+        return out;
+    }
+
+    std::unique_ptr<UsbDevice> Open(const std::string& path) override {
+        us::Writer req;
+        req.U8(static_cast<std::uint8_t>(us::Op::Open)).Str(path);
+        std::vector<std::uint8_t> reply;
+        std::uint64_t epoch = 0;
+        if (!connection_->Call(req, kGraceMs, &reply, &epoch)) return nullptr;
+        us::Reader in(reply);
+        if (static_cast<us::Status>(in.U8()) != us::Status::Ok) return nullptr;
+        const std::uint32_t handle = in.U32();
+        if (!in.ok()) return nullptr;
+        return std::make_unique<SimDevice>(connection_, handle, epoch);
+    }
+
+private:
+    std::shared_ptr<Connection> connection_;
+};
+
+}  // namespace
+
+std::unique_ptr<UsbBus> MakeSimUsbBus(const std::string& socketPath) { return std::make_unique<SimBus>(socketPath); }
+
+UsbBus& SimUsbBus(const std::string& socketPath) {
+    static SimBus bus(socketPath);
+    return bus;
+}
+
+}  // namespace qv::platform

@@ -1,0 +1,88 @@
+// The libusb backend, the bus selection, the clock, debug output and message box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qv/platform/clock.h"
+#include "qv/platform/debug_output.h"
+#include "qv/platform/fake_clock.h"
+#include "qv/platform/fake_usb_bus.h"
+#include "qv/platform/message_box.h"
+#include "qv/platform/usb_backends.h"
+
+namespace qv::platform {
+namespace {
+
+TEST(LibusbBus, EnumerationRunsAndBogusPathsDoNotOpen) {
+    // On a machine without USB (or without instruments) this finds nothing;
+    // whatever it finds must carry the path form the transport matches.
+    for (auto cls : {UsbInterfaceClass::Instrument, UsbInterfaceClass::Dfu}) {
+        for (const auto& info : LibusbBus().ListInterfaces(cls)) {
+            EXPECT_EQ(info.path.rfind("usb#vid_", 0), 0u) << info.path;
+        }
+    }
+    EXPECT_EQ(LibusbBus().Open("usb#vid_0483&pid_7a10#bus99-port9#if0"), nullptr);
+    EXPECT_EQ(LibusbBus().Open(""), nullptr);
+}
+
+TEST(UsbBusSelection, OverrideWinsUntilRemoved) {
+    FakeUsbBus bus;
+    {
+        ScopedUsbBusOverride use(bus);
+        EXPECT_EQ(&ActiveUsbBus(), &bus);
+    }
+    EXPECT_EQ(&ActiveUsbBus(), &LibusbBus());
+}
+
+TEST(Clock, RealTickAdvancesWithSleep) {
+    const std::uint32_t start = TickCount();
+    SleepMs(20);
+    const std::uint32_t elapsed = TickCount() - start;  // wrap-safe
+    EXPECT_GE(elapsed, 19u);
+}
+
+TEST(Clock, FakeClockReplacesTickAndSleep) {
+    {
+        FakeClock clock(0xFFFFFFF0u);
+        EXPECT_EQ(TickCount(), 0xFFFFFFF0u);
+        SleepMs(32);  // wraps
+        EXPECT_EQ(TickCount(), 0x10u);
+        EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>{32});
+    }
+    EXPECT_NE(TickCount(), 0x10u);
+}
+
+TEST(DebugOutput, LinesEndWithOneNewlineAndLongTextIsCut) {
+    std::vector<std::string> lines;
+    OverrideDebugSink([](const char* text, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(text); },
+                      &lines);
+    DebugOutput("socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) Faild");
+    DebugPrintf("Rec %d time %d\n", 10, 1234);
+    DebugPrintf("%s", std::string(3000, 'x').c_str());
+    OverrideDebugSink(nullptr, nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) Faild\n");
+    EXPECT_EQ(lines[1], "Rec 10 time 1234\n");
+    EXPECT_EQ(lines[2].size(), 1024u);
+}
+
+TEST(MessageBox, DefaultPrintsCaptionAndTextToStderr) {
+    testing::internal::CaptureStderr();
+    ShowMessageBox("WSAStartup failed with error 10091\n", "Error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: WSAStartup failed with error 10091\n\n");
+}
+
+TEST(MessageBox, ReplacedHandlerGetsContextAndNullRestoresDefault) {
+    int calls = 0;
+    SetMessageBoxHandler([](const char*, const char*, void* context) { ++*static_cast<int*>(context); }, &calls);
+    ShowMessageBox("t", "c");
+    SetMessageBoxHandler(nullptr, nullptr);
+    testing::internal::CaptureStderr();
+    ShowMessageBox("t", "c");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "c: t\n");
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace qv::platform

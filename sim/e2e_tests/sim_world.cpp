@@ -1,0 +1,67 @@
+#include "sim_world.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "QVHardDll.h"
+#include "qv/sim/virtual_usb_device.h"
+
+namespace qv::sim::e2e {
+
+SimWorld& SimWorld::Get() {
+    static SimWorld* world = new SimWorld();  // lives until the process ends
+    return *world;
+}
+
+SimWorld::SimWorld() {
+    socketPath_ = ::testing::TempDir() + "qvsim-e2e-" + std::to_string(::getpid()) + ".sock";
+    bus_ = std::make_unique<VirtualUsbBus>(socketPath_);
+    for (int i = 0; i < 2; ++i) {
+        const std::string serial = "E2E-USB-" + std::to_string(i);
+        usbHosts_.push_back(std::make_shared<InstrumentHost>(DefaultInstrumentState(), FaultPlan{}, serial));
+        bus_->AddDevice(std::make_shared<InstrumentUsbDevice>(usbHosts_.back()));
+    }
+    std::string error;
+    if (!bus_->Start(&error)) ADD_FAILURE() << error;
+    // Before the library's first USB call: it chooses its bus once.
+    ::setenv("QV_USB_SIM", socketPath_.c_str(), 1);
+
+    tcpHost_ = std::make_shared<InstrumentHost>(DefaultInstrumentState(), FaultPlan{}, "E2E-TCP");
+    tcp_ = std::make_unique<TcpServer>(tcpHost_, "127.0.0.1", 0);
+    if (!tcp_->Start(&error)) ADD_FAILURE() << error;
+    Reset();
+}
+
+void SimWorld::Reset() {
+    auto reset = [](InstrumentHost& h) {
+        h.SetFaults(FaultPlan{});
+        h.With([&](Instrument& m) {
+            InstrumentState s = DefaultInstrumentState();
+            s.serial = h.name();
+            m = Instrument(s);
+        });
+    };
+    for (std::size_t i = 0; i < usbHosts_.size(); ++i) {
+        reset(*usbHosts_[i]);
+        if (bus_->PathOf(static_cast<int>(i)).empty()) bus_->Plug(static_cast<int>(i));
+    }
+    reset(*tcpHost_);
+}
+
+void OverBothLinks::SetUp() {
+    SimWorld& world = SimWorld::Get();
+    world.Reset();
+    if (GetParam() == Link::Tcp) {
+        ASSERT_EQ(dsoQVConnectType(kTcpSlot, 1, 1), 1);
+        ASSERT_EQ(dsoQVSetNetinfo(kTcpSlot, 0x7F000001u, world.tcpPort()), 1);
+    }
+    ASSERT_EQ(dsoQVDeviceConnect(slot()), 1);
+}
+
+InstrumentHost& OverBothLinks::host() {
+    SimWorld& world = SimWorld::Get();
+    return GetParam() == Link::Usb ? *world.usbHost(kUsbSlotDevice) : *world.tcpHost();
+}
+
+}  // namespace qv::sim::e2e

@@ -1,0 +1,64 @@
+// The simulator as the end-to-end tests meet it: one virtual USB bus and one
+// TCP instrument per test process, started on first use, and
+// libQVHardDll.so pointed at them through its public exports only
+// (QV_USB_SIM for the bus, dsoQVConnectType + dsoQVSetNetinfo for TCP).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "qv/sim/instrument_host.h"
+#include "qv/sim/tcp_server.h"
+#include "qv/sim/usb_bus_server.h"
+
+namespace qv::sim::e2e {
+
+// Slot 0 reaches the bus instrument that enumerates last (number 1), as the
+// library assigns the last eligible interface; slot 7 is the TCP slot.
+inline constexpr std::uint16_t kUsbSlot = 0;
+inline constexpr int kUsbSlotDevice = 1;
+inline constexpr std::uint16_t kTcpSlot = 7;
+
+class SimWorld {
+public:
+    static SimWorld& Get();
+
+    VirtualUsbBus& bus() { return *bus_; }
+    std::shared_ptr<InstrumentHost> usbHost(int number) { return usbHosts_.at(static_cast<std::size_t>(number)); }
+    std::shared_ptr<InstrumentHost> tcpHost() { return tcpHost_; }
+    std::uint16_t tcpPort() const { return tcp_->port(); }
+
+    // Every instrument back to its defaults, no faults, all plugged in.
+    void Reset();
+
+private:
+    SimWorld();
+    std::string socketPath_;
+    std::unique_ptr<VirtualUsbBus> bus_;
+    std::vector<std::shared_ptr<InstrumentHost>> usbHosts_;
+    std::shared_ptr<InstrumentHost> tcpHost_;
+    std::unique_ptr<TcpServer> tcp_;
+};
+
+enum class Link { Usb, Tcp };
+
+inline std::string LinkName(const ::testing::TestParamInfo<Link>& info) {
+    return info.param == Link::Usb ? "Usb" : "Tcp";
+}
+
+// A test run once over the virtual bus and once over TCP, on a connected slot.
+class OverBothLinks : public ::testing::TestWithParam<Link> {
+protected:
+    void SetUp() override;
+    std::uint16_t slot() const { return GetParam() == Link::Usb ? kUsbSlot : kTcpSlot; }
+    InstrumentHost& host();
+    // Runs f on the instrument behind the slot.
+    template <typename F>
+    auto OnInstrument(F&& f) {
+        return host().With(std::forward<F>(f));
+    }
+};
+
+}  // namespace qv::sim::e2e

@@ -1,0 +1,147 @@
+#include "qv/sim/tcp_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "qv/sim/wire.h"
+
+namespace qv::sim {
+namespace {
+
+// How often blocked loops look at the stop flag.
+constexpr int kPollMs = 50;
+
+bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+TcpServer::TcpServer(std::shared_ptr<InstrumentHost> host, std::string address, std::uint16_t port)
+    : host_(std::move(host)), address_(std::move(address)), port_(port) {}
+
+TcpServer::~TcpServer() { Stop(); }
+
+bool TcpServer::Start(std::string* error) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port_);
+    if (::inet_pton(AF_INET, address_.c_str(), &addr.sin_addr) != 1) {
+        *error = "not an IPv4 address: " + address_;
+        return false;
+    }
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) {
+        *error = std::string("cannot create a socket: ") + std::strerror(errno);
+        return false;
+    }
+    int one = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0) {
+        *error = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + std::strerror(errno);
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return false;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    stopping_ = false;
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+void TcpServer::Stop() {
+    stopping_ = true;
+    if (acceptThread_.joinable()) acceptThread_.join();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        threads.swap(connectionThreads_);
+    }
+    for (auto& t : threads) t.join();
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+    }
+}
+
+void TcpServer::AcceptLoop() {
+    while (!stopping_) {
+        pollfd p{listenFd_, POLLIN, 0};
+        if (::poll(&p, 1, kPollMs) <= 0) continue;
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        connectionThreads_.emplace_back([this, fd] { ServeConnection(fd); });
+    }
+}
+
+void TcpServer::ServeConnection(int fd) {
+    std::vector<std::uint8_t> buffer;
+    std::uint8_t chunk[8192];
+    bool open = true;
+    while (open && !stopping_) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, kPollMs) <= 0) continue;
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        buffer.insert(buffer.end(), chunk, chunk + got);
+
+        // Cut the stream into packets: start byte 0x55, then the length byte
+        // (0 only for the arbitrary waveform of 1030 bytes). Anything else is
+        // skipped a byte at a time until a packet start lines up again.
+        std::size_t pos = 0;
+        while (open && buffer.size() - pos >= 2) {
+            const std::uint8_t* r = buffer.data() + pos;
+            const std::size_t avail = buffer.size() - pos;
+            if (r[wire::kStart] != wire::kTcpStart) {
+                ++pos;
+                continue;
+            }
+            std::size_t length = r[wire::kLength];
+            if (length == 0) {
+                if (avail < wire::kHeaderSize) break;
+                if (r[wire::kGroup] != wire::kGeneratorGroup || r[wire::kCode] != wire::generator::kArbitrary) {
+                    ++pos;
+                    continue;
+                }
+                length = wire::generator::kArbTcpSize;
+            } else if (length < wire::kHeaderSize) {
+                ++pos;
+                continue;
+            }
+            if (avail < length) break;
+            Served served = host_->Serve(r, length, Transport::Tcp);
+            pos += length;
+            if (served.reply) {
+                if (served.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(served.delayMs));
+                if (!SendAll(fd, served.reply->data(), served.reply->size())) open = false;
+            }
+            if (served.closeConnection) open = false;
+        }
+        buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pos));
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
+
+}  // namespace qv::sim

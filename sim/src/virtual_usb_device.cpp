@@ -1,0 +1,98 @@
+#include "qv/sim/virtual_usb_device.h"
+
+#include <algorithm>
+
+#include "qv/sim/wire.h"
+
+namespace qv::sim {
+
+InstrumentUsbDevice::InstrumentUsbDevice(std::shared_ptr<InstrumentHost> host) : host_(std::move(host)) {}
+
+std::string InstrumentUsbDevice::PathStem() const { return "vid_0483&pid_7a10#" + host_->name(); }
+
+std::string InstrumentUsbDevice::Description() const { return "QV oscilloscope (simulated)"; }
+
+std::string InstrumentUsbDevice::StringDescriptor(std::uint8_t index) {
+    switch (index) {
+        case 1: return "qvsim";
+        case 2: return Description();
+        case 3: return host_->With([](Instrument& m) { return m.state().serial; });
+        default: return {};
+    }
+}
+
+bool InstrumentUsbDevice::CountTransfer() {
+    const long limit = host_->faults().unplugAfter;
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++transfers_;
+    return limit >= 0 && transfers_ >= limit;
+}
+
+BusStatus InstrumentUsbDevice::BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (gone_) return BusStatus::Disconnected;
+    }
+    Served served = host_->Serve(data, length, Transport::Usb);
+    if (served.reply) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto ready = Clock::now() + std::chrono::milliseconds(served.delayMs);
+        const auto& bytes = *served.reply;
+        std::size_t pos = 0;
+        do {
+            const std::size_t n = std::min(wire::kUsbChunk, bytes.size() - pos);
+            in_.push_back(Packet{std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                           bytes.begin() + static_cast<std::ptrdiff_t>(pos + n)),
+                                 ready});
+            pos += n;
+        } while (pos < bytes.size());
+        arrived_.notify_all();
+    }
+    *written = length;
+    if (CountTransfer()) UnplugSelf();
+    return BusStatus::Ok;
+}
+
+BusStatus InstrumentUsbDevice::BulkRead(std::size_t length, unsigned timeoutMs, std::vector<std::uint8_t>* data) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (gone_) return BusStatus::Disconnected;
+            const auto now = Clock::now();
+            if (!in_.empty() && in_.front().ready <= now) break;
+            if (now >= deadline) return BusStatus::Timeout;
+            auto until = deadline;
+            if (!in_.empty()) until = std::min(until, in_.front().ready);
+            arrived_.wait_until(lock, until);
+        }
+        Packet packet = std::move(in_.front());
+        in_.pop_front();
+        if (packet.bytes.size() > length) packet.bytes.resize(length);
+        *data = std::move(packet.bytes);
+    }
+    if (CountTransfer()) UnplugSelf();
+    return BusStatus::Ok;
+}
+
+BusStatus InstrumentUsbDevice::Control(const ControlSetup&, unsigned, std::vector<std::uint8_t>* data) {
+    // The instrument's vendor interface takes no control requests.
+    data->clear();
+    return BusStatus::Stall;
+}
+
+void InstrumentUsbDevice::Unplugged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone_ = true;
+    in_.clear();
+    arrived_.notify_all();
+}
+
+void InstrumentUsbDevice::Plugged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone_ = false;
+    in_.clear();
+    transfers_ = 0;
+}
+
+}  // namespace qv::sim

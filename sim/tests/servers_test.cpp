@@ -1,0 +1,352 @@
+// The transports: TCP stream framing and the virtual USB bus, through the
+// simulator backend of the USB seam.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "qv/platform/usb_sim_bus.h"
+#include "qv/sim/tcp_server.h"
+#include "qv/sim/usb_bus_server.h"
+#include "request_builder.h"
+
+namespace qv::sim {
+namespace {
+
+using platform::UsbStatus;
+using test::Req;
+using Clock = std::chrono::steady_clock;
+
+long ElapsedMs(Clock::time_point since) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// A plain TCP client with a receive limit.
+class Client {
+public:
+    explicit Client(std::uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~Client() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    void Send(std::vector<std::uint8_t> bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // Reads until `want` bytes, end of stream or `limitMs` of silence.
+    std::vector<std::uint8_t> Read(std::size_t want, int limitMs = 1000, bool* closed = nullptr) {
+        std::vector<std::uint8_t> out;
+        std::uint8_t buf[4096];
+        while (out.size() < want) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, limitMs) <= 0) break;
+            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                if (closed) *closed = true;
+                break;
+            }
+            out.insert(out.end(), buf, buf + n);
+        }
+        return out;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+std::vector<std::uint8_t> Tcp(std::vector<std::uint8_t> r) {
+    r[0] = 0x55;
+    return r;
+}
+
+struct TcpFixture : ::testing::Test {
+    void SetUp() override {
+        host = std::make_shared<InstrumentHost>();
+        server = std::make_unique<TcpServer>(host, "127.0.0.1", 0);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+    }
+    std::shared_ptr<InstrumentHost> host;
+    std::unique_ptr<TcpServer> server;
+};
+
+TEST_F(TcpFixture, AnswersPacketsCutFromTheStream) {
+    Client c(server->port());
+    ASSERT_TRUE(c.connected());
+    // Two queries in one write, preceded by stray bytes, and a set command.
+    auto a = Tcp(Req(3, 1, 12));
+    auto b = Tcp(Req(0, 1, 14));
+    std::vector<std::uint8_t> stream = {0x00, 0x13, 0x55, 0x01};
+    stream.insert(stream.end(), a.begin(), a.end());
+    auto set = Tcp(Req(0, 0, 14, {9, 0}));
+    stream.insert(stream.end(), set.begin(), set.end());
+    stream.insert(stream.end(), b.begin(), b.end());
+    c.Send(stream);
+    auto replies = c.Read(128);
+    ASSERT_EQ(replies.size(), 128u);
+    EXPECT_EQ(replies[3], 12);
+    EXPECT_EQ(replies[4], 3);
+    EXPECT_EQ(replies[64 + 3], 14);
+    EXPECT_EQ(replies[64 + 4], 9);
+}
+
+TEST_F(TcpFixture, ArbitraryWaveformAndFrame) {
+    Client c(server->port());
+    std::vector<std::uint8_t> arb(1030, 0);
+    arb[0] = 0x55;
+    arb[2] = 2;
+    arb[4] = 7;
+    arb[5] = 3;
+    arb[6] = 0x34;
+    arb[7] = 0x12;
+    c.Send(arb);
+    auto frameReq = Tcp(Req(0, 1, 22, {0x58, 0x08, 0xB0, 0x04, 0x14}));  // A 2136, B 1200
+    c.Send(frameReq);
+    auto frame = c.Read(1201);
+    EXPECT_EQ(frame.size(), 1201u);
+    host->With([](Instrument& m) {
+        ASSERT_EQ(m.state().generator.arbitrary.count(3), 1u);
+        EXPECT_EQ(m.state().generator.arbitrary[3][0], 0x1234);
+    });
+}
+
+TEST_F(TcpFixture, StateSurvivesAReconnect) {
+    {
+        Client c(server->port());
+        c.Send(Tcp(Req(3, 0, 0, {5})));
+        c.Send(Tcp(Req(3, 1, 0)));
+        EXPECT_EQ(c.Read(64).size(), 64u);
+    }
+    Client again(server->port());
+    again.Send(Tcp(Req(3, 1, 0)));
+    auto r = again.Read(64);
+    ASSERT_EQ(r.size(), 64u);
+    EXPECT_EQ(r[4], 5);
+}
+
+TEST_F(TcpFixture, FaultsStallTruncateGarbageAndCloseMidFrame) {
+    Client c(server->port());
+    FaultPlan f;
+    f.truncateTo = 7;
+    host->SetFaults(f);
+    c.Send(Tcp(Req(3, 1, 12)));
+    EXPECT_EQ(c.Read(64, 200).size(), 7u);
+
+    f = FaultPlan{};
+    f.garbage = true;
+    host->SetFaults(f);
+    c.Send(Tcp(Req(3, 1, 12)));
+    auto g = c.Read(64);
+    ASSERT_EQ(g.size(), 64u);
+    EXPECT_FALSE(g[3] == 12 && g[4] == 3 && g[5] == 0);
+
+    f = FaultPlan{};
+    f.stallAfter = 0;
+    host->SetFaults(f);
+    c.Send(Tcp(Req(3, 1, 12)));
+    EXPECT_TRUE(c.Read(64, 200).empty());
+
+    f = FaultPlan{};
+    f.closeMidFrame = true;
+    host->SetFaults(f);
+    bool closed = false;
+    c.Send(Tcp(Req(0, 1, 22, {0x58, 0x08, 0xB0, 0x04, 0x14})));
+    auto half = c.Read(1201, 1000, &closed);
+    EXPECT_EQ(half.size(), 600u);
+    EXPECT_TRUE(closed);
+}
+
+struct BusFixture : ::testing::Test {
+    void SetUp() override {
+        path = ::testing::TempDir() + "qvsim-bus-" + std::to_string(::getpid()) + ".sock";
+        bus = std::make_unique<VirtualUsbBus>(path);
+        for (int i = 0; i < 2; ++i) {
+            InstrumentState s = DefaultInstrumentState();
+            s.serial = "UNIT-" + std::to_string(i);
+            hosts.push_back(std::make_shared<InstrumentHost>(s, FaultPlan{}, s.serial));
+            bus->AddDevice(std::make_shared<InstrumentUsbDevice>(hosts.back()));
+        }
+        std::string error;
+        ASSERT_TRUE(bus->Start(&error)) << error;
+        client = platform::MakeSimUsbBus(path);
+    }
+    void TearDown() override {
+        client.reset();
+        bus->Stop();
+    }
+
+    // One query through an opened device: write, then read the answer.
+    static std::vector<std::uint8_t> Query(platform::UsbDevice& d, const std::vector<std::uint8_t>& r,
+                                           unsigned timeoutMs = 500) {
+        auto w = d.BulkWrite(r.data(), r.size(), timeoutMs);
+        if (!w.ok() || w.bytes != r.size()) return {};
+        std::uint8_t buf[64];
+        auto rd = d.BulkRead(buf, 64, timeoutMs);
+        if (!rd.ok()) return {};
+        return std::vector<std::uint8_t>(buf, buf + rd.bytes);
+    }
+
+    std::string path;
+    std::unique_ptr<VirtualUsbBus> bus;
+    std::vector<std::shared_ptr<InstrumentHost>> hosts;
+    std::unique_ptr<platform::UsbBus> client;
+};
+
+TEST_F(BusFixture, ListsOpensAndMovesChunks) {
+    auto list = client->ListInterfaces(platform::UsbInterfaceClass::Instrument);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NE(list[0].path, list[1].path);
+    for (const auto& i : list) EXPECT_NE(i.path.find("vid_0483&pid_7a10"), std::string::npos) << i.path;
+    EXPECT_TRUE(client->ListInterfaces(platform::UsbInterfaceClass::Dfu).empty());
+
+    auto dev = client->Open(list[1].path);
+    ASSERT_TRUE(dev);
+    auto reply = Query(*dev, Req(3, 1, 9));
+    ASSERT_EQ(reply.size(), 64u);
+    EXPECT_EQ(test::TextAt(reply, 4), "UNIT-1");
+    EXPECT_EQ(dev->StringDescriptor(3), "UNIT-1");
+    EXPECT_EQ(dev->StringDescriptor(9), "");
+    std::uint8_t setup[8];
+    EXPECT_EQ(dev->Control({0xC0, 1, 0, 0}, setup, 8, 100).status, UsbStatus::Stall);
+    EXPECT_FALSE(client->Open("\\\\?\\usb#vid_0483&pid_7a10#nothing"));
+}
+
+TEST_F(BusFixture, ReadWithNothingPendingTimesOut) {
+    auto dev = client->Open(client->ListInterfaces(platform::UsbInterfaceClass::Instrument)[0].path);
+    ASSERT_TRUE(dev);
+    std::uint8_t buf[64];
+    const auto t0 = Clock::now();
+    auto r = dev->BulkRead(buf, 64, 150);
+    EXPECT_EQ(r.status, UsbStatus::Timeout);
+    EXPECT_GE(ElapsedMs(t0), 140);
+    EXPECT_LT(ElapsedMs(t0), 1500);
+    // Still usable afterwards.
+    EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);
+}
+
+TEST_F(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
+    const std::string before = bus->PathOf(0);
+    auto dev = client->Open(before);
+    ASSERT_TRUE(dev);
+    ASSERT_TRUE(bus->Unplug(0));
+    EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 1u);
+    std::uint8_t r[10] = {0, 10, 3, 1, 12};
+    EXPECT_EQ(dev->BulkWrite(r, 10, 100).status, UsbStatus::Disconnected);
+    EXPECT_FALSE(client->Open(before));
+
+    const std::string after = bus->Plug(0);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(bus->PathOf(0), after);
+    EXPECT_EQ(dev->BulkWrite(r, 10, 100).status, UsbStatus::Disconnected);
+    EXPECT_FALSE(client->Open(before));
+    auto again = client->Open(after);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Query(*again, Req(3, 1, 12)).size(), 64u);
+}
+
+TEST_F(BusFixture, UnplugAfterNTransfers) {
+    FaultPlan f;
+    f.unplugAfter = 4;
+    hosts[0]->SetFaults(f);
+    auto dev = client->Open(bus->PathOf(0));
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);  // transfers 1 and 2
+    EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);  // 3 and 4: then it leaves
+    EXPECT_TRUE(Query(*dev, Req(3, 1, 12)).empty());
+    EXPECT_TRUE(bus->PathOf(0).empty());
+}
+
+TEST_F(BusFixture, StalledAndSlowInstruments) {
+    auto dev = client->Open(bus->PathOf(0));
+    ASSERT_TRUE(dev);
+    FaultPlan f;
+    f.delayMs = 300;
+    hosts[0]->SetFaults(f);
+    const auto r = Req(3, 1, 12);
+    ASSERT_TRUE(dev->BulkWrite(r.data(), r.size(), 100).ok());
+    std::uint8_t buf[64];
+    EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, UsbStatus::Timeout);  // not yet
+    EXPECT_TRUE(dev->BulkRead(buf, 64, 1000).ok());                    // it comes later
+
+    f = FaultPlan{};
+    f.stallAfter = 0;
+    hosts[0]->SetFaults(f);
+    ASSERT_TRUE(dev->BulkWrite(r.data(), r.size(), 100).ok());
+    EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, UsbStatus::Timeout);
+}
+
+TEST_F(BusFixture, AdminOpsUnplugAndPlugByNumber) {
+    // The bus can also be driven from another process: unplug and plug by number.
+    namespace us = platform::usbsim;
+    const std::string before = bus->PathOf(1);
+    // Use a raw connection through a second client bus object for the admin ops.
+    // (The client backend has no admin API; the test speaks the framing directly.)
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    auto call = [&](const us::Writer& w) {
+        auto frame = w.Frame();
+        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        std::uint8_t h[4];
+        ::recv(fd, h, 4, MSG_WAITALL);
+        std::vector<std::uint8_t> payload(h[0] | (h[1] << 8));
+        ::recv(fd, payload.data(), payload.size(), MSG_WAITALL);
+        return payload;
+    };
+    auto un = call(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Unplug)).U32(1));
+    EXPECT_EQ(un[0], 0);
+    EXPECT_TRUE(bus->PathOf(1).empty());
+    auto pl = call(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Plug)).U32(1));
+    us::Reader in(pl);
+    EXPECT_EQ(in.U8(), 0);
+    EXPECT_EQ(in.Str(), bus->PathOf(1));
+    EXPECT_NE(bus->PathOf(1), before);
+    auto bad = call(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Plug)).U32(9));
+    EXPECT_EQ(bad[0], static_cast<std::uint8_t>(us::Status::Failed));
+    // A garbage frame ends the connection instead of hurting the bus.
+    const std::uint8_t junk[8] = {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4};
+    ::send(fd, junk, sizeof junk, MSG_NOSIGNAL);
+    std::uint8_t b;
+    EXPECT_LE(::recv(fd, &b, 1, 0), 0);  // closed (or reset: unread bytes)
+    ::close(fd);
+    EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+}
+
+TEST(SimBusClient, NoSimulatorFailsQuickly) {
+    auto client = platform::MakeSimUsbBus(::testing::TempDir() + "no-such-qvsim.sock");
+    const auto t0 = Clock::now();
+    EXPECT_TRUE(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).empty());
+    EXPECT_FALSE(client->Open("anything"));
+    EXPECT_LT(ElapsedMs(t0), 500);
+}
+
+TEST(SimBusClient, SimulatorGoingAwayFailsOpenHandles) {
+    const std::string path = ::testing::TempDir() + "qvsim-away-" + std::to_string(::getpid()) + ".sock";
+    auto bus = std::make_unique<VirtualUsbBus>(path);
+    bus->AddDevice(std::make_shared<InstrumentUsbDevice>(std::make_shared<InstrumentHost>()));
+    std::string error;
+    ASSERT_TRUE(bus->Start(&error)) << error;
+    auto client = platform::MakeSimUsbBus(path);
+    auto dev = client->Open(bus->PathOf(0));
+    ASSERT_TRUE(dev);
+    bus->Stop();
+    std::uint8_t r[10] = {0, 10, 3, 1, 12};
+    const auto t0 = Clock::now();
+    EXPECT_FALSE(dev->BulkWrite(r, 10, 200).ok());
+    EXPECT_LT(ElapsedMs(t0), 3000);
+}
+
+}  // namespace
+}  // namespace qv::sim

@@ -1,0 +1,46 @@
+#include <cmath>
+
+#include "capture.h"
+#include "utilities.h"
+
+namespace qv::soft {
+
+namespace {
+
+constexpr double kMiniScopeK[41] = {
+    2400000, 2400000, 2400000, 2400000, 2400000, 2400000, 2400000, 2400000, 2400000, 2400000, 2400000,
+    2400000, 2400000, 2400000, 2400000, 2400000, 1200000, 800000,  400000,  200000,  75000,   37037,
+    17875,   7937,    4000,    2000,    800,     400,     200,     80,      40,      20,      8,
+    4,       2,       0.8,     0.4,     0.2,     0.08,    0.04,    0.02,
+};
+
+}  // namespace
+
+double time_per_division(std::uint16_t timeBase) {
+    const auto v = static_cast<std::uint16_t>(timeBase + 1);
+    const int q = v / 3;
+    const int r = v % 3;
+    const double m = r == 0 ? 1.0 : r == 1 ? 2.0 : 5.0;
+    return std::pow(10.0, q) * m * 1e-9;
+}
+
+std::uint32_t sample_rate(std::uint16_t timeBase, std::uint16_t channelMask, std::uint16_t channel) {
+    if (channel > 1 || ((channelMask >> channel) & 1u) == 0) return 0;
+    const bool two = (channelMask & 3u) == 3u;
+    if (!two && timeBase <= 6) return 1000000000u;
+    if (two && timeBase <= 7) return 500000000u;
+    return static_cast<std::uint32_t>(trunc_i64(100.0 / time_per_division(timeBase)));
+}
+
+double fft_sample_rate(double timePerDiv) {
+    return timePerDiv > 0.0 ? 100.0 / timePerDiv : 0.0;
+}
+
+double mini_scope_fft_sample_rate(std::uint16_t timeBase, std::uint16_t divisor, std::uint16_t mode) {
+    if (divisor == 0) return 0.0;
+    const int d = mode == 2 ? divisor + 1 : divisor;
+    const double k = timeBase <= 40 ? kMiniScopeK[timeBase] : 0.0;
+    return k / static_cast<double>(d);
+}
+
+}  // namespace qv::soft

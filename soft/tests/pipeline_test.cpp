@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "QVSoftDll.h"
+#include "capture_fixture.h"
+
+using qv::soft::test::capture;
+
+namespace {
+
+using Pos = std::array<std::int32_t, 4>;
+
+// A slow sine of 8-bit codes: it crosses 128 rising many times.
+std::vector<std::uint16_t> sine(std::size_t n, double period, double phase = 0.0) {
+    std::vector<std::uint16_t> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<std::uint16_t>(128.0 + 100.0 * std::sin(2 * 3.141592653589793 * (i + phase) / period));
+    return v;
+}
+
+// The pipeline's work buffer rebuilt from the other exports (sin(x)/x case).
+std::vector<std::uint16_t> work_by_hand(const std::vector<std::uint16_t>& src, const CaptureControl& ctl) {
+    const double x = dsoSFGetInsertNum(ctl.timeBase, 0, ctl.channelMask);
+    std::vector<double> table(105000);
+    dsoSFCalSinSheet(x, table.data());
+    std::vector<std::uint16_t> work(std::max<std::size_t>(ctl.recordLength + 39760, 73728), 0);
+    dsoSFInsertDataSin(src.data(), work.data(), &ctl, x, table.data());
+    return work;
+}
+
+TEST(Insert, FactorOneCopiesAndLeavesThePositions) {
+    const auto src = sine(1200, 100);
+    for (std::uint16_t tb : {7, 8, 20}) {
+        auto ctl = capture(1200, 50, tb);
+        std::vector<std::uint16_t> dst(1200, 0);
+        Pos p{1, 2, 3, 4};
+        EXPECT_EQ(dsoSFInsert(src.data(), dst.data(), &ctl, 2, 0, p.data()), 1);
+        EXPECT_EQ(dst, src);
+        EXPECT_EQ(p, (Pos{1, 2, 3, 4}));
+    }
+}
+
+TEST(Insert, SlowerThanTimeBaseFourRunsTheLinearMethodInPlace) {
+    const auto src = sine(1200, 100);
+    const auto ctl = capture(1200, 50, 5);
+    std::vector<std::uint16_t> dst(1200, 0), want(1200, 0);
+    Pos p{1, 2, 3, 4};
+    dsoSFInsert(src.data(), dst.data(), &ctl, 0, 0, p.data());
+    dsoSFInsertDataLine(src.data(), want.data(), 2.5, &ctl);
+    EXPECT_EQ(dst, want);
+    EXPECT_EQ(p, (Pos{1, 2, 3, 4}));
+}
+
+TEST(Insert, TriggerChannelFirstThenTheOthersCutAtTheirPositions) {
+    const auto ch1 = sine(1200, 137);
+    const auto ch2 = sine(1200, 137, 20);
+    auto ctl = capture(1200, 50, 0, 3);  // two channels, factor 250, sin(x)/x
+    Pos p{0, 0, 0, 0};
+    std::vector<std::uint16_t> dst1(1200, 0xAAAA), dst2(1200, 0xAAAA);
+
+    EXPECT_EQ(dsoSFInsert(ch1.data(), dst1.data(), &ctl, 2, 0, p.data()), 1);
+    for (auto v : dst1) ASSERT_EQ(v, 0xAAAA);  // the trigger channel's own samples are not written
+    const auto work1 = work_by_hand(ch1, ctl);
+    const std::int32_t found = dsoSFFindTrigger(work1.data(), nullptr, &ctl, 4.0);
+    EXPECT_EQ(p[0], found);
+    EXPECT_EQ(p[1], found - 950);  // model 584: the pair rule
+    EXPECT_EQ(p[2], found);
+    EXPECT_EQ(p[3], found - 950);
+
+    EXPECT_EQ(dsoSFInsert(ch2.data(), dst2.data(), &ctl, 2, 1, p.data()), 1);
+    auto work2 = work_by_hand(ch2, ctl);
+    std::vector<std::uint16_t> want(1200);
+    dsoSFFindTriggerCopy(work2.data(), want.data(), &ctl, p[1]);
+    EXPECT_EQ(dst2, want);
+}
+
+TEST(Insert, PositionOnlyStoresIntoTheFirstEntry) {
+    const auto src = sine(1200, 137);
+    auto ctl = capture(1200, 50, 2);
+    ctl.positionOnly = 1;
+    ctl.triggerSource = 1;
+    Pos p{-1, -1, -1, -1};
+    std::vector<std::uint16_t> dst(1200, 0xAAAA);
+    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 0, p.data());
+    EXPECT_EQ(p, (Pos{-1, -1, -1, -1}));
+    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 1, p.data());
+    const auto work = work_by_hand(src, ctl);
+    EXPECT_EQ(p[0], dsoSFFindTrigger(work.data(), nullptr, &ctl, 4.0));
+    EXPECT_EQ(p[1], -1);
+    for (auto v : dst) ASSERT_EQ(v, 0xAAAA);
+}
+
+TEST(Insert, TriggerSourceThreeOrFourCutsAtTheNominalPoint) {
+    const auto src = sine(1200, 137);
+    auto ctl = capture(1200, 30, 1);
+    ctl.triggerSource = 2;
+    Pos p{7, 7, 7, 7};
+    std::vector<std::uint16_t> dst(1200), want(1200);
+    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 0, p.data());
+    const auto work = work_by_hand(src, ctl);
+    dsoSFFindTriggerCopy(work.data(), want.data(), &ctl, static_cast<std::int32_t>(30 * 0.01 * (1200 + 39760)));
+    EXPECT_EQ(dst, want);
+    EXPECT_EQ(p, (Pos{7, 7, 7, 7}));
+}
+
+TEST(Insert, StepAndLinearAtFastTimeBases) {
+    const auto src = sine(1200, 137);
+    auto ctl = capture(1200, 50, 3);  // factor 12.5
+    ctl.triggerSource = 2;
+    for (std::uint16_t method : {0, 1}) {
+        std::vector<std::uint16_t> work(73728, 0), want(1200), dst(1200);
+        if (method == 0) dsoSFInsertDataStep(src.data(), work.data(), 12.5, &ctl);
+        else dsoSFInsertDataLine(src.data(), work.data(), 12.5, &ctl);
+        dsoSFFindTriggerCopy(work.data(), want.data(), &ctl, static_cast<std::int32_t>(50 * 0.01 * (1200 + 39760)));
+        Pos p{};
+        dsoSFInsert(src.data(), dst.data(), &ctl, method, 0, p.data());
+        EXPECT_EQ(dst, want) << method;
+    }
+}
+
+TEST(Insert, PositionsOutsideTheWorkBufferReadNothingOutsideIt) {
+    const auto src = sine(1200, 137);
+    auto ctl = capture(1200, 50, 0);
+    Pos p{0, -5000, 0, 90000};
+    std::vector<std::uint16_t> dst(1200, 0xAAAA);
+    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 1, p.data());
+    for (auto v : dst) ASSERT_EQ(v, 0);
+    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 3, p.data());
+    for (auto v : dst) ASSERT_EQ(v, 0);
+    // Channel indices without a position entry leave the destination alone.
+    std::vector<std::uint16_t> keep(1200, 0xAAAA);
+    dsoSFInsert(src.data(), keep.data(), &ctl, 2, 4, p.data());
+    for (auto v : keep) ASSERT_EQ(v, 0xAAAA);
+}
+
+TEST(Insert, NominalCutAtTheWorkBufferEndStopsThere) {
+    // L = 40000 at 100 %: the cut would take one sample past the work buffer of L + 39760.
+    const auto src = sine(40000, 137);
+    auto ctl = capture(40000, 100, 0);
+    ctl.triggerSource = 3;
+    std::vector<std::uint16_t> dst(40000, 0xAAAA);
+    Pos p{};
+    EXPECT_EQ(dsoSFInsert(src.data(), dst.data(), &ctl, 0, 0, p.data()), 1);
+    EXPECT_EQ(dst[39999], 0);
+}
+
+}  // namespace
