@@ -29,9 +29,7 @@ void TcpLoopbackExchange(benchmark::State& state) {
     qv::hard::test::SlotReset reset;
     qv::hard::test::LoopbackPeer peer;
     peer.SetResponder(Answer);
-    dsoQVConnectType(kDev, 1, 1);
-    dsoQVSetNetinfo(kDev, qv::hard::test::LoopbackPeer::kAddress, peer.port());
-    if (dsoQVDeviceConnect(kDev) != 1) {
+    if (!qv::hard::test::ConnectSlotToPeer(kDev, peer)) {
         state.SkipWithError("cannot connect to the loopback peer");
         return;
     }
@@ -72,12 +70,11 @@ BENCHMARK(FakeUsbExchange)->Unit(benchmark::kMicrosecond);
 void FakeUsbPacketWrite(benchmark::State& state) {
     qv::hard::test::UsbInstrumentSetup usb(kDev);
     std::uint8_t packet[64] = {0, 54, 3, 0, 4};
+    std::int64_t sent = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(SendRequest(kDev, packet, 54));
-        if (state.iterations() % 4096 == 0) {
-            state.PauseTiming();
-            usb.instrument().ClearRecord();
-            state.ResumeTiming();
+        if (++sent % 4096 == 0) {
+            usb.instrument().ClearRecord();  // keep the fake's record small; amortised
         }
     }
     state.SetItemsProcessed(state.iterations());

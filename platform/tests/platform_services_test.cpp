@@ -1,6 +1,7 @@
 // The libusb backend, the bus selection, the clock, debug output and message box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,25 @@ TEST(DebugOutput, LinesEndWithOneNewlineAndLongTextIsCut) {
     EXPECT_EQ(lines[0], "socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) Faild\n");
     EXPECT_EQ(lines[1], "Rec 10 time 1234\n");
     EXPECT_EQ(lines[2].size(), 1024u);
+}
+
+TEST(DebugOutputDeathTest, GoesToStderrOnlyWhenQvDebugIsOne) {
+    // Each case runs in a fresh process: QV_DEBUG is read once per process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("QV_DEBUG", "1", 1);
+            DebugOutput("Rec 10 time 1234");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^Rec 10 time 1234\n$");
+    EXPECT_EXIT(
+        {
+            setenv("QV_DEBUG", "0", 1);
+            DebugOutput("Rec 10 time 1234");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 TEST(MessageBox, DefaultPrintsCaptionAndTextToStderr) {

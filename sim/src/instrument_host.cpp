@@ -14,11 +14,12 @@ Served InstrumentHost::Serve(const std::uint8_t* request, std::size_t length, Tr
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++requests_;
+        ++faultRequests_;
         Outcome outcome = model_.Handle(request, length, transport);
         served.reply = std::move(outcome.reply);
         served.delayMs = faults_.delayMs;
         std::string fault;
-        if (faults_.stallAfter >= 0 && requests_ > static_cast<std::uint64_t>(faults_.stallAfter)) {
+        if (faults_.stallAfter >= 0 && faultRequests_ > static_cast<std::uint64_t>(faults_.stallAfter)) {
             if (served.reply) fault = " [stalled: no answer]";
             served.reply.reset();
         }
@@ -39,7 +40,7 @@ Served InstrumentHost::Serve(const std::uint8_t* request, std::size_t length, Tr
             }
         }
         if (transport == Transport::Tcp && faults_.unplugAfter >= 0 &&
-            requests_ >= static_cast<std::uint64_t>(faults_.unplugAfter)) {
+            faultRequests_ >= static_cast<std::uint64_t>(faults_.unplugAfter)) {
             served.closeConnection = true;
             fault += " [connection closed]";
         }
@@ -55,6 +56,14 @@ Served InstrumentHost::Serve(const std::uint8_t* request, std::size_t length, Tr
 void InstrumentHost::SetFaults(const FaultPlan& faults) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_ = faults;
+    faultRequests_ = 0;
+    faultTransfers_ = 0;
+}
+
+bool InstrumentHost::CountUsbTransfer() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++faultTransfers_;
+    return faults_.unplugAfter >= 0 && faultTransfers_ >= static_cast<std::uint64_t>(faults_.unplugAfter);
 }
 
 FaultPlan InstrumentHost::faults() const {

@@ -21,12 +21,7 @@ std::string InstrumentUsbDevice::StringDescriptor(std::uint8_t index) {
     }
 }
 
-bool InstrumentUsbDevice::CountTransfer() {
-    const long limit = host_->faults().unplugAfter;
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++transfers_;
-    return limit >= 0 && transfers_ >= limit;
-}
+bool InstrumentUsbDevice::CountTransfer() { return host_->CountUsbTransfer(); }
 
 BusStatus InstrumentUsbDevice::BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) {
     {
@@ -92,7 +87,6 @@ void InstrumentUsbDevice::Plugged() {
     std::lock_guard<std::mutex> lock(mutex_);
     gone_ = false;
     in_.clear();
-    transfers_ = 0;
 }
 
 }  // namespace qv::sim

@@ -293,9 +293,10 @@ QVSOFT_API int16_t dsoSFPassFail(const int16_t *mask, const int16_t *samples, ui
 /* Turns each clean step of a square wave into a two-point ramp, in place:
  * at a step from level a (held for at least three samples) to b (held for at
  * least four), samples[j - 1] = a + trunc((b - a)/3) and
- * samples[j] = b + trunc((a - b)/3). Stops at a step held for one sample only.
- * Never reads past samples[count - 1] (a step at the last sample is taken as it
- * stands). Returns count (0 for count 0). */
+ * samples[j] = b + trunc((a - b)/3). A step to a level held for two or three
+ * samples only is ramped the same way and ends the pass; a level held for one
+ * sample ends it unchanged. Never reads past samples[count - 1] (a step at the
+ * last sample changes nothing). Returns count (0 for count 0), in every case. */
 QVSOFT_API uint32_t dsoAdjustSquareWave(uint16_t *samples, uint32_t count);
 
 /* Does nothing. */

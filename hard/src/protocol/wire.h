@@ -88,9 +88,37 @@ inline constexpr std::uint8_t kArbDownload = 7;  // set only
 inline constexpr std::uint8_t kOnOff = 8;
 }  // namespace dds
 
-// Scope group (0): setting numbers and acquisition.
+// Scope group (0): setting numbers and acquisition. A query reply echoes the
+// setting number in byte 3 and carries the value from byte 4, little-endian,
+// in the setting's width (bytes).
 namespace scope {
-inline constexpr std::uint8_t kSettingAll = 0x15;  // read or write the whole 21-byte settings block
+// Channel settings are numbered channel * kChannelStride + one of these (width 1).
+inline constexpr std::uint8_t kChannelStride = 6;
+inline constexpr std::uint8_t kChOnOff = 0;
+inline constexpr std::uint8_t kChCouple = 1;
+inline constexpr std::uint8_t kChProbe = 2;
+inline constexpr std::uint8_t kChBWLimit = 3;
+inline constexpr std::uint8_t kChVolt = 4;
+inline constexpr std::uint8_t kChPos = 5;
+inline constexpr std::uint8_t kRunStop = 12;        // width 2
+inline constexpr std::uint8_t kYtFormat = 13;       // width 2
+inline constexpr std::uint8_t kTimeDiv = 14;        // width 2
+inline constexpr std::uint8_t kTriggerHPos = 15;    // width 3: 3 x |hundredths|, sign in bit 16
+inline constexpr std::uint8_t kTriggerSource = 16;  // width 2
+inline constexpr std::uint8_t kTriggerSlope = 17;   // width 2
+inline constexpr std::uint8_t kTriggerSweep = 18;   // width 2
+inline constexpr std::uint8_t kAutoSet = 19;        // action, width 1
+inline constexpr std::uint8_t kTriggerLevel = 20;   // width 1
+inline constexpr std::uint8_t kAllSettings = 21;
+inline constexpr std::uint8_t kFrame = 22;
+inline constexpr std::uint8_t kZeroCali = 23;  // action, width 1
+
+// Frame request: byte 0 the 1-based USB chunk number, bytes 5..6 A and 7..8 B
+// (little-endian), byte 9 this tail byte.
+inline constexpr std::uint8_t kFrameRequestTail = 0x14;
+// Bytes 0..11 of a first frame chunk while the instrument has no frame yet.
+inline constexpr std::uint8_t kNotReadyPattern[12] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00,
+                                                      0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF};
 }  // namespace scope
 
 }  // namespace qv::hard::wire

@@ -56,11 +56,11 @@ void Unpack(ScopeSettings& s) {
 }
 
 Request EncodeReadAll() {
-    return MakeRequest(wire::kGroupScope, wire::kDirectionQuery, wire::scope::kSettingAll);
+    return MakeRequest(wire::kGroupScope, wire::kDirectionQuery, wire::scope::kAllSettings);
 }
 
 Request EncodeWriteAll(const std::uint8_t* record) {
-    Request r = MakeRequest(wire::kGroupScope, wire::kDirectionSet, wire::scope::kSettingAll);
+    Request r = MakeRequest(wire::kGroupScope, wire::kDirectionSet, wire::scope::kAllSettings);
     std::memcpy(&r.bytes[wire::kParamOffset], record, kWriteBytes);
     return r;
 }

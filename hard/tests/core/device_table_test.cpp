@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "QVHardDll.h"
 #include "core/device_table.h"
 #include "core/routing.h"
+#include "exports/export_shim.h"
 #include "qv/platform/message_box.h"
 #include "usb_instrument_setup.h"
 
@@ -138,6 +141,19 @@ TEST(DeviceIndex, IndexesBeyondTheTableAreRejectedWithFailure) {
     for (std::uint16_t dev = 0; dev < kDeviceCount; ++dev) {
         EXPECT_EQ(Slot(dev).connectionType, kConnectionUsb);
     }
+}
+
+TEST(ExportShim, ExceptionsAndBadIndexesBecomeTheFailureValue) {
+    EXPECT_EQ(GuardedExport<std::int16_t>(-12, []() -> std::int16_t { throw std::bad_alloc(); }), -12);
+    EXPECT_EQ(DeviceExport<std::int16_t>(3, 0, []() -> std::int16_t { return 7; }), 7);
+    bool ran = false;
+    EXPECT_EQ(DeviceExport<std::int16_t>(32, 0, [&]() -> std::int16_t {
+                  ran = true;
+                  return 7;
+              }),
+              0);
+    EXPECT_FALSE(ran);
+    EXPECT_THROW(Slot(32), std::out_of_range);
 }
 
 TEST(MessageBox, HostHandlerReceivesTextAndCaption) {

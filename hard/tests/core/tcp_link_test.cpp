@@ -117,8 +117,7 @@ TEST(TcpLink, RefusedConnectionFailsWithItsErrorAndKeepsTheSocket) {
 TEST(TcpLink, RequestGoesOutWithStartByteAndReplyComesBack) {
     SlotReset reset;
     LoopbackPeer peer;
-    UseTcp(peer);
-    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    ASSERT_TRUE(test::ConnectSlotToPeer(kDev, peer));
     peer.QueueReply({0xAA, 0xBB, 3, 12, 0x34, 0x12});
     std::uint8_t request[64] = {0x00, 10, 3, 1, 12};
     EXPECT_EQ(SendRequest(kDev, request, 10), 1);

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "QVHardDll.h"
+
 namespace qv::hard::test {
 
 LoopbackPeer::LoopbackPeer(std::uint32_t address) {
@@ -169,6 +171,12 @@ void LoopbackPeer::Run() {
             HandleData(buffer, static_cast<std::size_t>(got));
         }
     }
+}
+
+bool ConnectSlotToPeer(std::uint16_t dev, const LoopbackPeer& peer) {
+    const int before = peer.Accepted();
+    return dsoQVConnectType(dev, 1, 1) == 1 && dsoQVSetNetinfo(dev, LoopbackPeer::kAddress, peer.port()) == 1 &&
+           dsoQVDeviceConnect(dev) == 1 && peer.WaitForAccepted(before + 1);
 }
 
 }  // namespace qv::hard::test

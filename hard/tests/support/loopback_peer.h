@@ -2,9 +2,9 @@
 //
 //   qv::hard::test::LoopbackPeer peer;          // listening on an ephemeral port
 //   peer.QueueReply({0x55, 10, 0, 1, 21, ...});  // answer to the next request
-//   dsoQVConnectType(dev, 1, 1);
-//   dsoQVSetNetinfo(dev, LoopbackPeer::kAddress, peer.port());
-//   dsoQVDeviceConnect(dev);
+//   ConnectSlotToPeer(dev, peer);               // TCP type, address, connect
+//     (or by hand: dsoQVConnectType(dev, 1, 1);
+//      dsoQVSetNetinfo(dev, LoopbackPeer::kAddress, peer.port()); dsoQVDeviceConnect(dev);)
 //   ... the code under test ...
 //   peer.WaitForRequests(1);
 //   peer.Requests()[0];                          // the request as received
@@ -80,5 +80,9 @@ private:
     int accepted_ = 0;
     std::thread thread_;
 };
+
+// Points slot `dev` at `peer` over TCP and connects it; true once the peer
+// has accepted the connection.
+bool ConnectSlotToPeer(std::uint16_t dev, const LoopbackPeer& peer);
 
 }  // namespace qv::hard::test

@@ -1,5 +1,6 @@
 #include "qv/platform/debug_output.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace qv::platform {
 namespace {
 
 std::mutex g_mutex;
+std::atomic<bool> g_hasSink{false};
 DebugSink g_sink = nullptr;
 void* g_context = nullptr;
 
@@ -22,10 +24,13 @@ bool DebugEnabled() {
     return enabled;
 }
 
+// Lines nobody will see are not even formatted.
+bool Wanted() { return g_hasSink.load(std::memory_order_acquire) || DebugEnabled(); }
+
 }  // namespace
 
 void DebugOutput(const char* text) {
-    if (text == nullptr) {
+    if (text == nullptr || !Wanted()) {
         return;
     }
     std::string line(text);
@@ -41,6 +46,9 @@ void DebugOutput(const char* text) {
 }
 
 void DebugPrintf(const char* format, ...) {
+    if (!Wanted()) {
+        return;
+    }
     char text[1024];
     va_list args;
     va_start(args, format);
@@ -53,6 +61,7 @@ void OverrideDebugSink(DebugSink sink, void* context) {
     std::lock_guard lock(g_mutex);
     g_sink = sink;
     g_context = context;
+    g_hasSink.store(sink != nullptr, std::memory_order_release);
 }
 
 }  // namespace qv::platform

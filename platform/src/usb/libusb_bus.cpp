@@ -243,8 +243,10 @@ private:
 }  // namespace
 
 UsbBus& LibusbBus() {
-    static LibusbBusImpl bus;
-    return bus;
+    // Never destroyed: a device still open in some slot at process exit must
+    // not outlive the libusb context it belongs to.
+    static LibusbBusImpl* const bus = new LibusbBusImpl;
+    return *bus;
 }
 
 }  // namespace qv::platform

@@ -14,8 +14,8 @@
 namespace qv::sim {
 
 // Faults to inject, for reliability tests. Counts are of requests served by
-// this instrument (or, for unplugAfter over USB, of bulk transfers); a
-// negative count switches the fault off.
+// this instrument (or, for unplugAfter over USB, of bulk transfers) since the
+// plan was set; a negative count switches the fault off.
 struct FaultPlan {
     long unplugAfter = -1;      // USB: the device leaves the bus after this many bulk transfers;
                                 // TCP: the connection is closed after this many requests
@@ -50,7 +50,10 @@ public:
         return f(model_);
     }
 
+    // Sets the plan and starts its counts from zero.
     void SetFaults(const FaultPlan& faults);
+    // Counts one USB bulk transfer; true when the plan says the device leaves now.
+    bool CountUsbTransfer();
     FaultPlan faults() const;
     // Requests served so far.
     std::uint64_t requests() const;
@@ -63,6 +66,8 @@ private:
     Instrument model_;
     FaultPlan faults_;
     std::uint64_t requests_ = 0;
+    std::uint64_t faultRequests_ = 0;   // since the plan was set
+    std::uint64_t faultTransfers_ = 0;  // USB bulk transfers since the plan was set
     NoiseSource garbage_;
     Logger logger_;
     std::string name_;

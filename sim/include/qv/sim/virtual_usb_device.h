@@ -95,7 +95,6 @@ private:
     std::condition_variable arrived_;
     std::deque<Packet> in_;
     bool gone_ = false;
-    long transfers_ = 0;
 };
 
 }  // namespace qv::sim

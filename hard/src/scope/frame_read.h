@@ -1,0 +1,31 @@
+// Reading one waveform frame from the instrument.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qv::hard {
+
+// The slot's raw acquisition buffer, and the part of it cleared before each read.
+inline constexpr std::size_t kAcqBufferSize = 61441;
+inline constexpr std::size_t kAcqClearedBytes = 24576;
+// How long the instrument may answer "no frame yet", and the pause between asks.
+inline constexpr std::uint32_t kNotReadyLimitMs = 2000;
+inline constexpr std::uint32_t kNotReadyPauseMs = 100;
+
+// Reads one frame for the enabled channels of the cached settings and unpacks
+// 1200 samples into the array of each enabled channel (a disabled channel's
+// array is not touched and may be null). Over USB in 64-byte chunks, over TCP
+// in one exchange. Returns 1 (also when no channel is enabled, without any
+// traffic) or 0 on failure, when the arrays may hold partial data.
+std::int16_t ReadScopeFrame(std::uint16_t dev, std::int16_t* out1, std::int16_t* out2);
+
+// Process-wide counters of TCP frame reads, for the diagnostic lines.
+struct TcpFrameStatistics {
+    std::uint32_t reads;
+    std::uint32_t failures;
+    std::uint32_t firstReadTick;
+};
+TcpFrameStatistics TcpFrameStats();
+
+}  // namespace qv::hard

@@ -1,0 +1,18 @@
+#include "scope/scales.h"
+
+#include <cmath>
+
+namespace qv::hard {
+
+double PowerOfTen(int e) { return std::pow(10.0, e); }
+
+double NanosecondsPerDivision(std::uint8_t timeDiv) {
+    const int k = timeDiv + 2;
+    return PowerOfTen(k / 3) * ScaleMantissa(k);
+}
+
+double MillivoltsPerDivision(std::uint8_t volt) {
+    return PowerOfTen(volt / 3 + 1) * ScaleMantissa(volt);
+}
+
+}  // namespace qv::hard
