@@ -100,6 +100,19 @@ TEST_F(TcpFixture, AnswersPacketsCutFromTheStream) {
     EXPECT_EQ(replies[64 + 4], 9);
 }
 
+TEST_F(TcpFixture, SerialQueryIsTenBytesWhateverItsLengthByteSays) {
+    Client c(server->port());
+    auto sn = Tcp(Req(3, 1, 9));
+    sn[1] = 37;
+    auto next = Tcp(Req(3, 1, 12));
+    sn.insert(sn.end(), next.begin(), next.end());
+    c.Send(sn);
+    auto replies = c.Read(128);
+    ASSERT_EQ(replies.size(), 128u);
+    EXPECT_EQ(replies[3], 9);
+    EXPECT_EQ(replies[64 + 3], 12);
+}
+
 TEST_F(TcpFixture, ArbitraryWaveformAndFrame) {
     Client c(server->port());
     std::vector<std::uint8_t> arb(1030, 0);
