@@ -138,6 +138,15 @@ void StageTriggerSearch(benchmark::State& state) {
 }
 BENCHMARK(StageTriggerSearch)->Unit(benchmark::kMicrosecond);
 
+// The worst case: nothing near the level, so the whole span (601 .. 73046) is scanned.
+void StageTriggerSearchWholeSpan(benchmark::State& state) {
+    std::vector<std::int16_t> work(kInterpWorkPoints);
+    for (std::size_t i = 0; i < work.size(); ++i) work[i] = static_cast<std::int16_t>(20 + i % 80);
+    for (auto _ : state) benchmark::DoNotOptimize(FindTriggerPoint(work.data(), 0.5, false, 0, kLength, 80));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(StageTriggerSearchWholeSpan)->Unit(benchmark::kMicrosecond);
+
 void StageMeasurements(benchmark::State& state) {
     FastInstrument instrument(1);
     std::vector<std::int16_t> window(kLength);

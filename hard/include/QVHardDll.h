@@ -272,15 +272,17 @@ QVHARD_API void dsoQVGetGetMeasure(uint16_t dev, double* table);
  * touched and may be NULL. Each enabled channel's array must hold
  * max(len, 1200) samples.
  *
- * At 100 ns/div and faster (and 500 ns/div with both channels on) the frame
- * holds fewer samples than the screen's 100 points per division: the frame is
- * stretched by sin(x)/x interpolation and the caller gets `len` points in
- * which, from 50 ns/div on, the trigger crossing found again in the
- * interpolated data sits at the horizontal trigger position, so that
- * repeated frames line up. Both channels are cut at the same place. `len`
- * must then lie in 21 .. 73727 - R (R = interpolated points per sample: 80 per
- * channel at 5 ns/div, 40 at 10 ns, 20 at 20 ns, 8 at 50 ns, 4 at 100 ns, 2 at
- * 200 ns); any other `len` gives 0 without any traffic. 1200 is the usual
+ * At 200 ns/div and faster (500 ns/div and faster with both channels on) the
+ * frame holds fewer samples than the screen's 100 points per division: the
+ * frame is stretched by sin(x)/x interpolation and the caller gets `len`
+ * points. When R (below) is above 4 the trigger crossing is found again in
+ * the interpolated data and put at the horizontal trigger position of the
+ * window, so that repeated frames line up; otherwise the window sits where
+ * the horizontal position puts it. Both channels are cut at the same place. `len`
+ * must then lie in 21 .. 73727 - R (R = interpolated points per sample, per
+ * enabled channel: 80 at 5 ns/div, 40 at 10 ns, 20 at 20 ns, 8 at 50 ns, 4 at
+ * 100 ns, 2 at 200 ns; so 160 at 5 ns/div with two channels, and 2 at 500 ns/div
+ * with two); any other `len` gives 0 without any traffic. 1200 is the usual
  * value. When the trigger source channel is off, or at slower time bases,
  * the arrays hold the frame's 1200 samples as read.
  *

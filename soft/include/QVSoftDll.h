@@ -133,13 +133,16 @@ QVSOFT_API void dsoSFProcessInsertData(const uint16_t *src, uint16_t *dst, const
 /* Finds the trigger crossing (level 255 - triggerLevel, slope triggerSlope) in
  * data interpolated by factor x and returns the start index of the window of L
  * points that carries it at fraction f.
- * Extent N = trunc((L - 21) x) when L*x + 1 < 73728, else trunc(73728 - x);
- * samples must hold N samples and only indices 0 .. N - 1 are read. The search
- * spans trunc(L f) + 1 .. N - trunc((1 - f) L + 2); an exact crossing (a run
- * of the level after at least three rising, resp. falling, steps in the last
- * five near-level samples) gives the middle of its run (counted up to 100
- * samples, not past N); else the nearest near-level sample on a step the
- * wanted way; else trunc(N f + 1). The result is that index minus
+ * Extent N = trunc((L - 21) x) when L*x + 1 < 73728, else trunc(73728 - x).
+ * The search spans trunc(L f) + 1 .. N - trunc((1 - f) L + 2) (never past
+ * N - 1); an exact crossing (a run of the level after at least three rising,
+ * resp. falling, steps in the last five near-level samples) gives the middle
+ * of its run, counted up to 100 samples but not at or beyond index 73728
+ * (the interpolation window); else the nearest near-level sample on a step
+ * the wanted way; else trunc(N f + 1).
+ * samples: the interpolated data as the interpolation functions leave it,
+ * 73728 samples (fewer will do when N + 98 is fewer: nothing at or beyond
+ * N + 98 is read). The result is that index minus
  * trunc(L f + 0.5); a result t with (uint32)(t + L) >= N becomes N - L - 1.
  * unused is not read. */
 QVSOFT_API int32_t dsoSFFindTrigger(const uint16_t *samples, uint16_t *unused, const CaptureControl *ctl, double x);
@@ -293,9 +296,10 @@ QVSOFT_API int16_t dsoSFPassFail(const int16_t *mask, const int16_t *samples, ui
 /* Turns each clean step of a square wave into a two-point ramp, in place:
  * at a step from level a (held for at least three samples) to b (held for at
  * least four), samples[j - 1] = a + trunc((b - a)/3) and
- * samples[j] = b + trunc((a - b)/3). Stops at a step held for one sample only.
- * Never reads past samples[count - 1] (a step at the last sample is taken as it
- * stands). Returns count (0 for count 0). */
+ * samples[j] = b + trunc((a - b)/3). A step to a level held for two or three
+ * samples only is ramped the same way and ends the pass; a level held for one
+ * sample ends it unchanged. Never reads past samples[count - 1] (a step at the
+ * last sample changes nothing). Returns count (0 for count 0), in every case. */
 QVSOFT_API uint32_t dsoAdjustSquareWave(uint16_t *samples, uint32_t count);
 
 /* Does nothing. */

@@ -2,6 +2,7 @@
 #include "QVSoftDll.h"
 
 #include "alignment.h"
+#include "capture.h"
 #include "insert_factor.h"
 #include "interpolate.h"
 #include "pipeline.h"
@@ -82,7 +83,7 @@ QVSOFT_API void dsoSFProcessInsertData(const uint16_t* src, uint16_t* dst, const
 
 QVSOFT_API int32_t dsoSFFindTrigger(const uint16_t* samples, uint16_t*, const CaptureControl* ctl, double x) {
     if (samples == nullptr || ctl == nullptr) return 0;
-    return find_trigger(samples, *ctl, x);
+    return find_trigger(samples, kWindow, *ctl, x);
 }
 
 QVSOFT_API int32_t dsoSFFindTriggerShake(const uint16_t* record, const CaptureControl* ctl) {

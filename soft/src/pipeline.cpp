@@ -64,7 +64,7 @@ void insert(const std::uint16_t* src, std::uint16_t* dst, const CaptureControl& 
     }
 
     if (ctl.positionOnly == 1) {
-        if (channel == ctl.triggerSource) positions[0] = find_trigger(work.data(), ctl, kSearchFactor);
+        if (channel == ctl.triggerSource) positions[0] = find_trigger(work.data(), work.size(), ctl, kSearchFactor);
         return;
     }
     if (ctl.triggerSource >= 2) {
@@ -74,7 +74,7 @@ void insert(const std::uint16_t* src, std::uint16_t* dst, const CaptureControl& 
         return;
     }
     if (channel == ctl.triggerSource) {
-        positions[channel] = find_trigger(work.data(), ctl, kSearchFactor);
+        positions[channel] = find_trigger(work.data(), work.size(), ctl, kSearchFactor);
         derive_positions_by_pattern(ctl.timeBase, ctl.triggerSource, ctl.channelMask, positions, kPipelineModel);
         return;
     }

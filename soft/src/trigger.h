@@ -12,7 +12,9 @@ namespace qv::soft {
 // Extent N of data interpolated by x (the span the search may read is 0 .. N - 1).
 std::int64_t interpolated_extent(std::uint32_t length, double x);
 
-std::int32_t find_trigger(const std::uint16_t* samples, const CaptureControl& ctl, double x);
+// samples holds `size` samples: the span is also kept below N, and the run of an exact
+// crossing is counted up to 100 samples but not at or beyond `size`.
+std::int32_t find_trigger(const std::uint16_t* samples, std::size_t size, const CaptureControl& ctl, double x);
 std::int32_t find_trigger_shake(const std::uint16_t* record, const CaptureControl& ctl);
 
 // Window of L samples with src[position] at dst[pre]. srcSize bounds every read; points

@@ -23,16 +23,16 @@ std::int64_t interpolated_extent(std::uint32_t length, double x) {
     return trunc_i64(static_cast<double>(kWindow) - x);
 }
 
-std::int32_t find_trigger(const std::uint16_t* samples, const CaptureControl& ctl, double x) {
+std::int32_t find_trigger(const std::uint16_t* samples, std::size_t size, const CaptureControl& ctl, double x) {
     const std::uint32_t len = ctl.recordLength;
     const double l = static_cast<double>(len);
     const double f = trigger_fraction(ctl);
     const std::int64_t n = interpolated_extent(len, x);
     const double h = l * f;
     const std::int64_t first = trunc_i64(h) + 1;
-    const std::int64_t last = n - trunc_i64((1.0 - f) * l + 2.0);
-    // The search never reads at or beyond N: the data is not known to go further.
-    const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 0;
+    std::int64_t last = n - trunc_i64((1.0 - f) * l + 2.0);
+    // Only a percentage above 100 takes the span past the interpolated data.
+    if (last > n - 1) last = n - 1;
     const common::EdgeHit e = search(samples, size, first, last, ctl);
     const std::int64_t trigger = e.index != 0 ? e.index : trunc_i64(static_cast<double>(n) * f + 1.0);
     std::int64_t t = trigger - trunc_i64(h + 0.5);

@@ -12,8 +12,9 @@ using qv::soft::test::ramp;
 namespace {
 
 // L = 100, x = 4: whole record, N = trunc(79 * 4) = 316. At 10 % the span is 11 .. 224.
+// The buffer holds N + 98 samples, all that a search may read.
 struct FindTriggerFixture : ::testing::Test {
-    std::vector<std::uint16_t> data = std::vector<std::uint16_t>(316, 0);
+    std::vector<std::uint16_t> data = std::vector<std::uint16_t>(316 + 98, 0);
     CaptureControl ctl = capture(100, 10);
     std::int32_t run() { return dsoSFFindTrigger(data.data(), nullptr, &ctl, 4.0); }
 };
@@ -56,13 +57,25 @@ TEST_F(FindTriggerFixture, WindowPastTheExtentIsPulledBack) {
 
 TEST(FindTrigger, WindowCaseExtent) {
     // L * x + 1 >= 73728: N = trunc(73728 - 125) = 73603, reads stay below it.
-    std::vector<std::uint16_t> data(73603, 0);
+    std::vector<std::uint16_t> data(73728, 0);
     const auto ctl = capture(1200, 50);
     const std::int32_t t = dsoSFFindTrigger(data.data(), nullptr, &ctl, 125.0);
     EXPECT_EQ(t, static_cast<std::int32_t>(73603 * 0.5 + 1) - 600);
     // Records shorter than the filter: N < 0, nothing read, result N - L - 1.
     const auto tiny = capture(10, 50);
     EXPECT_EQ(dsoSFFindTrigger(data.data(), nullptr, &tiny, 4.0), -44 - 10 - 1);
+}
+
+TEST(FindTrigger, RunNearTheExtentIsCountedInTheWholeBuffer) {
+    // L = 1000, x = 4: N = 3916; at 99 % the span ends at 3904. A crossing at N - 30 with a
+    // long flat run: the run counts 100 (past N), the trigger lands at 3936, and the window
+    // is pulled back to N - L - 1. Counting only up to N would give 3901 and a start of 2911.
+    std::vector<std::uint16_t> data(73728, 0);
+    const std::uint16_t seq[] = {120, 122, 124, 126};
+    for (int i = 0; i < 4; ++i) data[3882 + i] = seq[i];
+    for (int i = 3886; i < 3886 + 150; ++i) data[i] = 128;
+    const auto ctl = capture(1000, 99);
+    EXPECT_EQ(dsoSFFindTrigger(data.data(), nullptr, &ctl, 4.0), 3916 - 1000 - 1);
 }
 
 TEST(FindTriggerShake, NoCrossingGivesTheRoundingCorrection) {

@@ -153,12 +153,23 @@ inline Sample sinc_store(std::int32_t v) {
     return static_cast<Sample>(static_cast<std::uint32_t>(v) & 0xFFFFu);
 }
 
+// One output point, the plain way.
+inline double sinc_point(const double* s, const SincTaps& taps, std::size_t m) {
+    double acc = s[0] * taps.column(0)[m];
+    for (std::size_t k = 1; k < static_cast<std::size_t>(kSincTaps); ++k) {
+        const double p = s[k] * taps.column(k)[m];
+        acc = acc + p;
+    }
+    return acc;
+}
+
 // out[m] = trunc(sum over k of s[k] * row(m + 1)[k]) for m < count (count <= taps.rows()).
-// Portable: eight points side by side, each with its own accumulator.
+// Portable: eight points side by side, each with its own accumulator, so the adds of one
+// point still come one after the other while the eight chains overlap.
 template <class Sample>
 inline void sinc_points_portable(const double* s, const SincTaps& taps, std::size_t count, Sample* out) {
-    std::size_t m = 0;
     constexpr std::size_t kLanes = 8;
+    std::size_t m = 0;
     for (; m + kLanes <= count; m += kLanes) {
         double acc[kLanes];
         const double* c0 = taps.column(0) + m;
@@ -173,14 +184,7 @@ inline void sinc_points_portable(const double* s, const SincTaps& taps, std::siz
         }
         for (std::size_t l = 0; l < kLanes; ++l) out[m + l] = sinc_store<Sample>(sinc_trunc(acc[l]));
     }
-    for (; m < count; ++m) {
-        double acc = s[0] * taps.column(0)[m];
-        for (std::size_t k = 1; k < static_cast<std::size_t>(kSincTaps); ++k) {
-            const double p = s[k] * taps.column(k)[m];
-            acc = acc + p;
-        }
-        out[m] = sinc_store<Sample>(sinc_trunc(acc));
-    }
+    for (; m < count; ++m) out[m] = sinc_store<Sample>(sinc_trunc(sinc_point(s, taps, m)));
 }
 
 #if QV_COMMON_HAVE_AVX2_PATH
@@ -225,14 +229,7 @@ __attribute__((target("avx2"))) inline void sinc_points_avx2(const double* s, co
     }
     if (m < count) {
         // The last few points one at a time: same arithmetic, same results.
-        for (; m < count; ++m) {
-            double acc = s[0] * taps.column(0)[m];
-            for (std::size_t k = 1; k < static_cast<std::size_t>(kSincTaps); ++k) {
-                const double p = s[k] * taps.column(k)[m];
-                acc = acc + p;
-            }
-            out[m] = sinc_store<Sample>(sinc_trunc(acc));
-        }
+        for (; m < count; ++m) out[m] = sinc_store<Sample>(sinc_trunc(sinc_point(s, taps, m)));
     }
 }
 

@@ -1,0 +1,28 @@
+# The shared library exports exactly the functions its header declares, 27 of them.
+# Run as: cmake -DNM=<nm> -DLIB=<libQVSoftDll.so> -DHEADER=<QVSoftDll.h> -P check_exports.cmake
+execute_process(COMMAND "${NM}" -D --defined-only "${LIB}" OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REGEX MATCHALL "[0-9a-fA-F]+ [TtWw] [A-Za-z_][A-Za-z0-9_]*" lines "${nm_out}")
+set(exported)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]+ [TtWw] " "" name "${line}")
+  list(APPEND exported "${name}")
+endforeach()
+
+file(READ "${HEADER}" header)
+string(REGEX MATCHALL "QVSOFT_API [^;(]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(" decls "${header}")
+set(declared)
+foreach(d IN LISTS decls)
+  string(REGEX REPLACE ".*[ *]([A-Za-z_][A-Za-z0-9_]*)\\($" "\\1" name "${d}")
+  list(APPEND declared "${name}")
+endforeach()
+
+list(SORT exported)
+list(SORT declared)
+list(LENGTH declared n)
+if(NOT exported STREQUAL declared OR NOT n EQUAL 27)
+  message(FATAL_ERROR "exports differ from the header (${n} declared)\nexported: ${exported}\ndeclared: ${declared}")
+endif()
+message(STATUS "${n} exports, all declared")
