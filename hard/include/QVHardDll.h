@@ -93,25 +93,234 @@ QVHARD_API void QVSetMessageBoxHandler(QVMessageBoxHandler handler, void* contex
  * Scope settings read-back
  * ====================================================================== */
 
+/*
+ * Settings record: the 22 bytes dsoQVReadAllSet exchanges with a caller.
+ * Bytes 0..20 are the instrument's raw settings block, byte 21 the low byte of
+ * the slot's connection type (0 USB, 1 TCP).
+ */
+#define QV_SETTINGS_RECORD_SIZE 22
+
+/*
+ * Reads all scope settings of `dev` into the library's cache, or writes them.
+ * write == 0: asks the instrument for its 21-byte settings block, keeps it in
+ * the slot, unpacks it into the cached scope settings that the other scope
+ * exports use, and, when `record` is not NULL, copies it there (22 bytes, see
+ * QV_SETTINGS_RECORD_SIZE). Returns 1; 0 when the request fails or the reply
+ * brings fewer than 10 bytes (the cache is then unchanged).
+ * write != 0: `record` (22 bytes, not NULL) replaces the cached block at once;
+ * its first five bytes are sent (the command carries no more) and, once sent,
+ * the cache is unpacked from all 21 bytes. Returns 1; 0 when `record` is NULL
+ * (nothing sent or changed) or the send fails (the cached block then already
+ * holds the caller's bytes, the unpacked settings do not).
+ */
+QVHARD_API int16_t dsoQVReadAllSet(uint16_t dev, uint8_t* record, uint16_t write);
+
+/* dsoQVReadAllSet(dev, NULL, 0): fills the slot's settings cache. */
+QVHARD_API int16_t dsoInitHard(uint16_t dev);
+
 /* ======================================================================
  * Identity, versions and modes
  * ====================================================================== */
+
+/*
+ * Work type. set != 0: sends `type` (its low byte travels), stores it in the
+ * slot and returns the previously stored work type (0 on failure). set == 0:
+ * returns the work type the instrument reports (0..255), or 0 on failure;
+ * `type` is ignored and the stored value is not changed.
+ */
+QVHARD_API int16_t dsoWorkType(uint16_t dev, int16_t type, uint16_t set);
+
+/*
+ * Writes the microcontroller's 12-byte unique id as 24 upper-case hexadecimal
+ * digits and a NUL into `text` (25 bytes). Returns 12, or 0 on failure (text
+ * untouched; also for a NULL text, which sends nothing).
+ */
+QVHARD_API int16_t dsoGetSTMID(uint16_t dev, char* text);
+
+/*
+ * Device name. When the low 16 bits of `mode` equal QV_IDENTITY_WRITE_GUARD:
+ * writes the NUL-terminated name in `text`. The name is cut to 20 characters,
+ * but the instrument's name command is a 10-byte request, so only the first
+ * FIVE characters reach the instrument. Returns 1 once sent.
+ * Any other mode reads the name: copies at most 59 characters, WITHOUT a
+ * terminating NUL, into `text`; pass 60 zeroed bytes to get a terminated
+ * string. Returns 1. Returns 0 on failure or for a NULL text (nothing sent).
+ */
+QVHARD_API int16_t dsoDeviceName(uint16_t dev, char* text, uint32_t mode);
+
+/*
+ * Key test. Bits 2..7 of the low byte of `mode` must hold QV_KEY_TEST_GUARD
+ * (else 0 and nothing is sent); bits 0..1 choose the operation (see
+ * QV_KEY_TEST_MODE): 0 key test on, 1 or 2 off (both return 64 once sent),
+ * 3 read the pressed keys into `keys` (64 bytes): all 64 are cleared, then
+ * keys[k] = 1 for each key the instrument reports, key number v = 1..19 at
+ * k = 4*((v-1)/4) + 3 - (v-1)%4 (groups of four in reverse order; position
+ * 16 is never set). Returns 64, or 0 on failure (keys untouched).
+ */
+QVHARD_API int16_t dsoSetButtonTest(uint16_t dev, uint32_t mode, uint8_t* keys);
+
+/* 1 for the automotive variant, 0 if not, -12 when the query fails. */
+QVHARD_API int16_t dsoIsAutomotive(uint16_t dev);
+
+/*
+ * Serial number. When the low 16 bits of `mode` equal QV_IDENTITY_WRITE_GUARD:
+ * writes the first 32 characters (at most) of the NUL-terminated `text`;
+ * returns 1 once sent. Any other mode reads it: at most 32 characters and a
+ * NUL into `text` (33 bytes); returns 1. 0 on failure or for a NULL text.
+ */
+QVHARD_API int16_t dsoDeviceSN(uint16_t dev, char* text, uint32_t mode);
+
+/*
+ * Copies the ARM firmware version text (at most 32 characters, WITHOUT a
+ * terminating NUL) into `text` and returns its length; a version text longer
+ * than 32 characters counts as empty. Pass at least 33 zeroed bytes. Returns
+ * 0 on failure (text untouched).
+ */
+QVHARD_API int32_t dsoGetArmVersion(uint16_t dev, char* text);
+
+/*
+ * Sends the instrument to its factory setup, waits 3 s, then refreshes the
+ * slot's scope settings cache as dsoInitHard does (that read's outcome is not
+ * reported). Returns 1, or 0 when the request could not be sent.
+ */
+QVHARD_API int16_t dsoFactorySetup(uint16_t dev);
+
+/* Stores the FPGA version (0..255) in *version and returns 1; 0 on failure or
+ * for a NULL version (nothing sent), *version untouched. */
+QVHARD_API int16_t dsoGetFPGAVersion(uint16_t dev, int16_t* version);
+
+/*
+ * Writes one banner line. `line` 0..6 (sent as 6 - line). The text is taken up
+ * to its first NUL or line feed, at most 26 characters; the instrument's
+ * banner command is a 30-byte request that carries only the first 23 of them
+ * (characters 24 to 26 of a longer line do not travel). Returns the number of
+ * characters taken plus 1 once sent, 0 on failure or for a NULL text.
+ */
+QVHARD_API int16_t dsoWriteBanner(uint16_t dev, int16_t line, const char* text);
+
+/*
+ * Reads and throws away one stale reply (USB: waiting at most 200 ms; TCP: the
+ * link's receive time-out). Sends nothing. Leaves the slot's USB wait limit at
+ * its default of 1000 ms. Returns 1 when 3 or more bytes arrived, else 0.
+ */
+QVHARD_API int16_t dsoClearBuffer(uint16_t dev);
 
 /* ======================================================================
  * Calibration
  * ====================================================================== */
 
+/*
+ * Writes calibration values. Bits 8..15 of `type` must hold
+ * QV_CALI_WRITE_GUARD (else 0, nothing sent; see QV_CALI_TYPE); bits 0..7 give
+ * the kind: 0 eight values, 1 two values, 2 and 3 one value each; any other
+ * kind sends an empty 13-byte calibration request. Values travel as 16-bit
+ * fixed point, value * 1024 + 0.5 truncated toward zero (the first value of
+ * kind 1: its magnitude * 10000 with a separate sign). Values outside the
+ * 32-bit range saturate and NaN travels as 0. Returns the request's size (21,
+ * 10, 7, 7 or 13) once sent, else 0.
+ */
+QVHARD_API int16_t dsoWriteDeviceCali(uint16_t dev, const float* values, uint16_t type);
+
+/*
+ * Reads two calibration values of kind 1 or 2 (low byte of `type`) into
+ * values[0] and values[1]. The wire values carry no sign: a negative value
+ * written as kind 1 reads back as its magnitude. Kind 2 reads what kind 3
+ * writes. Returns 1; 0 for other kinds (nothing sent) or on failure (values
+ * untouched).
+ */
+QVHARD_API int16_t dsoGetDeviceCali(uint16_t dev, float* values, uint16_t type);
+
+/*
+ * The zero-calibration block, moved in packets of 40 bytes.
+ * Write: bits 16..31 of `taggedLength` hold QV_IDENTITY_WRITE_GUARD (see
+ * QV_ZERO_CALI_WRITE), bits 0..15 the block length; sends the block and
+ * returns its length (a 16-bit result: keep blocks below 32768 bytes), or 0
+ * when a packet fails (earlier packets stay sent) or the length is 0.
+ * Read (any other taggedLength): fills `block` and returns the block length
+ * the instrument reports (0..255), or 0 on failure (block may be partly
+ * filled). `block` must hold 255 bytes: the instrument's length byte decides
+ * how much is written (at least 40 bytes, even for a length of 0). Between the
+ * reads of packets 2, 3 ... the call waits 100 ms each.
+ */
+QVHARD_API int16_t dsoZeroCali(uint16_t dev, uint8_t* block, uint32_t taggedLength);
+
 /* ======================================================================
  * FPGA update
  * ====================================================================== */
+
+/*
+ * Writes an FPGA configuration bitstream. Bits 20..31 of `taggedLength` must
+ * hold QV_FPGA_UPDATE_GUARD (else 0, nothing sent), bits 0..19 the length in
+ * bytes (below 1,048,576; see QV_FPGA_TAGGED_LENGTH). Sends two preparation
+ * requests, waits 3 s, then the bitstream in packets of 48 bytes, the last
+ * one flagged; reads no replies. Returns 1 when everything was sent; 0 as soon
+ * as a request fails (the instrument then holds part of the bitstream).
+ * `data` is only read. Takes about 3 s plus one USB transfer per 48 bytes.
+ */
+QVHARD_API int16_t dsoUpdateFPGA(uint16_t dev, const uint8_t* data, uint32_t taggedLength);
 
 /* ======================================================================
  * Multimeter
  * ====================================================================== */
 
+/* Selects the multimeter function (the instrument's own numbering; the low
+ * byte travels). Returns 1 once sent, else 0. */
+QVHARD_API int32_t dsoSetDMMType(uint16_t dev, uint16_t function);
+
+/*
+ * Fetches one multimeter reading as the display shows it and converts it:
+ * *value = sign * digits / 10^exponent * unit prefix (nano .. mega), in the
+ * unit of the current function; *function = the current function;
+ * *overRange = 1 when the display shows symbols instead of digits (they read
+ * as 0), else 0. Returns 1; 0 on failure or a NULL pointer (nothing written).
+ */
+QVHARD_API int32_t dsoGetDMMData(uint16_t dev, double* value, int16_t* function, int16_t* overRange);
+
 /* ======================================================================
  * Signal generator
  * ====================================================================== */
+
+/*
+ * Generator settings. Each takes a last `set` argument: set != 0 sends the
+ * value, keeps it in the slot's cache and returns the cached value it
+ * replaced; set == 0 asks the instrument, caches the answer and returns it
+ * (the value arguments are then ignored). A failure returns 0 and leaves the
+ * cache alone (a query answering 0 looks the same). Values are in the
+ * instrument's own units and numbering. Caches at load: frequency 1000,
+ * amplitude 1000, everything else 0.
+ */
+QVHARD_API int16_t ddsSDKWaveType(uint16_t dev, int16_t value, uint16_t set);
+QVHARD_API uint32_t ddsSDKFre(uint16_t dev, uint32_t value, uint16_t set);
+QVHARD_API int16_t ddsSDKAmp(uint16_t dev, int16_t value, uint16_t set);
+/* The offset travels as magnitude and sign; the cache keeps the magnitude. */
+QVHARD_API int16_t ddsSDKOffset(uint16_t dev, int16_t value, uint16_t set);
+/* Duties: only the low byte travels; the cache keeps all 16 bits. */
+QVHARD_API int16_t ddsSDKSquareDuty(uint16_t dev, int16_t value, uint16_t set);
+QVHARD_API int16_t ddsSDKRampDuty(uint16_t dev, int16_t value, uint16_t set);
+/* Trapezoid: returns ((c << 8 | b) << 8) | a (a in bits 0..7 ... for 0..255)
+ * for both forms, the set form with the new values. */
+QVHARD_API int32_t ddsSDKTrapDuty(uint16_t dev, int16_t a, int16_t b, int16_t c, uint16_t set);
+/* Output on (any nonzero value, cached as 1) or off. */
+QVHARD_API int16_t ddsSDKSetOnOff(uint16_t dev, int16_t value, uint16_t set);
+
+/* 1 when the instrument has a signal generator, 0 if not, -12 on failure. */
+QVHARD_API int16_t ddsSDKExist(uint16_t dev);
+
+/* `option` must be QV_DDS_OPTION_FIRST or QV_DDS_OPTION_SECOND (else 0,
+ * nothing sent). Returns 1 once sent, else 0. */
+QVHARD_API int32_t ddsSDKSetOptions(uint16_t dev, uint32_t option);
+
+/*
+ * Downloads arbitrary waveform `number` (sent as number + 1, modulo 256) of
+ * 512 floats in `samples`. Each float x travels as x * -32767 truncated toward
+ * zero and limited to -32767..32767 (the instrument plays the negative of the
+ * floats; NaN travels as 0). Returns 1 once sent, else 0 (also for NULL).
+ */
+QVHARD_API int16_t ddsSDKDownload(uint16_t dev, uint16_t number, const float* samples);
+
+/* Accepted and ignored: return 1 and 1.0 and do nothing else. */
+QVHARD_API int16_t ddsSDKSetBurstNum(uint16_t dev, uint32_t count);
+QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
 
 /* ======================================================================
  * Scope setting commands
@@ -316,6 +525,28 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
  * Guard values: fixed values some exports require inside an argument before
  * they act; the library and every caller use the same ones.
  * ====================================================================== */
+
+/* dsoUpdateFPGA: 12 bits, in bits 20..31 of taggedLength. */
+#define QV_FPGA_UPDATE_GUARD 0xA5Cu
+/* dsoWriteDeviceCali: 8 bits, in bits 8..15 of type. */
+#define QV_CALI_WRITE_GUARD 0xCAu
+/* dsoDeviceSN, dsoDeviceName: the low 16 bits of mode; dsoZeroCali: bits
+ * 16..31 of taggedLength. Selects the write form. */
+#define QV_IDENTITY_WRITE_GUARD 0x5A17u
+/* dsoSetButtonTest: 6 bits, in bits 2..7 of the low byte of mode. */
+#define QV_KEY_TEST_GUARD 0x2Bu
+/* ddsSDKSetOptions: the two generator option codes. */
+#define QV_DDS_OPTION_FIRST 0x0D5A0001u
+#define QV_DDS_OPTION_SECOND 0x0D5A0002u
+
+/* Arguments carrying their guard. */
+#define QV_FPGA_TAGGED_LENGTH(length) \
+    (((uint32_t)QV_FPGA_UPDATE_GUARD << 20) | ((uint32_t)(length) & 0xFFFFFu))
+#define QV_CALI_TYPE(kind) ((uint16_t)((QV_CALI_WRITE_GUARD << 8) | ((kind) & 0xFFu)))
+#define QV_ZERO_CALI_WRITE(length) \
+    (((uint32_t)QV_IDENTITY_WRITE_GUARD << 16) | ((uint32_t)(length) & 0xFFFFu))
+/* operation: 0 key test on, 1 off, 3 read keys. */
+#define QV_KEY_TEST_MODE(operation) ((uint32_t)((QV_KEY_TEST_GUARD << 2) | ((operation) & 3u)))
 
 #ifdef __cplusplus
 }

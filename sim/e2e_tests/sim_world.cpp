@@ -59,6 +59,8 @@ void OverBothLinks::SetUp() {
     ASSERT_EQ(dsoQVDeviceConnect(slot()), 1);
 }
 
+void OverBothLinks::Settle() { dsoQVSetYTFormat(slot(), 0, 0); }
+
 InstrumentHost& OverBothLinks::host() {
     SimWorld& world = SimWorld::Get();
     return GetParam() == Link::Usb ? *world.usbHost(kUsbSlotDevice) : *world.tcpHost();

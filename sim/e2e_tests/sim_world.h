@@ -54,6 +54,10 @@ protected:
     void SetUp() override;
     std::uint16_t slot() const { return GetParam() == Link::Usb ? kUsbSlot : kTcpSlot; }
     InstrumentHost& host();
+    // Returns once the instrument has served every request sent so far: set
+    // commands get no answer, so over TCP they may still be in flight when the
+    // export returns. A query answered means everything before it was served.
+    void Settle();
     // Runs f on the instrument behind the slot.
     template <typename F>
     auto OnInstrument(F&& f) {

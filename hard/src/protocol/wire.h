@@ -64,11 +64,15 @@ inline constexpr std::uint8_t kCaliRead1 = 13;    // query
 inline constexpr std::uint8_t kDdsOption = 13;    // set
 inline constexpr std::uint8_t kCaliRead2 = 14;    // query
 inline constexpr std::uint8_t kCaliWrite3 = 14;   // set
+// Capability byte (reply byte 4 of kCapability).
+inline constexpr std::uint8_t kCapabilityDds = 0x01;         // has a signal generator
+inline constexpr std::uint8_t kCapabilityAutomotive = 0x02;  // automotive variant
 }  // namespace sys
 
 // Multimeter group (1): the query code; a set request carries the function number as its code.
 namespace dmm {
 inline constexpr std::uint8_t kReading = 0;
+inline constexpr std::uint8_t kRequestLength = 5;  // both multimeter requests are 5 bytes
 }  // namespace dmm
 
 // Signal generator group (2): the same code queries and sets.
