@@ -91,6 +91,12 @@ marker "QVFPGAVER" in the bitstream; without the marker the version stays
 as it was.
 
 Identity reply (code 1): bytes 4..15 the unique id, the name from byte 16.
+The host reads the name from byte 5, over the id: the default id carries
+"QVSIM" in its bytes 1..5 so that both reads agree.
+
+TCP framing: requests start with 0x55 and are as long as their length byte
+says, except the serial-number query (says 37, is 10 bytes) and the
+arbitrary waveform (says 0, is 1030 bytes). More in docs/sim.md.
 )";
 
 struct Options {
