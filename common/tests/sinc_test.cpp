@@ -183,6 +183,9 @@ TEST(SincInterpolate, StaysInsideTheGivenBuffers) {
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 0, guard.data(), guard.size(), 125.0, 0.5, taps), 0u);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 0.0, 0.5, taps), 0u);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), NAN, 0.5, taps), 0u);
+    EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 125.0, NAN, taps), 0u);
+    EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 125.0, 1e300, taps), 0u);
+    EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 1e300, 0.5, taps), 1u);
     for (auto v : guard) EXPECT_EQ(v, 9);
 }
 

@@ -11,6 +11,7 @@
 #include "qv/platform/fake_usb_bus.h"
 #include "qv/platform/message_box.h"
 #include "qv/platform/usb_backends.h"
+#include "qv/platform/usb_path.h"
 
 namespace qv::platform {
 namespace {
@@ -25,6 +26,26 @@ TEST(LibusbBus, EnumerationRunsAndBogusPathsDoNotOpen) {
     }
     EXPECT_EQ(LibusbBus().Open("usb#vid_0483&pid_7a10#bus99-port9#if0"), nullptr);
     EXPECT_EQ(LibusbBus().Open(""), nullptr);
+}
+
+TEST(UsbInterfacePath, LowerCaseIdsAndOnePathPerPortAndInterface) {
+    struct Case {
+        std::uint16_t vid, pid;
+        std::uint8_t bus;
+        std::vector<std::uint8_t> ports;
+        std::uint8_t address, interface;
+        const char* path;
+    };
+    const Case cases[] = {
+        {0x0483, 0x7A10, 1, {1, 4}, 9, 0, "usb#vid_0483&pid_7a10#bus1-port1.4#if0"},
+        {0x0483, 0x7A10, 1, {1, 4}, 9, 1, "usb#vid_0483&pid_7a10#bus1-port1.4#if1"},
+        {0x0483, 0x7A10, 2, {1, 4}, 9, 0, "usb#vid_0483&pid_7a10#bus2-port1.4#if0"},
+        {0x0483, 0xDF11, 3, {2}, 5, 0, "usb#vid_0483&pid_df11#bus3-port2#if0"},
+        {0xABCD, 0x00EF, 1, {}, 7, 2, "usb#vid_abcd&pid_00ef#bus1-addr7#if2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UsbInterfacePath(c.vid, c.pid, c.bus, c.ports, c.address, c.interface), c.path);
+    }
 }
 
 TEST(UsbBusSelection, OverrideWinsUntilRemoved) {

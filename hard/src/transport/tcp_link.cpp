@@ -98,10 +98,15 @@ bool TcpLink::Connect() {
         return true;
     }
     NonBlocking(socket_, true);
-    bool established = StartConnect(socket_, address_, port_) == ConnectStart::Connected;
+    const ConnectStart start = StartConnect(socket_, address_, port_);
+    bool established = start == ConnectStart::Connected;
     if (!established) {
         NonBlocking(socket_, false);
-        established = WaitConnected(socket_, kConnectWaitMs);
+        // A connect that failed outright leaves a socket that polls as
+        // writable; only one still in progress is waited for.
+        if (start == ConnectStart::InProgress) {
+            established = WaitConnected(socket_, kConnectWaitMs);
+        }
     }
     if (!established) {
         const int error = LastSocketError();

@@ -114,6 +114,20 @@ TEST(TcpLink, RefusedConnectionFailsWithItsErrorAndKeepsTheSocket) {
     EXPECT_FALSE(Link(kDev).Has(TcpLink::Connected));
 }
 
+TEST(TcpLink, ConnectThatFailsOutrightIsNotTakenForEstablished) {
+    SlotReset reset;
+    DebugLines debug;
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, 0xFFFFFFFF, 80), 1);  // broadcast: no TCP route at all
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 0);
+    bool seen = false;
+    for (const auto& line : debug.lines()) {
+        seen = seen || line.rfind("Connected:255,255,255,255:80  Failed!! with other error ", 0) == 0;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(Link(kDev).Has(TcpLink::Connected));
+}
+
 TEST(TcpLink, RequestGoesOutWithStartByteAndReplyComesBack) {
     SlotReset reset;
     LoopbackPeer peer;

@@ -94,7 +94,11 @@ bool WaitConnected(SocketHandle s, unsigned ms) {
         t_lastError = pending;
         return false;
     }
-    return (p.revents & POLLOUT) != 0;
+    if ((p.revents & POLLOUT) == 0) {
+        t_lastError = ENOTCONN;
+        return false;
+    }
+    return true;
 }
 
 long SendOnce(SocketHandle s, const std::uint8_t* data, std::size_t length) {

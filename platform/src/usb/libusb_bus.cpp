@@ -1,9 +1,6 @@
 // The libusb backend of the USB seam.
 //
-// Interface paths have the form "usb#vid_0483&pid_7a10#bus1-port1.4#if0":
-// VID and PID in lower-case hexadecimal, then the bus number and port chain
-// (unique per physical device while it stays on that port), then the interface
-// number. Transfers use libusb's synchronous calls with a time limit: on time-out
+// Interface paths are built by UsbInterfacePath (usb_path.h). Transfers use libusb's synchronous calls with a time limit: on time-out
 // libusb cancels the transfer and waits for its cancellation to complete before
 // returning, so an abandoned transfer never writes into the caller's buffer.
 #include <libusb.h>
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "qv/platform/usb_backends.h"
+#include "qv/platform/usb_path.h"
 
 namespace qv::platform {
 namespace {
@@ -46,20 +44,9 @@ struct Candidate {
 std::string BuildPath(libusb_device* device, const libusb_device_descriptor& desc, int interfaceNumber) {
     std::uint8_t ports[8];
     const int count = libusb_get_port_numbers(device, ports, sizeof ports);
-    std::string chain;
-    for (int i = 0; i < count; ++i) {
-        if (i != 0) {
-            chain += '.';
-        }
-        chain += std::to_string(ports[i]);
-    }
-    if (count <= 0) {
-        chain = "addr" + std::to_string(libusb_get_device_address(device));
-    }
-    char head[40];
-    std::snprintf(head, sizeof head, "usb#vid_%04x&pid_%04x#", desc.idVendor, desc.idProduct);
-    return std::string(head) + "bus" + std::to_string(libusb_get_bus_number(device)) + "-port" + chain +
-           "#if" + std::to_string(interfaceNumber);
+    return UsbInterfacePath(desc.idVendor, desc.idProduct, libusb_get_bus_number(device),
+                            std::vector<std::uint8_t>(ports, ports + (count > 0 ? count : 0)),
+                            libusb_get_device_address(device), static_cast<std::uint8_t>(interfaceNumber));
 }
 
 // Fills `out` when the interface belongs to `cls`.

@@ -16,7 +16,8 @@
 //   for (0.0 when empty), so a keeper can rebuild only when the ratio changes.
 // - sinc_interpolate places the real samples every `ratio` points into dst and fills the
 //   gaps by the 21-tap convolution. Whole record when length * ratio + 1 < 73728,
-//   otherwise the 73728-point window that keeps the trigger at `fraction` (0..1) of it.
+//   otherwise the 73728-point window that keeps the trigger at `fraction` (0..1) of it
+//   (a fraction beyond +-1e6, or NaN, or a ratio <= 0 interpolates nothing).
 //   Source reads at or beyond `length` (unsigned) read src[length - 1]; nothing is
 //   written at or beyond dstCapacity. Returns one past the last point it may have
 //   written (trunc(n * ratio) for the whole record, trunc(n * ratio) + 1 for the window).
@@ -47,6 +48,8 @@ inline constexpr int kSincHalf = 10;
 inline constexpr double kSincPi = 3.141592653589793;
 // Points of the interpolation window (72 * 1024).
 inline constexpr std::uint32_t kSincWindow = 73728;
+// Largest trigger fraction accepted (in magnitude); anything beyond, or NaN, interpolates nothing.
+inline constexpr double kSincMaxFraction = 1e6;
 
 // Number of table rows for `ratio`: the count of integers c with 1 <= c < ratio.
 // The count is capped at the window size, which no gap between two real samples can exceed.
@@ -110,8 +113,21 @@ struct SincLayout {
     std::int64_t placed = 0;
 };
 
+namespace detail {
+// Truncation toward zero without undefined behaviour: NaN gives 0, out-of-range saturates.
+// Equal to the plain cast for every value the cast is defined for.
+inline std::int64_t sinc_to_i64(double v) {
+    if (v != v) return 0;
+    if (v >= 9223372036854775807.0) return INT64_MAX;
+    if (v <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<std::int64_t>(v);
+}
+}  // namespace detail
+
 inline SincLayout sinc_layout(std::uint32_t length, double ratio, double fraction) {
     SincLayout out;
+    // Fractions are 0..1 in use; far outside, positions would leave the 64-bit range.
+    if (!(std::fabs(fraction) <= kSincMaxFraction)) return out;
     const double len = static_cast<double>(length);
     const double w = static_cast<double>(kSincWindow);
     if (len * ratio + 1.0 < w) {
@@ -122,9 +138,8 @@ inline SincLayout sinc_layout(std::uint32_t length, double ratio, double fractio
         return out;
     }
     out.window = true;
-    const std::int64_t first = static_cast<std::int64_t>((len - w / ratio) * fraction);
-    const std::int64_t last =
-        static_cast<std::int64_t>((1.0 - fraction) * w / ratio + len * fraction - 1.0);
+    const std::int64_t first = detail::sinc_to_i64((len - w / ratio) * fraction);
+    const std::int64_t last = detail::sinc_to_i64((1.0 - fraction) * w / ratio + len * fraction - 1.0);
     std::int64_t shift = 0;
     // Both tests are on unsigned 32-bit values: a first index that went negative counts as
     // large, and only a last index in 73718..73727 moves the window left.
@@ -262,14 +277,14 @@ template <class Sample>
 std::size_t sinc_interpolate(const Sample* src, std::uint32_t length, Sample* dst, std::size_t dstCapacity,
                              double ratio, double fraction, const SincTaps& taps, bool allowVector = true) {
     static_assert(std::is_integral_v<Sample>, "integer samples");
-    if (length == 0 || !(ratio > 0.0) || !(std::isfinite(fraction))) return 0;
+    if (length == 0 || !(ratio > 0.0) || !(std::fabs(fraction) <= kSincMaxFraction)) return 0;
     const SincLayout lay = sinc_layout(length, ratio, fraction);
     const std::uint32_t lastIndex = length - 1;
     auto at = [&](std::int64_t i) -> Sample {
         const std::uint32_t u = static_cast<std::uint32_t>(i);
         return src[u < length ? u : lastIndex];
     };
-    auto point = [&](std::int64_t i) -> std::int64_t { return static_cast<std::int64_t>(static_cast<double>(i) * ratio); };
+    auto point = [&](std::int64_t i) -> std::int64_t { return detail::sinc_to_i64(static_cast<double>(i) * ratio); };
 
     for (std::int64_t i = 0; i < lay.placed; ++i) {
         const std::int64_t p = point(i);
