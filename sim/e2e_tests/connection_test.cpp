@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "QVHardDll.h"
@@ -21,12 +22,17 @@ std::string DevPath(std::uint16_t slot) {
 TEST(Connection, UsbSlotsTakeTheVirtualInstrumentsInTurn) {
     SimWorld& world = SimWorld::Get();
     world.Reset();
+    world.bus().Plug(kSpareDevice);
     ASSERT_EQ(dsoQVDeviceConnect(0), 1);
-    EXPECT_EQ(DevPath(0), world.bus().PathOf(1));  // the last one listed
     ASSERT_EQ(dsoQVDeviceConnect(1), 1);
-    EXPECT_EQ(DevPath(1), world.bus().PathOf(0));
+    const std::set<std::string> slots = {DevPath(0), DevPath(1)};
+    const std::set<std::string> bus = {world.bus().PathOf(0), world.bus().PathOf(1)};
+    EXPECT_EQ(slots, bus);
     EXPECT_EQ(dsoQVDeviceConnect(2), 0);
     EXPECT_EQ(DevPath(2), "");
+    // Leave no slot holding instrument 0's path: a new plug gives it a new one.
+    world.bus().Plug(kUsbSlotDevice);
+    world.Reset();
 }
 
 TEST(Connection, ReplugIsFoundUnderItsNewPath) {
@@ -46,8 +52,7 @@ TEST(Connection, UnpluggedInstrumentIsNotFound) {
     SimWorld& world = SimWorld::Get();
     world.Reset();
     ASSERT_EQ(dsoQVDeviceConnect(kUsbSlot), 1);
-    world.bus().Unplug(0);
-    world.bus().Unplug(1);
+    world.bus().Unplug(kUsbSlotDevice);
     EXPECT_EQ(dsoQVDeviceConnect(kUsbSlot), 0);
     EXPECT_EQ(DevPath(kUsbSlot), "");
     world.Reset();

@@ -20,7 +20,7 @@ SimWorld::SimWorld() {
     for (int i = 0; i < 2; ++i) {
         const std::string serial = "E2E-USB-" + std::to_string(i);
         usbHosts_.push_back(std::make_shared<InstrumentHost>(DefaultInstrumentState(), FaultPlan{}, serial));
-        bus_->AddDevice(std::make_shared<InstrumentUsbDevice>(usbHosts_.back()));
+        bus_->AddDevice(std::make_shared<InstrumentUsbDevice>(usbHosts_.back()), i == kUsbSlotDevice);
     }
     std::string error;
     if (!bus_->Start(&error)) ADD_FAILURE() << error;
@@ -42,10 +42,9 @@ void SimWorld::Reset() {
             m = Instrument(s);
         });
     };
-    for (std::size_t i = 0; i < usbHosts_.size(); ++i) {
-        reset(*usbHosts_[i]);
-        if (bus_->PathOf(static_cast<int>(i)).empty()) bus_->Plug(static_cast<int>(i));
-    }
+    for (std::size_t i = 0; i < usbHosts_.size(); ++i) reset(*usbHosts_[i]);
+    if (bus_->PathOf(kUsbSlotDevice).empty()) bus_->Plug(kUsbSlotDevice);
+    if (!bus_->PathOf(kSpareDevice).empty()) bus_->Unplug(kSpareDevice);
     reset(*tcpHost_);
 }
 

@@ -15,10 +15,13 @@
 
 namespace qv::sim::e2e {
 
-// Slot 0 reaches the bus instrument that enumerates last (number 1), as the
-// library assigns the last eligible interface; slot 7 is the TCP slot.
+// The bus carries instrument 0, reached through USB slot 0, and instrument 1,
+// unplugged unless a test plugs it (tests in one process share the library's
+// slots, so a second instrument on the bus could take slot 0 over). Slot 7 is
+// the TCP slot.
 inline constexpr std::uint16_t kUsbSlot = 0;
-inline constexpr int kUsbSlotDevice = 1;
+inline constexpr int kUsbSlotDevice = 0;
+inline constexpr int kSpareDevice = 1;
 inline constexpr std::uint16_t kTcpSlot = 7;
 
 class SimWorld {
@@ -30,7 +33,8 @@ public:
     std::shared_ptr<InstrumentHost> tcpHost() { return tcpHost_; }
     std::uint16_t tcpPort() const { return tcp_->port(); }
 
-    // Every instrument back to its defaults, no faults, all plugged in.
+    // Every instrument back to its defaults, no faults; instrument 0 plugged
+    // in, the spare one out.
     void Reset();
 
 private:

@@ -130,6 +130,22 @@ InstrumentState DefaultInstrumentState() {
 
 Instrument::Instrument(InstrumentState state) : state_(std::move(state)) {}
 
+std::size_t TcpRequestSize(const std::uint8_t* header, std::size_t available) {
+    if (available < 2) return 0;
+    const std::size_t length = header[wire::kLength];
+    if (length != 0 && length < wire::kHeaderSize) return 0;
+    if (available < wire::kHeaderSize) return 0;
+    const std::uint8_t group = header[wire::kGroup];
+    const std::uint8_t code = header[wire::kCode];
+    if (length == 0) {
+        return group == wire::kGeneratorGroup && code == gen::kArbitrary ? gen::kArbTcpSize : 0;
+    }
+    if (group == wire::kSystemGroup && header[wire::kDirection] == wire::kQuery && code == sys::kSerial) {
+        return 10;
+    }
+    return length;
+}
+
 std::optional<std::uint8_t> Instrument::FpgaVersionOfBitstream(const std::vector<std::uint8_t>& bits) {
     const std::size_t m = sizeof kFpgaVersionMarker - 1;
     if (bits.size() <= m) return std::nullopt;
@@ -143,13 +159,8 @@ Outcome Instrument::Handle(const std::uint8_t* request, std::size_t length, Tran
     if (request == nullptr || length < wire::kHeaderSize) {
         return Ignore(Fmt("request of %ld bytes is shorter than a header", static_cast<long>(length)));
     }
-    // A length byte larger than what arrived means the packet was cut short.
-    // (0 is the TCP arbitrary-waveform download, which is longer than 255.)
-    const std::size_t declared = request[wire::kLength];
-    if (declared != 0 && declared > length) {
-        return Ignore(Fmt("length byte %ld but %ld bytes arrived", static_cast<long>(declared),
-                          static_cast<long>(length)));
-    }
+    // The length byte is not trusted: the serial-number query says 37 and
+    // sends 10. Every command checks that the bytes it reads arrived.
     switch (request[wire::kGroup]) {
         case wire::kScopeGroup: return HandleScope(request, length, transport);
         case wire::kMultimeterGroup: return HandleMultimeter(request, length);

@@ -106,9 +106,9 @@ void TcpServer::ServeConnection(int fd) {
         if (got <= 0) break;
         buffer.insert(buffer.end(), chunk, chunk + got);
 
-        // Cut the stream into packets: start byte 0x55, then the length byte
-        // (0 only for the arbitrary waveform of 1030 bytes). Anything else is
-        // skipped a byte at a time until a packet start lines up again.
+        // Cut the stream into packets: start byte 0x55, then the size of the
+        // request (TcpRequestSize). Anything else is skipped a byte at a time
+        // until a packet start lines up again.
         std::size_t pos = 0;
         while (open && buffer.size() - pos >= 2) {
             const std::uint8_t* r = buffer.data() + pos;
@@ -117,15 +117,14 @@ void TcpServer::ServeConnection(int fd) {
                 ++pos;
                 continue;
             }
-            std::size_t length = r[wire::kLength];
+            if (avail < wire::kHeaderSize) {
+                const std::uint8_t declared = r[wire::kLength];
+                if (declared == 0 || declared >= wire::kHeaderSize) break;  // too early to tell
+                ++pos;
+                continue;
+            }
+            const std::size_t length = TcpRequestSize(r, avail);
             if (length == 0) {
-                if (avail < wire::kHeaderSize) break;
-                if (r[wire::kGroup] != wire::kGeneratorGroup || r[wire::kCode] != wire::generator::kArbitrary) {
-                    ++pos;
-                    continue;
-                }
-                length = wire::generator::kArbTcpSize;
-            } else if (length < wire::kHeaderSize) {
                 ++pos;
                 continue;
             }

@@ -59,11 +59,12 @@ std::string VirtualUsbBus::MakePath(us::WireClass cls, const std::string& stem, 
     return "\\\\?\\usb#" + stem + "&" + std::to_string(generation) + "#" + guid;
 }
 
-int VirtualUsbBus::AddDevice(std::shared_ptr<VirtualUsbDevice> device) {
+int VirtualUsbBus::AddDevice(std::shared_ptr<VirtualUsbDevice> device, bool plugged) {
     std::lock_guard<std::mutex> lock(mutex_);
     const int number = static_cast<int>(slots_.size());
     device->SetSelfUnplug([this, number] { Unplug(number); });
-    slots_.push_back(Slot{std::move(device), true, 1});
+    if (!plugged) device->Unplugged();
+    slots_.push_back(Slot{std::move(device), plugged, 1});
     return number;
 }
 

@@ -16,7 +16,7 @@ TEST(Robustness, MalformedRequestsAreIgnored) {
         {0, 10, 3},
         {0, 10, 3, 1},
         {0, 10, 9, 1, 0, 0, 0, 0, 0, 0},   // unknown group
-        {0, 20, 3, 1, 12, 0, 0, 0, 0, 0},  // length byte beyond what arrived
+        Req(3, 0, 9, {'A', 'B'}),          // serial number write cut to 10 of its 37 bytes
         Req(3, 1, 99),                     // unknown system query
         Req(3, 0, 99),
     };

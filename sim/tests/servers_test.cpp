@@ -100,6 +100,19 @@ TEST_F(TcpFixture, AnswersPacketsCutFromTheStream) {
     EXPECT_EQ(replies[64 + 4], 9);
 }
 
+TEST_F(TcpFixture, SerialQueryIsTenBytesWhateverItsLengthByteSays) {
+    Client c(server->port());
+    auto sn = Tcp(Req(3, 1, 9));
+    sn[1] = 37;
+    auto next = Tcp(Req(3, 1, 12));
+    sn.insert(sn.end(), next.begin(), next.end());
+    c.Send(sn);
+    auto replies = c.Read(128);
+    ASSERT_EQ(replies.size(), 128u);
+    EXPECT_EQ(replies[3], 9);
+    EXPECT_EQ(replies[64 + 3], 12);
+}
+
 TEST_F(TcpFixture, ArbitraryWaveformAndFrame) {
     Client c(server->port());
     std::vector<std::uint8_t> arb(1030, 0);
@@ -252,6 +265,19 @@ TEST_F(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
     auto again = client->Open(after);
     ASSERT_TRUE(again);
     EXPECT_EQ(Query(*again, Req(3, 1, 12)).size(), 64u);
+}
+
+TEST_F(BusFixture, DeviceAddedUnpluggedAppearsWhenPlugged) {
+    const int number = bus->AddDevice(std::make_shared<InstrumentUsbDevice>(std::make_shared<InstrumentHost>(
+                                          DefaultInstrumentState(), FaultPlan{}, "LATE")),
+                                      false);
+    EXPECT_TRUE(bus->PathOf(number).empty());
+    EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+    const std::string path = bus->Plug(number);
+    EXPECT_NE(path.find("LATE"), std::string::npos);
+    auto dev = client->Open(path);
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);
 }
 
 TEST_F(BusFixture, UnplugAfterNTransfers) {

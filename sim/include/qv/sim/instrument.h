@@ -26,6 +26,13 @@ struct Outcome {
     std::string summary;    // one line for the request log
 };
 
+// Size of the TCP request that starts at `header` (its first `available`
+// bytes): the length byte, except for the two requests whose length byte does
+// not give it (the serial-number query says 37 and is 10 bytes; the
+// arbitrary waveform says 0 and is 1030). 0 when the bytes cannot start a
+// request, or when fewer than five have arrived to tell.
+std::size_t TcpRequestSize(const std::uint8_t* header, std::size_t available);
+
 class Instrument {
 public:
     explicit Instrument(InstrumentState state = DefaultInstrumentState());

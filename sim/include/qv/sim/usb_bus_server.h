@@ -23,8 +23,10 @@ public:
     VirtualUsbBus(const VirtualUsbBus&) = delete;
     VirtualUsbBus& operator=(const VirtualUsbBus&) = delete;
 
-    // Adds a device, plugged in; returns its device number (0, 1, ...).
-    int AddDevice(std::shared_ptr<VirtualUsbDevice> device);
+    // Adds a device, plugged in or not; returns its device number (0, 1, ...).
+    // (An instrument and its boot loader in DFU mode are two devices of which
+    // one is plugged at a time.)
+    int AddDevice(std::shared_ptr<VirtualUsbDevice> device, bool plugged = true);
 
     // Creates the socket (replacing a stale one) and starts serving.
     bool Start(std::string* error);

@@ -1,0 +1,141 @@
+/* Connects to one instrument, prints who it is, reads one frame and prints
+ * its measurements and a multimeter reading.
+ *   scope_readout                 the instrument on USB at slot 0 (with
+ *                                 QV_USB_SIM=PATH: on qvsim's virtual bus)
+ *   scope_readout A.B.C.D PORT    an instrument over TCP (qvsim --tcp PORT)
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <QVHardDll.h>
+
+#define SLOT 0
+#define POINTS 1200
+
+/* Measurement items, by bit number (also their index in the result table). */
+enum { PEAK_TO_PEAK = 0, FREQUENCY = 1, MAXIMUM = 2, MINIMUM = 3, PERIOD = 4, RMS = 10 };
+
+static double VoltsPerDiv(int index) {
+    static const double mantissa[3] = {1, 2, 5};
+    double v = mantissa[index % 3] * 0.01;
+    for (int i = 0; i < index / 3; ++i) v *= 10;
+    return v;
+}
+
+static double SecondsPerDiv(int index) {
+    static const double mantissa[3] = {1, 2, 5};
+    const int k = index + 2;
+    double s = mantissa[k % 3] * 1e-9;
+    for (int i = 0; i < k / 3; ++i) s *= 10;
+    return s;
+}
+
+/* 1.5e6 -> "1.500 M" */
+static const char* Engineering(double v, char* out, size_t size) {
+    static const char* prefixes[] = {"n", "u", "m", "", "k", "M", "G"};
+    int p = 3;
+    double a = v < 0 ? -v : v;
+    /* Compared with the three decimals printed: 999.9999 shows as 1.000 k. */
+    while (a >= 999.9995 && p < 6) { a /= 1000; v /= 1000; ++p; }
+    while (a != 0 && a < 0.9999995 && p > 0) { a *= 1000; v *= 1000; --p; }
+    snprintf(out, size, "%.3f %s", v, prefixes[p]);
+    return out;
+}
+
+static int Connect(int argc, char** argv) {
+    if (argc == 3) {
+        unsigned a, b, c, d;
+        if (sscanf(argv[1], "%u.%u.%u.%u", &a, &b, &c, &d) != 4 || a > 255 || b > 255 || c > 255 || d > 255) {
+            fprintf(stderr, "not an IPv4 address: %s\n", argv[1]);
+            return 0;
+        }
+        dsoQVConnectType(SLOT, 1, 1);
+        dsoQVSetNetinfo(SLOT, (a << 24) | (b << 16) | (c << 8) | d, (uint16_t)atoi(argv[2]));
+        if (dsoQVDeviceConnect(SLOT) != 1) {
+            fprintf(stderr, "no instrument at %s:%s\n", argv[1], argv[2]);
+            return 0;
+        }
+        printf("instrument: slot %d over TCP, %s:%s\n", SLOT, argv[1], argv[2]);
+        return 1;
+    }
+    if (dsoQVDeviceConnect(SLOT) != 1) {
+        fprintf(stderr, "no instrument on USB\n");
+        return 0;
+    }
+    char path[512];
+    dsoGetDevPath(SLOT, path);
+    printf("instrument: slot %d over USB, %s\n", SLOT, path);
+    return 1;
+}
+
+static int PrintIdentity(void) {
+    char id[25] = {0}, serial[33] = {0}, arm[128] = {0};
+    int16_t fpga = 0;
+    if (dsoGetSTMID(SLOT, id) != 12 || dsoDeviceSN(SLOT, serial, 0) != 1 || dsoGetArmVersion(SLOT, arm) <= 0 ||
+        dsoGetFPGAVersion(SLOT, &fpga) != 1) {
+        fprintf(stderr, "cannot read the identity\n");
+        return 0;
+    }
+    const int16_t automotive = dsoIsAutomotive(SLOT);
+    const int16_t generator = ddsSDKExist(SLOT);
+    printf("  unique id     %s\n", id);
+    printf("  serial        %s\n", serial);
+    printf("  ARM version   %s\n", arm);
+    printf("  FPGA version  %d\n", fpga);
+    printf("  automotive    %s, signal generator %s\n", automotive == 1 ? "yes" : "no",
+           generator == 1 ? "yes" : "no");
+    return 1;
+}
+
+static int PrintFrame(void) {
+    uint8_t record[22];
+    if (dsoQVReadAllSet(SLOT, record, 0) != 1) {
+        fprintf(stderr, "cannot read the scope settings\n");
+        return 0;
+    }
+    const int on[2] = {record[0] != 0, record[6] != 0};
+    char v1[32], v2[32], t[32];
+    printf("  scope         CH1 %s %sV/div, CH2 %s %sV/div, %ss/div\n", on[0] ? "on" : "off",
+           Engineering(VoltsPerDiv(record[4]), v1, sizeof v1), on[1] ? "on" : "off",
+           Engineering(VoltsPerDiv(record[10]), v2, sizeof v2), Engineering(SecondsPerDiv(record[14]), t, sizeof t));
+
+    static int16_t samples[2][POINTS];
+    if (dsoQVGetSourceData(SLOT, samples[0], samples[1], POINTS) != 1) {
+        fprintf(stderr, "cannot read a frame\n");
+        return 0;
+    }
+    double table[26];
+    dsoQVGetGetMeasure(SLOT, table);
+    for (int c = 0; c < 2; ++c) {
+        if (!on[c]) continue;
+        const double* m = table + 13 * c;
+        char f[32], p[32], pp[32], mx[32], mn[32], rms[32];
+        printf("  CH%d frame     frequency %sHz, period %ss\n", c + 1, Engineering(m[FREQUENCY], f, sizeof f),
+               Engineering(m[PERIOD], p, sizeof p));
+        printf("                peak-to-peak %sV, max %sV, min %sV, RMS %sV\n",
+               Engineering(m[PEAK_TO_PEAK], pp, sizeof pp), Engineering(m[MAXIMUM], mx, sizeof mx),
+               Engineering(m[MINIMUM], mn, sizeof mn), Engineering(m[RMS], rms, sizeof rms));
+    }
+    return 1;
+}
+
+static void PrintMultimeter(void) {
+    double value = 0;
+    int16_t function = 0, overRange = 0;
+    if (dsoGetDMMData(SLOT, &value, &function, &overRange) == 1) {
+        printf("  multimeter    function %d: %g%s\n", function, value, overRange ? " (over range)" : "");
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc != 1 && argc != 3) {
+        fprintf(stderr, "usage: %s [A.B.C.D PORT]\n", argv[0]);
+        return 2;
+    }
+    if (!Connect(argc, argv) || !PrintIdentity() || !PrintFrame()) {
+        return 1;
+    }
+    PrintMultimeter();
+    return 0;
+}
