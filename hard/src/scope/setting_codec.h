@@ -8,15 +8,9 @@
 #include <array>
 #include <cstdint>
 
-namespace qv::hard {
+#include "scope/instrument_scales.h"
 
-// Fixed-point factors between the instrument's 0..200 scale, the sample scale
-// 0..255 and the horizontal position in 1/300 of a frame. They are single
-// precision constants on the instrument side; products are formed in double so
-// the results are reproducible bit for bit.
-inline constexpr double kC0784 = static_cast<double>(0.78431374f);
-inline constexpr double kC1275 = static_cast<double>(1.275f);
-inline constexpr double kC1300 = static_cast<double>(0.0033333334f);
+namespace qv::hard {
 
 // Largest |hpos| (hundredths of the frame) whose 3 x |hpos| still fits the
 // 16 magnitude bits of the horizontal position value.

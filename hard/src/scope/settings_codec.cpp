@@ -20,18 +20,18 @@ std::uint8_t UnpackCoupling(std::uint8_t raw) {
 }
 
 std::int16_t UnpackChannelPos(std::uint8_t raw) {
-    const double v = static_cast<double>(200 - raw) * static_cast<double>(kPositionScale);
+    const double v = static_cast<double>(200 - raw) * kC1275;
     return static_cast<std::int16_t>(std::trunc(v));
 }
 
 std::uint8_t UnpackTriggerLevel(std::uint8_t raw) {
-    const double v = 255.0 - static_cast<double>(raw) * static_cast<double>(kPositionScale);
+    const double v = 255.0 - static_cast<double>(raw) * kC1275;
     // Bytes above 200 give a negative level; it wraps like the 8-bit field.
     return static_cast<std::uint8_t>(static_cast<int>(std::trunc(v)));
 }
 
 float UnpackTriggerHPos(std::uint16_t raw) {
-    return static_cast<float>(static_cast<double>(raw) * static_cast<double>(kHPosScale));
+    return static_cast<float>(static_cast<double>(raw) * kC1300);
 }
 
 void Unpack(ScopeSettings& s) {

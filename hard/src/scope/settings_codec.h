@@ -5,15 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scope/instrument_scales.h"
 #include "scope/scope_settings.h"
 #include "services/request.h"
 
 namespace qv::hard::scope_settings {
-
-// 1.275 and 0.0033333334 as single-precision values: the instrument's scale
-// factors, applied in double precision so every product stays exact.
-inline constexpr float kPositionScale = 1.275f;
-inline constexpr float kHPosScale = 0.0033333334f;
 
 inline constexpr std::size_t kWriteBytes = 5;   // record bytes carried by a write
 inline constexpr std::int32_t kReplyMin = 10;

@@ -123,6 +123,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReconstructCase{"R20LongWindow", true, false, 2, 0.5f, 0, 0, 3000, 50.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SourceData, UsesTheSettingsReadBackFromTheInstrument) {
+    UsbInstrumentSetup usb(0);
+    // Raw block: channel 1 on at 1 V/div, channel 2 off, 5 ns/div, trigger at 150/300
+    // of the frame on channel 1, level byte 100 (-> 127), falling.
+    Bytes reply = {0, 0, 0, 21, 1, 0, 0, 0, 6, 100, 0, 0, 0, 0, 5, 100, 1, 0, 0, 150, 0, 0, 1, 0, 100};
+    usb.instrument().QueueReply(reply);
+    ASSERT_EQ(dsoQVReadAllSet(0, nullptr, 0), 1);
+    test::UsbFrameServer server;
+    *server.frame = SignalFrame(1200, 37.3, 9);
+    server.Attach(usb.instrument());
+    usb.instrument().ClearRecord();
+
+    std::vector<std::int16_t> expected(1200), unused(1200);
+    UnpackFrame(server.frame->data(), true, false, 0, expected.data(), unused.data());
+    test::ReferenceReconstruction::Run(&expected, nullptr, 80, 0.5, true, 127, 1200);
+    std::vector<std::int16_t> a(1200);
+    ASSERT_EQ(dsoQVGetSourceData(0, a.data(), nullptr, 1200), 1);
+    EXPECT_EQ(a, expected);
+    const auto written = usb.instrument().WrittenChunks();
+    ASSERT_EQ(written.size(), 19u);  // one channel
+    EXPECT_EQ(test::RequestA(written[0]), 600);
+}
+
 TEST(SourceData, WindowStartsAtTheNominalPlaceWithoutANearLevelSample) {
     UsbInstrumentSetup usb(0);
     Scope scope(usb, true, false, 0, 0.5f);
