@@ -9,9 +9,32 @@
 
 namespace qv::sim::e2e {
 
+namespace {
+
+// Never destroyed: the library's slots may still point at the simulator while
+// static objects are torn down. Its servers stop after the last test instead.
+SimWorld* g_world = nullptr;
+
+class StopSimulatorAfterTheTests : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (g_world != nullptr) g_world->StopServers();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_stopAfterTests =
+    ::testing::AddGlobalTestEnvironment(new StopSimulatorAfterTheTests);
+
+}  // namespace
+
 SimWorld& SimWorld::Get() {
-    static SimWorld* world = new SimWorld();  // lives until the process ends
-    return *world;
+    if (g_world == nullptr) g_world = new SimWorld();
+    return *g_world;
+}
+
+void SimWorld::StopServers() {
+    bus_->Stop();
+    tcp_->Stop();
 }
 
 SimWorld::SimWorld() {

@@ -37,6 +37,9 @@ public:
     // in, the spare one out.
     void Reset();
 
+    // Stops both servers and waits for their threads (after the last test).
+    void StopServers();
+
 private:
     SimWorld();
     std::string socketPath_;

@@ -69,12 +69,7 @@ bool TcpServer::Start(std::string* error) {
 void TcpServer::Stop() {
     stopping_ = true;
     if (acceptThread_.joinable()) acceptThread_.join();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard<std::mutex> lock(threadsMutex_);
-        threads.swap(connectionThreads_);
-    }
-    for (auto& t : threads) t.join();
+    connectionThreads_.JoinAll();
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         listenFd_ = -1;
@@ -89,8 +84,7 @@ void TcpServer::AcceptLoop() {
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        std::lock_guard<std::mutex> lock(threadsMutex_);
-        connectionThreads_.emplace_back([this, fd] { ServeConnection(fd); });
+        connectionThreads_.Start([this, fd] { ServeConnection(fd); });
     }
 }
 

@@ -142,12 +142,7 @@ bool VirtualUsbBus::Start(std::string* error) {
 void VirtualUsbBus::Stop() {
     if (stopping_.exchange(true)) return;
     if (acceptThread_.joinable()) acceptThread_.join();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard<std::mutex> lock(threadsMutex_);
-        threads.swap(clientThreads_);
-    }
-    for (auto& t : threads) t.join();
+    clientThreads_.JoinAll();
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         listenFd_ = -1;
@@ -161,8 +156,7 @@ void VirtualUsbBus::AcceptLoop() {
         if (::poll(&p, 1, kPollMs) <= 0) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
-        std::lock_guard<std::mutex> lock(threadsMutex_);
-        clientThreads_.emplace_back([this, fd] { ServeClient(fd); });
+        clientThreads_.Start([this, fd] { ServeClient(fd); });
     }
 }
 

@@ -7,11 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "qv/sim/connection_threads.h"
 #include "qv/sim/instrument_host.h"
 
 namespace qv::sim {
@@ -41,8 +40,7 @@ private:
     int listenFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
-    std::mutex threadsMutex_;
-    std::vector<std::thread> connectionThreads_;
+    ConnectionThreads connectionThreads_;
 };
 
 }  // namespace qv::sim

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "qv/sim/connection_threads.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::sim {
@@ -69,8 +70,7 @@ private:
     int listenFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
-    std::mutex threadsMutex_;
-    std::vector<std::thread> clientThreads_;
+    ConnectionThreads clientThreads_;
 };
 
 }  // namespace qv::sim
