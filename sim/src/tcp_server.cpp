@@ -12,25 +12,9 @@
 #include <cstring>
 
 #include "qv/sim/wire.h"
+#include "socket_io.h"
 
 namespace qv::sim {
-namespace {
-
-// How often blocked loops look at the stop flag.
-constexpr int kPollMs = 50;
-
-bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 TcpServer::TcpServer(std::shared_ptr<InstrumentHost> host, std::string address, std::uint16_t port)
     : host_(std::move(host)), address_(std::move(address)), port_(port) {}

@@ -9,23 +9,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "socket_io.h"
+
 namespace qv::sim {
 namespace {
 
 namespace us = platform::usbsim;
-
-constexpr int kPollMs = 50;
-
-bool SendAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Reads exactly `size` bytes, looking at the stop flag while idle.
 bool RecvAll(int fd, std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {
