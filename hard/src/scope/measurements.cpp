@@ -123,31 +123,38 @@ CrossingRecord FindCrossings(const ExtremeSlots& slots, RelativeSamples r, std::
     return crossings;
 }
 
-double RiseTime(const ExtremeSlots& slots, RelativeSamples r, std::size_t count, double dt) {
+namespace {
+
+// Shortest passage from one 10/90 level to the other. A falling edge is a
+// rising one on negated samples and levels, so one walk serves both.
+double EdgeTime(const ExtremeSlots& slots, RelativeSamples r, std::size_t count, double dt, bool rising) {
     if (TooShortForEdges(count)) return -1.0;
     const EdgeLevels levels = TenNinetyLevels(slots);
+    const int sign = rising ? 1 : -1;
+    const int from = sign * (rising ? levels.lo : levels.hi);
+    const int to = sign * (rising ? levels.hi : levels.lo);
     Passage best{0, static_cast<std::int64_t>(count)};
     std::int64_t start = 0;
     int state = 0;
     const auto last = static_cast<std::int64_t>(count) - kEdgeMargin;
     for (std::int64_t i = kEdgeMargin; i < last;) {
-        const int v = r[static_cast<std::size_t>(i)];
+        const int v = sign * r[static_cast<std::size_t>(i)];
         if (state == 0) {
-            if (v < levels.lo) {
+            if (v < from) {
                 state = 1;
                 continue;
             }
         } else if (state == 1) {
-            if (v >= levels.lo) {
+            if (v >= from) {
                 start = i;
                 state = 2;
                 continue;
             }
-        } else if (v > levels.hi) {
+        } else if (v > to) {
             best.Offer(start, i);
             state = 0;
             continue;
-        } else if (v < levels.lo) {
+        } else if (v < from) {
             state = 1;
             start = 0;
         }
@@ -156,37 +163,14 @@ double RiseTime(const ExtremeSlots& slots, RelativeSamples r, std::size_t count,
     return best.Seconds(dt);
 }
 
+}  // namespace
+
+double RiseTime(const ExtremeSlots& slots, RelativeSamples r, std::size_t count, double dt) {
+    return EdgeTime(slots, r, count, dt, true);
+}
+
 double FallTime(const ExtremeSlots& slots, RelativeSamples r, std::size_t count, double dt) {
-    if (TooShortForEdges(count)) return -1.0;
-    const EdgeLevels levels = TenNinetyLevels(slots);
-    Passage best{0, static_cast<std::int64_t>(count)};
-    std::int64_t start = 0;
-    int state = 0;
-    const auto last = static_cast<std::int64_t>(count) - kEdgeMargin;
-    for (std::int64_t i = kEdgeMargin; i < last;) {
-        const int v = r[static_cast<std::size_t>(i)];
-        if (state == 0) {
-            if (v > levels.hi) {
-                state = 1;
-                continue;
-            }
-        } else if (state == 1) {
-            if (v <= levels.hi) {
-                start = i;
-                state = 2;
-                continue;
-            }
-        } else if (v < levels.lo) {
-            best.Offer(start, i);
-            state = 0;
-            continue;
-        } else if (v > levels.hi) {
-            state = 1;
-            start = 0;
-        }
-        ++i;
-    }
-    return best.Seconds(dt);
+    return EdgeTime(slots, r, count, dt, false);
 }
 
 double PeakToValleyRatio(const ExtremeSlots& slots, RelativeSamples r, std::size_t count) {
