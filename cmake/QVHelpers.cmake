@@ -50,3 +50,27 @@ function(qv_add_library name stem src_dir include_dir)
   file(GLOB headers "${include_dir}/*.h")
   install(FILES ${headers} DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 endfunction()
+
+# qv_add_test_suite_from(NAME SOURCES files... LIBS libs... [TIMEOUT seconds]
+#                        [ENVIRONMENT VAR=value]): a GoogleTest executable made of
+# the files given, for a folder that holds more than one suite. TIMEOUT is
+# each test's limit (default 300 s); ENVIRONMENT is set for every test.
+function(qv_add_test_suite_from name)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT;ENVIRONMENT" "SOURCES;LIBS")
+  if(NOT suite_SOURCES)
+    return()
+  endif()
+  if(NOT suite_TIMEOUT)
+    set(suite_TIMEOUT 300)
+  endif()
+  set(properties TIMEOUT ${suite_TIMEOUT})
+  if(suite_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT ${suite_ENVIRONMENT})
+  endif()
+  add_executable(${name} ${suite_SOURCES})
+  target_link_libraries(${name} PRIVATE ${suite_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "qv/updater/update_worker.h"
 #include "shell.h"
@@ -19,6 +20,10 @@ public:
 
     const UpdaterOptions& options() const;
     const WorkflowSettings& settings() const;
+    // The folder of the executable, where Driver/ and the rescue texts ship.
+    // settings().programDirectory is the same folder unless --firmware-dir
+    // names another one for the firmware files.
+    const std::string& installDirectory() const;
     Instrument& instrument();
     UpdateService& service();
     DfuProgrammer& dfu();

@@ -1,10 +1,21 @@
 // The update service client over libcurl.
 //
 // Every request carries the user agent and the four request headers of the
-// service, follows no redirects to other schemes, honours the usual proxy
-// environment variables (http_proxy, https_proxy, no_proxy) and is bounded in
-// time. https is verified in full (chain and host name); `caFile` replaces the
+// service, follows no redirects (a redirect's own body is the reply), honours
+// the usual proxy environment variables (http_proxy, https_proxy, no_proxy)
+// and is bounded in time (a transfer stalled for 30 s ends as a time-out
+// before its overall limit). Only http and https addresses are fetched.
+// https is verified in full (chain and host name); `caFile` replaces the
 // system's trusted CAs when given, it never turns verification off.
+//
+// Get keeps the reply's bytes as they arrive (UTF-8, the text encoding of
+// the system): "Accept-Encoding: gzip, deflate" is sent as a plain header and
+// a compressed reply is not decoded. Each piece of the body counts up to its
+// first zero byte; a body beyond 1 MiB is a failure.
+// Download writes into PATH.part and renames it to PATH only after a complete
+// 200 answer; on failure the partial file is removed and an existing PATH is
+// left as it was. Files beyond 64 MiB are refused.
+// One client serves one thread at a time.
 #pragma once
 
 #include <memory>

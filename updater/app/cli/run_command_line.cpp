@@ -1,0 +1,20 @@
+#include "run_command_line.h"
+
+#include "headless_run.h"
+
+namespace qv::updater {
+
+int RunCommandLine(UpdaterEnvironment& environment) {
+    return RunHeadless(HeadlessRun{
+        environment.options(),
+        environment.settings(),
+        environment.instrument(),
+        environment.service(),
+        environment.dfu(),
+        environment.clock(),
+        CommandLineIo{},
+        LeaveProcessNow,
+    });
+}
+
+}  // namespace qv::updater

@@ -1,0 +1,61 @@
+// A program run as a child of the test: its standard output and error
+// collected, standard input /dev/null (so never a terminal), every wait
+// bounded. A child still running when the object goes is killed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace qv::updater::e2e {
+
+struct ChildResult {
+    bool timedOut = false;  // killed at the deadline
+    int exitStatus = -1;    // the exit code, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+class ChildProcess {
+public:
+    // Starts `program` (looked up on PATH unless it holds a '/') with
+    // `arguments`. The environment is the test's, without QV_USB_SIM, the
+    // proxy variables and the display variables, with `extraEnvironment`
+    // ("NAME=value", replacing an inherited variable of that name).
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& extraEnvironment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Collects output until `text` has appeared `occurrences` times on
+    // standard output (or error), at most `timeout`; true if it did.
+    bool WaitForOut(const std::string& text, std::chrono::milliseconds timeout, int occurrences = 1);
+    bool WaitForErr(const std::string& text, std::chrono::milliseconds timeout);
+    void Signal(int signal);
+    // Collects the rest of the output and waits for the child's end, killing
+    // it at the deadline.
+    ChildResult Finish(std::chrono::milliseconds timeout);
+
+private:
+    // Reads what is there, waiting at most until `deadline`; false once both
+    // streams have ended.
+    bool Pump(std::chrono::steady_clock::time_point deadline);
+    bool WaitFor(const std::string& collected, const std::string& text, std::chrono::milliseconds timeout,
+                 int occurrences);
+
+    pid_t pid_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+    std::string out_;
+    std::string err_;
+};
+
+// Runs a program to its end (at most `timeout`).
+ChildResult RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
+                     std::chrono::milliseconds timeout, const std::vector<std::string>& extraEnvironment = {});
+
+}  // namespace qv::updater::e2e

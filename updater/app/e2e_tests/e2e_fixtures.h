@@ -1,0 +1,83 @@
+// What the end-to-end tests set up around the real LyraAutoUpdate: a folder
+// of firmware files, the simulated instrument on a virtual USB bus served in
+// the test process, and certificates for the stand-in update service.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "qv/sim/instrument_host.h"
+#include "qv/sim/usb_bus_server.h"
+
+namespace qv::updater::e2e {
+
+// The program under test, as built.
+inline const std::string kUpdaterProgram = LYRA_AUTO_UPDATE_PATH;
+
+// The simulator's firmware as shipped: ARM 2024061501, FPGA 3.
+inline constexpr const char* kSimulatorArmVersion = "2024061501";
+inline constexpr int kSimulatorFpgaVersion = 3;
+
+// A fresh, empty folder below the test's temporary folder, removed with it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& purpose);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    void Put(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// An FPGA bitstream that the simulator takes as version `version`.
+std::string FpgaBitstream(std::uint8_t version);
+
+// One simulated instrument on a virtual USB bus of its own.
+class SimulatedInstrument {
+public:
+    SimulatedInstrument();
+    ~SimulatedInstrument();
+
+    // Serves the bus; false with the reason in `error`.
+    bool Start(std::string* error);
+    // "QV_USB_SIM=<socket>" for the child's environment.
+    std::string UsbSimEnvironment() const;
+    int FpgaVersion();
+    std::uint64_t RequestsServed() const { return host_->requests(); }
+
+private:
+    std::string socketPath_;
+    std::shared_ptr<sim::InstrumentHost> host_;
+    std::unique_ptr<sim::VirtualUsbBus> bus_;
+};
+
+// A test CA and a server certificate for 127.0.0.1 signed by it, made with
+// the openssl command line.
+struct TestCertificates {
+    std::string caFile;
+    std::string certFile;
+    std::string keyFile;
+};
+bool MakeTestCertificates(const TempFolder& folder, TestCertificates* certificates, std::string* error);
+
+// The lines of a program's output.
+std::vector<std::string> Lines(const std::string& text);
+
+// True when `line` is "HH:MM:SS  " followed by `text`.
+bool IsLogLine(const std::string& line, const std::string& text);
+
+// The updater's last log line of a finished run.
+inline constexpr const char* kUpgradeCompleted =
+    "\t>> >> >> >> >> >> >Upgrade completed << << << << << << << << << << << ";
+
+}  // namespace qv::updater::e2e

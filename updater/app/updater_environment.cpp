@@ -1,0 +1,74 @@
+#include "updater_environment.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "hard_dll_instrument.h"
+#include "qv/updater/curl_update_service.h"
+#include "qv/updater/language.h"
+#include "service_addresses.h"
+
+namespace qv::updater {
+
+namespace {
+
+std::string ExecutableDirectory() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !executable.has_parent_path()) return ".";
+    return executable.parent_path().string();
+}
+
+std::string WithoutTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+WorkflowSettings SettingsFor(const UpdaterOptions& options, const std::string& installDirectory) {
+    const ServiceAddresses addresses = ChooseServiceAddresses(options, BuiltInServiceHost());
+    WorkflowSettings settings;
+    settings.programDirectory =
+        options.firmwareDir.empty() ? installDirectory : WithoutTrailingSlashes(options.firmwareDir);
+    settings.serviceUrl = addresses.serviceUrl;
+    settings.probeUrl = addresses.probeUrl;
+    return settings;
+}
+
+CurlServiceOptions ServiceOptionsFor(const UpdaterOptions& options) {
+    CurlServiceOptions serviceOptions;
+    serviceOptions.caFile = options.caFile;
+    return serviceOptions;
+}
+
+}  // namespace
+
+struct UpdaterEnvironment::Parts {
+    explicit Parts(const UpdaterOptions& options)
+        : options(options),
+          installDirectory(ExecutableDirectory()),
+          settings(SettingsFor(options, installDirectory)),
+          service(ServiceOptionsFor(options)) {}
+
+    UpdaterOptions options;
+    std::string installDirectory;
+    WorkflowSettings settings;
+    HardDllInstrument instrument;
+    CurlUpdateService service;
+};
+
+UpdaterEnvironment::UpdaterEnvironment(const UpdaterOptions& options) : parts_(std::make_unique<Parts>(options)) {
+    g_language.store(options.language);
+}
+
+UpdaterEnvironment::~UpdaterEnvironment() = default;
+
+const UpdaterOptions& UpdaterEnvironment::options() const { return parts_->options; }
+const WorkflowSettings& UpdaterEnvironment::settings() const { return parts_->settings; }
+const std::string& UpdaterEnvironment::installDirectory() const { return parts_->installDirectory; }
+Instrument& UpdaterEnvironment::instrument() { return parts_->instrument; }
+UpdateService& UpdaterEnvironment::service() { return parts_->service; }
+DfuProgrammer& UpdaterEnvironment::dfu() { return NoDfuProgrammer(); }
+WorkflowClock& UpdaterEnvironment::clock() { return SystemClock(); }
+Shell& UpdaterEnvironment::shell() { return SystemShell(); }
+
+}  // namespace qv::updater

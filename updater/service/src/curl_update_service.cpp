@@ -1,0 +1,188 @@
+#include "qv/updater/curl_update_service.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "curl_handles.h"
+#include "file_sink.h"
+#include "qv/platform/debug_output.h"
+#include "reply_collector.h"
+#include "transfer_setup.h"
+#include "web_address.h"
+
+namespace qv::updater {
+
+namespace {
+
+using platform::DebugPrintf;
+
+constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)";
+// The replies are short and read in pieces of this size, as the service
+// has always been read.
+constexpr long kReplyPieceBytes = 1024;
+constexpr char kNoCache[] = "Cache-Control: no-cache";
+constexpr char kNoCacheHttp10[] = "Pragma: no-cache";
+constexpr char kPartialSuffix[] = ".part";
+constexpr long kHttpOk = 200;
+
+// The service's request headers, in the order it has always received them.
+// "Accept-Encoding" is announced but no decoding is asked of libcurl: the
+// reply is parsed exactly as it arrives, and the service sends it plain.
+const std::initializer_list<const char*> kQueryHeaders = {
+    "Accept: *,*/*",
+    "Accept-Language: zh-cn",
+    "Content-Type: application/x-www-form-urlencoded",
+    "Accept-Encoding: gzip, deflate",
+    kNoCache,
+    kNoCacheHttp10,
+};
+const std::initializer_list<const char*> kDownloadHeaders = {kNoCache, kNoCacheHttp10};
+
+CurlHeaderList MakeHeaderList(std::initializer_list<const char*> lines) {
+    curl_slist* list = nullptr;
+    for (const char* line : lines) {
+        curl_slist* longer = curl_slist_append(list, line);
+        if (longer == nullptr) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = longer;
+    }
+    return CurlHeaderList(list);
+}
+
+// The probe wants the status line and headers only.
+std::size_t StopAtFirstBodyByte(char*, std::size_t, std::size_t, void*) { return 0; }
+
+long ResponseCode(CURL* handle) {
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+bool RefuseNonWebAddress(const std::string& address, const char* what) {
+    if (IsWebAddress(address)) return false;
+    DebugPrintf("update service: %s refused, not an http or https address: %s", what, address.c_str());
+    return true;
+}
+
+}  // namespace
+
+// The session: one handle, and with it one connection cache, for the life of
+// the client.
+struct CurlUpdateService::Session {
+    CurlServiceOptions options;
+    CurlEasy handle = MakeCurlEasy();
+    CurlHeaderList queryHeaders = MakeHeaderList(kQueryHeaders);
+    CurlHeaderList downloadHeaders = MakeHeaderList(kDownloadHeaders);
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    bool usable() const { return handle && queryHeaders && downloadHeaders; }
+};
+
+CurlUpdateService::CurlUpdateService(CurlServiceOptions options) : session_(std::make_unique<Session>()) {
+    session_->options = std::move(options);
+}
+
+CurlUpdateService::~CurlUpdateService() = default;
+
+bool CurlUpdateService::IsServiceReachable(const std::string& address) {
+    if (RefuseNonWebAddress(address, "probe")) return false;
+    // A fresh handle without the session's user agent, as a plain open would be.
+    CurlEasy probe = MakeCurlEasy();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    if (!probe || !PrepareTransfer(probe.get(), session_->options, address.c_str(),
+                                   session_->options.queryTimeoutMs, errorBuffer) ||
+        curl_easy_setopt(probe.get(), CURLOPT_WRITEFUNCTION, StopAtFirstBodyByte) != CURLE_OK) {
+        DebugPrintf("update service: cannot set up the probe of %s", address.c_str());
+        return false;
+    }
+    const CURLcode result = curl_easy_perform(probe.get());
+    // Stopping at the body shows as a write error; an answer came all the same.
+    const bool answered = (result == CURLE_OK || result == CURLE_WRITE_ERROR) && ResponseCode(probe.get()) > 0;
+    if (!answered) {
+        DebugPrintf("update service: %s cannot be opened: %s", address.c_str(),
+                    TransferErrorText(result, errorBuffer));
+    }
+    return answered;
+}
+
+GetResult CurlUpdateService::Get(const std::string& address, std::string& reply) {
+    reply.clear();
+    if (RefuseNonWebAddress(address, "query")) return GetResult::Failed;
+    Session& session = *session_;
+    CURL* handle = session.handle.get();
+    ReplyCollector collector;
+    if (!session.usable() ||
+        !PrepareTransfer(handle, session.options, address.c_str(), session.options.queryTimeoutMs,
+                         session.errorBuffer) ||
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session.queryHeaders.get()) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReplyPieceBytes) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReplyCollector::Write) != CURLE_OK ||
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &collector) != CURLE_OK) {
+        DebugPrintf("update service: cannot set up the query of %s", address.c_str());
+        return GetResult::Failed;
+    }
+    const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_OK) {
+        reply = collector.text();
+        return GetResult::Ok;
+    }
+    if (collector.tooLarge()) {
+        DebugPrintf("update service: the reply of %s exceeds %zu bytes", address.c_str(),
+                    ReplyCollector::kMaxReceivedBytes);
+    } else {
+        DebugPrintf("update service: query of %s failed: %s", address.c_str(),
+                    TransferErrorText(result, session.errorBuffer));
+    }
+    return result == CURLE_OPERATION_TIMEDOUT ? GetResult::TimedOut : GetResult::Failed;
+}
+
+bool CurlUpdateService::Download(const std::string& address, const std::string& path) {
+    if (RefuseNonWebAddress(address, "download")) return false;
+    Session& session = *session_;
+    if (!session.usable()) return false;
+    // The body goes to a file beside the target, which replaces the target
+    // only once complete: a failed download never leaves a partial file.
+    const std::string partialPath = path + kPartialSuffix;
+    std::FILE* file = std::fopen(partialPath.c_str(), "wbe");
+    if (file == nullptr) {
+        DebugPrintf("update service: cannot create %s: %s", partialPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    CURL* handle = session.handle.get();
+    FileSink sink(handle, file);
+    CURLcode result = CURLE_FAILED_INIT;
+    if (PrepareTransfer(handle, session.options, address.c_str(), session.options.downloadTimeoutMs,
+                        session.errorBuffer) &&
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session.downloadHeaders.get()) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, FileSink::kMaxFileBytes) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, FileSink::Write) == CURLE_OK &&
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK) {
+        result = curl_easy_perform(handle);
+    }
+    const long status = ResponseCode(handle);
+    const bool closed = std::fclose(file) == 0;
+    if (result == CURLE_OK && status == kHttpOk && closed) {
+        if (std::rename(partialPath.c_str(), path.c_str()) == 0) return true;
+        DebugPrintf("update service: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+    } else if (sink.refusedStatus() || (result == CURLE_OK && status != kHttpOk)) {
+        DebugPrintf("update service: download of %s answered with status %ld", address.c_str(), status);
+    } else if (sink.tooLarge() || result == CURLE_FILESIZE_EXCEEDED) {
+        DebugPrintf("update service: download of %s exceeds %lld bytes", address.c_str(),
+                    static_cast<long long>(FileSink::kMaxFileBytes));
+    } else if (sink.writeFailed() || !closed) {
+        DebugPrintf("update service: cannot write %s", partialPath.c_str());
+    } else {
+        DebugPrintf("update service: download of %s failed: %s", address.c_str(),
+                    TransferErrorText(result, session.errorBuffer));
+    }
+    std::remove(partialPath.c_str());
+    return false;
+}
+
+}  // namespace qv::updater

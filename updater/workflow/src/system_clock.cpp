@@ -1,0 +1,31 @@
+// The real clock: pauses sleep the calling thread, the time of day is local.
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "qv/updater/workflow_clock.h"
+
+namespace qv::updater {
+
+namespace {
+
+class RealClock final : public WorkflowClock {
+public:
+    void Pause(std::uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    TimeOfDay Now() override {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (::localtime_r(&now, &local) == nullptr) return {};
+        return {local.tm_hour, local.tm_min, local.tm_sec};
+    }
+};
+
+}  // namespace
+
+WorkflowClock& SystemClock() {
+    static RealClock clock;
+    return clock;
+}
+
+}  // namespace qv::updater
