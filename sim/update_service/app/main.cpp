@@ -40,7 +40,10 @@ Options:
   --misbehave MODE    none (default), no-key (replies lack "downloadUrl"),
                       reorder ("downloadUrl" first, "version" last),
                       not-found (downloads answer 404), stall (queries and
-                      downloads never answer), non-http-url (ftp addresses)
+                      downloads never answer), non-http-url (ftp addresses),
+                      compressed (gzip replies when the client accepts gzip),
+                      redirect (downloads redirect to the file), redirect-to-http
+                      (downloads redirect from https to plain http)
   --help              this text
 
 A certificate for a try-out (trust ca.pem in the client):

@@ -7,13 +7,16 @@ namespace qv::sim {
 
 namespace {
 
-constexpr std::array<std::pair<UpdateServiceMisbehaviour, std::string_view>, 6> kNames{{
+constexpr std::array<std::pair<UpdateServiceMisbehaviour, std::string_view>, 9> kNames{{
     {UpdateServiceMisbehaviour::None, "none"},
     {UpdateServiceMisbehaviour::NoKey, "no-key"},
     {UpdateServiceMisbehaviour::Reorder, "reorder"},
     {UpdateServiceMisbehaviour::NotFound, "not-found"},
     {UpdateServiceMisbehaviour::Stall, "stall"},
     {UpdateServiceMisbehaviour::NonHttpUrl, "non-http-url"},
+    {UpdateServiceMisbehaviour::Compressed, "compressed"},
+    {UpdateServiceMisbehaviour::Redirect, "redirect"},
+    {UpdateServiceMisbehaviour::RedirectToHttp, "redirect-to-http"},
 }};
 
 }  // namespace

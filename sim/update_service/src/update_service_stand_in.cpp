@@ -18,6 +18,7 @@ namespace {
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr char kQueryPath[] = "/v1.0/softwares/GetSoftwareInfo";
 constexpr char kFilesPattern[] = R"(/files/([^/]+))";
+constexpr char kMovedPattern[] = R"(/moved/([^/]+))";
 constexpr auto kStallPollInterval = std::chrono::milliseconds(20);
 constexpr auto kStartLimit = std::chrono::seconds(5);
 // Short, so that Stop never waits long for an idle keep-alive connection.
@@ -27,6 +28,8 @@ constexpr time_t kReadTimeoutSeconds = 2;
 // library compresses text/* and a few other types when asked, application/json
 // only under that exact name: the charset parameter keeps the replies plain.
 constexpr char kJsonType[] = "application/json; charset=utf-8";
+// ... and this one it compresses.
+constexpr char kCompressibleJsonType[] = "application/json";
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -180,10 +183,20 @@ void UpdateServiceStandIn::AddRoutes(Servers& servers) {
             return;
         }
         const std::string scheme = options_.misbehaviour == UpdateServiceMisbehaviour::NonHttpUrl ? "ftp" : "https";
+        const bool redirected = options_.misbehaviour == UpdateServiceMisbehaviour::Redirect ||
+                                options_.misbehaviour == UpdateServiceMisbehaviour::RedirectToHttp;
         const SoftwareInfo info{name, Version(entry->second),
-                                scheme + "://" + options_.host + ":" + std::to_string(httpsPort_) + "/files/" +
-                                    FileName(entry->second)};
-        response.set_content(SoftwareInfoReply(info, options_.misbehaviour), kJsonType);
+                                scheme + "://" + options_.host + ":" + std::to_string(httpsPort_) +
+                                    (redirected ? "/moved/" : "/files/") + FileName(entry->second)};
+        const bool compressed = options_.misbehaviour == UpdateServiceMisbehaviour::Compressed;
+        response.set_content(SoftwareInfoReply(info, options_.misbehaviour),
+                             compressed ? kCompressibleJsonType : kJsonType);
+    };
+    const auto answerMoved = [this](const httplib::Request& request, httplib::Response& response) {
+        const bool toHttp = options_.misbehaviour == UpdateServiceMisbehaviour::RedirectToHttp;
+        const std::string base = toHttp ? "http://" + options_.host + ":" + std::to_string(httpPort_)
+                                        : "https://" + options_.host + ":" + std::to_string(httpsPort_);
+        response.set_redirect(base + "/files/" + request.matches[1].str());
     };
     const auto answerDownload = [this](const httplib::Request& request, httplib::Response& response) {
         if (options_.misbehaviour == UpdateServiceMisbehaviour::Stall) return AnswerAfterStop(response);
@@ -208,6 +221,7 @@ void UpdateServiceStandIn::AddRoutes(Servers& servers) {
         server->set_pre_routing_handler(record);
         server->Get(kQueryPath, answerQuery);
         server->Get(kFilesPattern, answerDownload);
+        server->Get(kMovedPattern, answerMoved);
         server->Get("/", answerProbe);
     }
 }

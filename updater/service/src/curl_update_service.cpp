@@ -19,6 +19,7 @@ namespace {
 using platform::DebugPrintf;
 
 constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)";
+constexpr char kQueryEncodings[] = "gzip, deflate";
 // The replies are short and read in pieces of this size, as the service
 // has always been read.
 constexpr long kReplyPieceBytes = 1024;
@@ -120,6 +121,10 @@ GetResult CurlUpdateService::Get(const std::string& address, std::string& reply)
                          session.errorBuffer) ||
         curl_easy_setopt(handle, CURLOPT_USERAGENT, kUserAgent) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session.queryHeaders.get()) != CURLE_OK ||
+        // The query announces gzip and deflate; a service that takes it at its
+        // word gets its reply decoded before it is read (our own header stays
+        // the one on the wire).
+        curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, kQueryEncodings) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReplyPieceBytes) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, ReplyCollector::Write) != CURLE_OK ||
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &collector) != CURLE_OK) {

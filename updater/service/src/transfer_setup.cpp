@@ -1,21 +1,37 @@
 #include "transfer_setup.h"
 
+#include <cctype>
+#include <cstddef>
+
 namespace qv::updater {
 
 namespace {
 
 constexpr char kWebProtocols[] = "http,https";
+constexpr char kSecureWebProtocol[] = "https";
+constexpr long kMaxRedirects = 5;
 // A transfer that moves less than this many bytes per second for this long
 // ends as a time-out, well before the overall limit of a long download.
 constexpr long kLowSpeedBytesPerSecond = 1;
 constexpr long kLowSpeedSeconds = 30;
 
-bool ApplyProtocolLimits(CURL* handle) {
-    // Redirects are not followed, but should that ever change, they stay on
-    // the web too.
+bool StartsWithHttps(const char* address) {
+    constexpr char kHttps[] = "https:";
+    for (std::size_t i = 0; i + 1 < sizeof kHttps; ++i) {
+        if (address[i] == '\0' || std::tolower(static_cast<unsigned char>(address[i])) != kHttps[i]) return false;
+    }
+    return true;
+}
+
+bool ApplyProtocolLimits(CURL* handle, const char* address) {
+    // Download addresses often answer with a redirect to where the file is
+    // stored; a few are followed, on the web only, and never from https down
+    // to plain http, so a checked transfer stays checked.
+    const char* redirectProtocols = StartsWithHttps(address) ? kSecureWebProtocol : kWebProtocols;
     return curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+           curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols) == CURLE_OK &&
+           curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+           curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
            // The replies are read piece by piece as an HTTP/1.1 body arrives.
            curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK;
 }
@@ -52,7 +68,7 @@ bool PrepareTransfer(CURL* handle, const CurlServiceOptions& options, const char
     errorBuffer[0] = '\0';
     return curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK &&
            curl_easy_setopt(handle, CURLOPT_URL, address) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L) == CURLE_OK && ApplyProtocolLimits(handle) &&
+           curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L) == CURLE_OK && ApplyProtocolLimits(handle, address) &&
            ApplyVerification(handle, options) && ApplyTimeLimits(handle, options, timeoutMs);
 }
 

@@ -116,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                           Chunk("downloadurl:x") + "0\r\n\r\n",
                       GetResult::Ok, "version:1,downloadurl:x"},
         RawAnswerCase{"EmptyBody", kHead + "Content-Length: 0\r\n\r\n", GetResult::Ok, ""},
-        RawAnswerCase{"RedirectIsNotFollowed",
+        // Followed, to a port where nothing listens.
+        RawAnswerCase{"RedirectIsFollowed",
                       "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/\r\nContent-Length: 5\r\n\r\nmoved",
-                      GetResult::Ok, "moved"},
+                      GetResult::Failed, ""},
         RawAnswerCase{"BodyShorterThanAnnounced", kHead + "Content-Length: 100\r\n\r\nversion:1,", GetResult::Failed,
                       ""},
         RawAnswerCase{"NotHttp", "garbage\r\n\r\n", GetResult::Failed, ""},

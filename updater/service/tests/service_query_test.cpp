@@ -144,5 +144,40 @@ TEST_F(ServiceQueryTest, StalledServiceEndsInTimeOut) {
     EXPECT_FALSE(Exists(target + ".part"));
 }
 
+TEST_F(ServiceQueryTest, CompressedReplyIsDecodedBeforeItIsRead) {
+    StartService(UpdateServiceMisbehaviour::Compressed);
+    std::string body;
+    ASSERT_EQ(MakeClient()->Get(QueryAddress("LYRAARM"), body), GetResult::Ok);
+    const ServiceReply reply = ReadServiceReply(body);
+    EXPECT_TRUE(reply.legal) << body;
+    EXPECT_EQ(reply.versionText, kArmVersion);
+}
+
+// Download addresses that redirect to the file are followed within https; a
+// redirect down to plain http is refused and leaves no file.
+TEST_F(ServiceQueryTest, DownloadFollowsRedirectsButNeverDownToHttp) {
+    struct Case {
+        UpdateServiceMisbehaviour misbehaviour;
+        bool downloaded;
+    };
+    for (const Case c : {Case{UpdateServiceMisbehaviour::Redirect, true},
+                         Case{UpdateServiceMisbehaviour::RedirectToHttp, false}}) {
+        SCOPED_TRACE(std::string(sim::MisbehaviourName(c.misbehaviour)));
+        StartService(c.misbehaviour);
+        auto client = MakeClient();
+        std::string body;
+        ASSERT_EQ(client->Get(QueryAddress("LYRAFPGA"), body), GetResult::Ok);
+        const ServiceReply reply = ReadServiceReply(body);
+        ASSERT_NE(reply.downloadUrl.find("/moved/"), std::string::npos) << body;
+        const std::string target = downloads_.File(std::string(sim::MisbehaviourName(c.misbehaviour)) + ".bin");
+        EXPECT_EQ(client->Download(reply.downloadUrl, target), c.downloaded);
+        EXPECT_EQ(Exists(target), c.downloaded);
+        if (c.downloaded) {
+            EXPECT_EQ(ReadFile(target), "fpga-bits");
+        }
+        service_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace qv::updater::testing

@@ -14,9 +14,13 @@ enum class UpdateServiceMisbehaviour {
     NotFound,    // every file download answers 404
     Stall,       // queries and downloads never answer (until the service stops)
     NonHttpUrl,  // download addresses with the scheme "ftp"
+    Compressed,  // replies gzip-compressed for a client that accepts gzip
+    Redirect,    // download addresses answer with a redirect to the file (https)
+    RedirectToHttp,  // download addresses redirect from https down to plain http
 };
 
-// The command-line names: none, no-key, reorder, not-found, stall, non-http-url.
+// The command-line names: none, no-key, reorder, not-found, stall,
+// non-http-url, compressed, redirect, redirect-to-http.
 std::string_view MisbehaviourName(UpdateServiceMisbehaviour misbehaviour);
 std::optional<UpdateServiceMisbehaviour> ParseMisbehaviour(std::string_view name);
 
