@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/terminal_progress.h"
 #include "hard_dll_instrument.h"
 #include "qv/updater/curl_update_service.h"
 #include "qv/updater/language.h"
@@ -34,10 +35,19 @@ WorkflowSettings SettingsFor(const UpdaterOptions& options, const std::string& i
     return settings;
 }
 
-CurlServiceOptions ServiceOptionsFor(const UpdaterOptions& options) {
+CurlServiceOptions ServiceOptionsFor(const UpdaterOptions& options, TerminalProgress* progress) {
     CurlServiceOptions serviceOptions;
     serviceOptions.caFile = options.caFile;
+    if (progress != nullptr) {
+        serviceOptions.downloadProgress = [progress](std::uint64_t received, std::uint64_t total) {
+            progress->Show("download", received, total);
+        };
+    }
     return serviceOptions;
+}
+
+std::unique_ptr<TerminalProgress> ProgressFor(const UpdaterOptions& options) {
+    return options.cli ? std::make_unique<TerminalProgress>(stderr) : nullptr;
 }
 
 }  // namespace
@@ -47,11 +57,13 @@ struct UpdaterEnvironment::Parts {
         : options(options),
           installDirectory(ExecutableDirectory()),
           settings(SettingsFor(options, installDirectory)),
-          service(ServiceOptionsFor(options)) {}
+          progress(ProgressFor(options)),
+          service(ServiceOptionsFor(options, progress.get())) {}
 
     UpdaterOptions options;
     std::string installDirectory;
     WorkflowSettings settings;
+    std::unique_ptr<TerminalProgress> progress;
     HardDllInstrument instrument;
     CurlUpdateService service;
 };
@@ -70,5 +82,6 @@ UpdateService& UpdaterEnvironment::service() { return parts_->service; }
 DfuProgrammer& UpdaterEnvironment::dfu() { return NoDfuProgrammer(); }
 WorkflowClock& UpdaterEnvironment::clock() { return SystemClock(); }
 Shell& UpdaterEnvironment::shell() { return SystemShell(); }
+TerminalProgress* UpdaterEnvironment::terminalProgress() { return parts_->progress.get(); }
 
 }  // namespace qv::updater

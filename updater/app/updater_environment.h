@@ -13,6 +13,8 @@
 
 namespace qv::updater {
 
+class TerminalProgress;
+
 class UpdaterEnvironment {
 public:
     explicit UpdaterEnvironment(const UpdaterOptions& options);
@@ -29,6 +31,9 @@ public:
     DfuProgrammer& dfu();
     WorkflowClock& clock();
     Shell& shell();
+    // The progress bar of a headless run on a terminal (standard error); null
+    // in window mode.
+    TerminalProgress* terminalProgress();
 
 private:
     struct Parts;

@@ -57,6 +57,7 @@ CommandLineView::CommandLineView(const UpdaterOptions& options, CommandLineIo io
 }
 
 void CommandLineView::AppendLogLine(const std::string& line) {
+    if (io_.progress != nullptr) io_.progress->Erase();
     std::fputs(line.c_str(), io_.out);
     std::fputc('\n', io_.out);
     std::fflush(io_.out);

@@ -14,6 +14,7 @@
 #include "../updater_options.h"
 #include "qv/updater/workflow_view.h"
 #include "run_events.h"
+#include "terminal_progress.h"
 
 namespace qv::updater {
 
@@ -21,6 +22,7 @@ struct CommandLineIo {
     int input = STDIN_FILENO;  // the terminal the device-type question is asked on, if it is one
     std::FILE* out = stdout;   // log lines
     std::FILE* err = stderr;   // prompts and the program's own messages
+    TerminalProgress* progress = nullptr;  // a bar on the terminal, erased before each log line
 };
 
 class CommandLineView final : public WorkflowView {

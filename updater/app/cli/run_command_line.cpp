@@ -12,7 +12,7 @@ int RunCommandLine(UpdaterEnvironment& environment) {
         environment.service(),
         environment.dfu(),
         environment.clock(),
-        CommandLineIo{},
+        CommandLineIo{.progress = environment.terminalProgress()},
         LeaveProcessNow,
     });
 }

@@ -72,6 +72,47 @@ protected:
     std::vector<RunEvent> events_;
 };
 
+TEST(ProgressBarText, ShowsTheShareDoneAndTheSizes) {
+    struct Case {
+        std::uint64_t done, total;
+        const char* text;
+    };
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    for (const Case& c : {Case{0, 4 * kMiB, "download [          ]   0%  0.0/4.0 MiB"},
+                          Case{kMiB, 4 * kMiB, "download [##        ]  25%  1.0/4.0 MiB"},
+                          Case{4 * kMiB, 4 * kMiB, "download [##########] 100%  4.0/4.0 MiB"},
+                          // More than announced never draws past the end.
+                          Case{5 * kMiB, 4 * kMiB, "download [##########] 100%  4.0/4.0 MiB"},
+                          // No total announced: the bytes so far only.
+                          Case{3 * kMiB / 2, 0, "download  1.5 MiB"}}) {
+        EXPECT_EQ(ProgressBarText("download", c.done, c.total, 10), c.text) << c.done << "/" << c.total;
+    }
+}
+
+TEST(TerminalProgress, DrawsNothingWhenTheStreamIsNotATerminal) {
+    CapturedStream err;
+    TerminalProgress progress(err.file());
+    progress.Show("download", 1, 2);
+    progress.Erase();
+    EXPECT_EQ(err.Text(), "");
+}
+
+TEST_F(CommandLineViewTest, ProgressBarIsDrawnInPlaceAndErasedBeforeTheNextLogLine) {
+    TerminalProgress progress(err_.file(), /*force=*/true);
+    CommandLineView view(UpdaterOptions{}, CommandLineIo{STDIN_FILENO, out_.file(), err_.file(), &progress},
+                         [](RunEvent) {});
+    progress.Show("download", 0, 100);
+    progress.Show("download", 0, 100);  // unchanged: not drawn again
+    progress.Show("download", 100, 100);
+    view.AppendLogLine("12:00:03  Download Fpga to finish.....");
+    view.AppendLogLine("12:00:04  Find the device....");  // nothing left to erase
+
+    const std::string erase = "\r\033[K";
+    EXPECT_EQ(err_.Text(), erase + ProgressBarText("download", 0, 100, TerminalProgress::kBarWidth) + erase +
+                               ProgressBarText("download", 100, 100, TerminalProgress::kBarWidth) + erase);
+    EXPECT_EQ(out_.Text(), "12:00:03  Download Fpga to finish.....\n12:00:04  Find the device....\n");
+}
+
 TEST_F(CommandLineViewTest, LogLinesGoOutWholeOnePerEntry) {
     CommandLineView view = MakeView({}, STDIN_FILENO);
     view.AppendLogLine("12:00:01  Find the device....");

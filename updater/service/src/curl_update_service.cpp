@@ -29,8 +29,8 @@ constexpr char kPartialSuffix[] = ".part";
 constexpr long kHttpOk = 200;
 
 // The service's request headers, in the order it has always received them.
-// "Accept-Encoding" is announced but no decoding is asked of libcurl: the
-// reply is parsed exactly as it arrives, and the service sends it plain.
+// The announced encodings are also asked of libcurl (kQueryEncodings), which
+// then decodes a compressed reply and keeps this header as the one sent.
 const std::initializer_list<const char*> kQueryHeaders = {
     "Accept: *,*/*",
     "Accept-Language: zh-cn",
@@ -67,6 +67,19 @@ bool RefuseNonWebAddress(const std::string& address, const char* what) {
     if (IsWebAddress(address)) return false;
     DebugPrintf("update service: %s refused, not an http or https address: %s", what, address.c_str());
     return true;
+}
+
+int ForwardProgress(void* observer, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    const auto& progress = *static_cast<const CurlServiceOptions*>(observer);
+    progress.downloadProgress(static_cast<std::uint64_t>(downloaded), static_cast<std::uint64_t>(downloadTotal));
+    return 0;  // go on
+}
+
+bool ReportProgress(CURL* handle, const CurlServiceOptions& options) {
+    if (!options.downloadProgress) return true;
+    return curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, ForwardProgress) == CURLE_OK &&
+           curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &options) == CURLE_OK &&
+           curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
 }
 
 }  // namespace
@@ -167,7 +180,7 @@ bool CurlUpdateService::Download(const std::string& address, const std::string& 
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, session.downloadHeaders.get()) == CURLE_OK &&
         curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, FileSink::kMaxFileBytes) == CURLE_OK &&
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, FileSink::Write) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK) {
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink) == CURLE_OK && ReportProgress(handle, session.options)) {
         result = curl_easy_perform(handle);
     }
     const long status = ResponseCode(handle);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "qv/updater/service_reply.h"
 #include "stand_in_fixture.h"
 
@@ -142,6 +146,22 @@ TEST_F(ServiceQueryTest, StalledServiceEndsInTimeOut) {
     EXPECT_FALSE(client->Download(HttpsBase() + "/files/" + kArmVersion + ".dfu", target));
     EXPECT_FALSE(Exists(target));
     EXPECT_FALSE(Exists(target + ".part"));
+}
+
+TEST_F(ServiceQueryTest, DownloadReportsItsProgressUpToTheWholeFile) {
+    StartService();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+    CurlServiceOptions options;
+    options.caFile = Certificates().caFile;
+    options.downloadProgress = [&reports](std::uint64_t received, std::uint64_t total) {
+        reports.emplace_back(received, total);
+    };
+    CurlUpdateService client(options);
+    const std::string target = downloads_.File("progress.dfu");
+    ASSERT_TRUE(client.Download(HttpsBase() + "/files/" + kArmVersion + ".dfu", target));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(std::uint64_t{armBytes_.size()}, std::uint64_t{armBytes_.size()}));
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].first, reports[i - 1].first);
 }
 
 TEST_F(ServiceQueryTest, CompressedReplyIsDecodedBeforeItIsRead) {

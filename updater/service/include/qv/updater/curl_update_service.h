@@ -1,23 +1,26 @@
 // The update service client over libcurl.
 //
 // Every request carries the user agent and the four request headers of the
-// service, follows no redirects (a redirect's own body is the reply), honours
-// the usual proxy environment variables (http_proxy, https_proxy, no_proxy)
-// and is bounded in time (a transfer stalled for 30 s ends as a time-out
-// before its overall limit). Only http and https addresses are fetched.
-// https is verified in full (chain and host name); `caFile` replaces the
-// system's trusted CAs when given, it never turns verification off.
+// service, follows up to 5 redirects (within http and https, never from https
+// down to http), honours the usual proxy environment variables (http_proxy,
+// https_proxy, no_proxy) and is bounded in time (a transfer stalled for 30 s
+// ends as a time-out before its overall limit). Only http and https
+// addresses are fetched. https is verified in full (chain and host name);
+// `caFile` replaces the system's trusted CAs when given, it never turns
+// verification off.
 //
-// Get keeps the reply's bytes as they arrive (UTF-8, the text encoding of
-// the system): "Accept-Encoding: gzip, deflate" is sent as a plain header and
-// a compressed reply is not decoded. Each piece of the body counts up to its
-// first zero byte; a body beyond 1 MiB is a failure.
+// Get keeps the reply as UTF-8 (the text encoding of the system). The query
+// announces "Accept-Encoding: gzip, deflate", and a reply compressed that way
+// is decoded before it is read. Each piece of the body counts up to its first
+// zero byte; a body beyond 1 MiB is a failure.
 // Download writes into PATH.part and renames it to PATH only after a complete
 // 200 answer; on failure the partial file is removed and an existing PATH is
 // left as it was. Files beyond 64 MiB are refused.
 // One client serves one thread at a time.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +35,9 @@ struct CurlServiceOptions {
     long connectTimeoutMs = 10000;
     long queryTimeoutMs = 30000;
     long downloadTimeoutMs = 300000;
+    // Called on the downloading thread as a download's bytes arrive: bytes
+    // received so far and the announced total (0 while unknown). Empty: none.
+    std::function<void(std::uint64_t received, std::uint64_t total)> downloadProgress;
 };
 
 class CurlUpdateService final : public UpdateService {
