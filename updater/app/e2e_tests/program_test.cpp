@@ -65,19 +65,11 @@ TEST(Program, ShippedFilesLieBesideTheProgram) {
     EXPECT_TRUE(info.st_mode & S_IXUSR) << "pkexec runs the installer as a program";
 }
 
-// Under ThreadSanitizer the window's Qt, not built for it, needs its
-// suppressions; other builds ignore the variable.
-std::string TsanOptionsForQt() {
-    const char* options = std::getenv("TSAN_OPTIONS");
-    return std::string("TSAN_OPTIONS=") + (options != nullptr ? options : "") +
-           ":suppressions=" QV_QT_TSAN_SUPPRESSIONS;
-}
-
 TEST(Program, AScreenshotNeedsNoDisplay) {
     TempFolder folder("screenshot");
     const std::string picture = folder / "window.png";
     const ChildResult result =
-        RunToEnd(kUpdaterProgram, {"--screenshot", picture, "--lang", "zh"}, 60s, {TsanOptionsForQt()});
+        RunToEnd(kUpdaterProgram, {"--screenshot", picture, "--lang", "zh"}, 60s);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(folder.Read("window.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
