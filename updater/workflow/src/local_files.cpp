@@ -9,7 +9,7 @@
 #include "qv/updater/decimal_value.h"
 #include "qv/updater/update_workflow.h"
 #include "qv/updater/workflow_messages.h"
-#include "text_format.h"
+#include "qv/updater/text_format.h"
 
 namespace qv::updater {
 

@@ -19,7 +19,7 @@
 #include "qv/updater/update_workflow.h"
 #include "qv/updater/workflow_clock.h"
 #include "qv/updater/workflow_messages.h"
-#include "text_format.h"
+#include "qv/updater/text_format.h"
 
 namespace qv::updater {
 

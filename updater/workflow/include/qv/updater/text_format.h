@@ -1,5 +1,5 @@
-// printf-style formatting into a std::string, for the workflow's "%s"/"%d"
-// message patterns (written in printf notation).
+// printf-style formatting into a std::string, for the updater's message
+// patterns (the workflow's and the DFU engine's, written in printf notation).
 #pragma once
 
 #include <cstdarg>

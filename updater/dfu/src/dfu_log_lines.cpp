@@ -1,0 +1,36 @@
+#include "qv/dfu/dfu_log_lines.h"
+
+#include <algorithm>
+
+#include "qv/updater/text_format.h"
+#include "qv/dfu/dfu_messages.h"
+
+namespace qv::dfu {
+
+std::string DurationLine(std::int64_t elapsedSeconds) {
+    const std::int64_t seconds = std::max<std::int64_t>(elapsedSeconds, 0);
+    const auto hours = static_cast<int>(seconds / 3600 % 24);
+    const auto minutes = static_cast<int>(seconds / 60 % 60);
+    const auto secs = static_cast<int>(seconds % 60);
+    return updater::Format(messages::kDurationFormat, hours, minutes, secs);
+}
+
+std::string ProgressLine(DfuOperation operation, int target, int percent) {
+    switch (operation) {
+        case DfuOperation::Erase: return updater::Format(messages::kErasePhaseFormat, target, percent);
+        case DfuOperation::Upgrade: return updater::Format(messages::kDownloadPhaseFormat, target, percent);
+        default: return {};
+    }
+}
+
+std::string DeviceLine(int deviceCount, std::string_view name, std::uint32_t alternateCount) {
+    // The alternate count is printed through "%d" as the line always did.
+    return updater::Format(messages::kDeviceLineFormat, deviceCount, std::string(name).c_str(),
+                      static_cast<int>(alternateCount));
+}
+
+std::string FileMissingLine(std::string_view path) {
+    return updater::Format(messages::kFileMissingFormat, std::string(path).c_str());
+}
+
+}  // namespace qv::dfu
