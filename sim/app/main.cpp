@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "qv/sim/dfu_arm_version.h"
+#include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/instrument_host.h"
 #include "qv/sim/tcp_server.h"
 #include "qv/sim/usb_bus_server.h"
@@ -35,6 +37,15 @@ Transports (give at least one):
   --instruments N      instruments on the virtual USB bus (default 1); each has
                        its own state, serial QVSIM-00000k and interface path
                        \\?\usb#vid_0483&pid_7a10#<serial>&<plug count>#{class}
+  --dfu                the first instrument's boot loader in DFU mode joins the
+                       bus, unplugged (VID 0483, PID df11, same serial). Send
+                       SIGUSR1 to put the instrument into DFU mode (it leaves
+                       the bus, the boot loader comes on), as the key press
+                       does on a real one. After the return to the application
+                       the boot loader leaves and the instrument comes back
+                       (new path) with the ARM version of the written image:
+                       the ten digits after the first "QVARMVER" in the flash
+                       (no marker: the version stays).
 
 Instrument (applies to every simulated instrument):
   --ch1 SPEC           input signal of channel 1 (default square,freq=1M,vpp=2)
@@ -105,6 +116,7 @@ struct Options {
     std::string usbBus;
     int instruments = 1;
     bool verbose = false;
+    bool dfu = false;
     bool serialGiven = false;
     InstrumentState state = DefaultInstrumentState();
     FaultPlan faults;
@@ -172,6 +184,8 @@ Options Parse(int argc, char** argv) {
             o.usbBus = value();
         } else if (a == "--instruments") {
             o.instruments = static_cast<int>(ParseInt(value(), 1, 32, "--instruments"));
+        } else if (a == "--dfu") {
+            o.dfu = true;
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
         } else if (a == "--ch1" || a == "--ch2") {
@@ -234,7 +248,24 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (o.tcpPort < 0 && o.usbBus.empty()) Usage("give --tcp PORT and/or --usb-bus PATH");
+    if (o.dfu && o.usbBus.empty()) Usage("--dfu needs --usb-bus PATH");
     return o;
+}
+
+// Adds the first instrument's boot loader, unplugged; after the return to
+// the application it takes the version from the image and plugs the
+// instrument back. Returns its device number.
+int AddBootLoader(VirtualUsbBus& bus, std::shared_ptr<InstrumentHost> instrument) {
+    DfuBootloaderOptions dfu;
+    dfu.serial = instrument->With([](Instrument& m) { return m.state().serial; });
+    dfu.onLeave = [&bus, instrument](const FlashModel& flash) {
+        if (const auto version = ArmVersionFromImage(flash)) {
+            instrument->With([&](Instrument& m) { m.state().armVersion = *version; });
+        }
+        std::printf("qvsim: application %s\n", bus.Plug(0).c_str());
+        std::fflush(stdout);
+    };
+    return bus.AddDevice(std::make_shared<DfuBootloaderDevice>(std::move(dfu)), false);
 }
 
 }  // namespace
@@ -248,6 +279,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     std::mutex logMutex;
@@ -276,13 +308,18 @@ int main(int argc, char** argv) {
         std::printf("qvsim: tcp %s:%u\n", options.listen.c_str(), static_cast<unsigned>(tcp->port()));
     }
     std::unique_ptr<VirtualUsbBus> bus;
+    int dfuNumber = -1;
     if (!options.usbBus.empty()) {
         bus = std::make_unique<VirtualUsbBus>(options.usbBus);
+        std::shared_ptr<InstrumentHost> firstHost;
         for (int i = 0; i < options.instruments; ++i) {
             char serial[32];
             std::snprintf(serial, sizeof serial, "QVSIM-%06d", i + 1);
-            bus->AddDevice(std::make_shared<InstrumentUsbDevice>(makeHost(serial, static_cast<std::uint8_t>(i))));
+            auto host = makeHost(serial, static_cast<std::uint8_t>(i));
+            if (i == 0) firstHost = host;
+            bus->AddDevice(std::make_shared<InstrumentUsbDevice>(host));
         }
+        if (options.dfu) dfuNumber = AddBootLoader(*bus, firstHost);
         std::string error;
         if (!bus->Start(&error)) {
             std::fprintf(stderr, "qvsim: %s\n", error.c_str());
@@ -290,12 +327,18 @@ int main(int argc, char** argv) {
         }
         std::printf("qvsim: usb bus %s\n", options.usbBus.c_str());
         for (int i = 0; i < options.instruments; ++i) std::printf("qvsim:   %s\n", bus->PathOf(i).c_str());
+        if (dfuNumber >= 0) std::printf("qvsim:   boot loader of the first instrument: unplugged (SIGUSR1: DFU mode)\n");
     }
     std::printf("qvsim: ready\n");
     std::fflush(stdout);
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+        if (dfuNumber < 0) continue;
+        bus->Unplug(0);
+        std::printf("qvsim: dfu mode %s\n", bus->Plug(dfuNumber).c_str());
+        std::fflush(stdout);
+    }
     if (bus) bus->Stop();
     if (tcp) tcp->Stop();
     std::printf("qvsim: stopped\n");

@@ -1,0 +1,19 @@
+// The simulator's rule for the ARM firmware version of a written image: the
+// ten ASCII digits that follow the first occurrence of the marker `QVARMVER`
+// in the flash. Without the marker, or with anything but ten digits after
+// it, the image carries no version and the instrument keeps the one it had.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "qv/sim/dfu_flash_model.h"
+
+namespace qv::sim {
+
+inline constexpr const char* kArmVersionMarker = "QVARMVER";
+inline constexpr std::size_t kArmVersionDigits = 10;
+
+std::optional<std::string> ArmVersionFromImage(const FlashModel& flash);
+
+}  // namespace qv::sim

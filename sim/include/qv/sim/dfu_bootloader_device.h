@@ -1,0 +1,147 @@
+// The instrument's boot loader in DFU mode on the virtual USB bus: a DfuSe
+// device (VID 0483, PID df11) that answers control transfers only. Block 0
+// of a download carries a command (set address pointer, erase, read
+// unprotect), blocks from 2 carry data written at the address pointer plus
+// (block - 2) x transfer size; a zero-length download leaves through
+// manifestation, after which the device takes itself off the bus and hands
+// its flash to `onLeave` (the bus owner plugs the instrument back).
+//
+// Commands and writes run when the host asks for the status after the
+// download (dfuDNLOAD-SYNC -> dfuDNBUSY); once the poll time has passed the
+// next status request reports the outcome (dfuDNLOAD-IDLE or dfuERROR). A
+// request the current state does not allow stalls and leaves dfuERROR with
+// errSTALLEDPKT.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qv/sim/dfu_flash_model.h"
+#include "qv/sim/dfu_wire.h"
+#include "qv/sim/virtual_usb_device.h"
+
+namespace qv::sim {
+
+// How long the device says it is busy (bwPollTimeout) after each kind of
+// download; all 0 for benchmarks.
+struct DfuPollTimes {
+    unsigned eraseMs = 20;
+    unsigned writeMs = 5;
+    unsigned commandMs = 1;
+};
+
+struct DfuFaults {
+    // Every erase ends with this status.
+    std::optional<dfu::Status> eraseError;
+    // The data block after `downloadErrorAfterBlocks` good ones ends with this status.
+    std::optional<dfu::Status> downloadError;
+    unsigned downloadErrorAfterBlocks = 0;
+    // The device leaves the bus once this many data blocks were written.
+    std::optional<unsigned> unplugAfterBlocks;
+    // dfuDNBUSY never ends.
+    bool stuckBusy = false;
+    // DfuSe command bytes this firmware does not know: stall + errSTALLEDPKT.
+    std::vector<std::uint8_t> refusedCommands;
+};
+
+struct DfuTarget {
+    std::string name;
+    // DfuSe sector attributes letter: 'a' readable, 'b' erasable, 'd' writable, sums up to 'g'.
+    char attributes = 'g';
+    FlashModel flash;
+};
+
+struct DfuBootloaderOptions {
+    std::string serial = "QVSIM-000001";
+    std::uint16_t transferSize = 2048;
+    std::uint16_t detachTimeoutMs = 255;
+    DfuPollTimes pollTimes;
+    DfuFaults faults;
+    // One alternate setting each; empty means internal flash (alternate 0)
+    // and option bytes (alternate 1).
+    std::vector<DfuTarget> targets;
+    // Called (outside the device's lock) with alternate 0's flash once the
+    // device has manifested and left the bus.
+    std::function<void(const FlashModel&)> onLeave;
+};
+
+class DfuBootloaderDevice : public VirtualUsbDevice {
+public:
+    static constexpr std::uint16_t kVendorId = 0x0483;
+    static constexpr std::uint16_t kProductId = 0xDF11;
+    static constexpr std::uint16_t kDeviceRelease = 0x2200;
+    // String descriptor indices; alternate n's layout string is kFirstLayoutString + n.
+    static constexpr std::uint8_t kManufacturerString = 1;
+    static constexpr std::uint8_t kProductString = 2;
+    static constexpr std::uint8_t kSerialString = 3;
+    static constexpr std::uint8_t kFirstLayoutString = 4;
+
+    explicit DfuBootloaderDevice(DfuBootloaderOptions options = {});
+
+    platform::usbsim::WireClass Class() const override { return platform::usbsim::WireClass::Dfu; }
+    std::string PathStem() const override;
+    std::string Description() const override;
+    std::string StringDescriptor(std::uint8_t index) override;
+    // No bulk endpoints in DFU mode.
+    BusStatus BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) override;
+    BusStatus BulkRead(std::size_t length, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
+    BusStatus Control(const ControlSetup& setup, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
+    // Plugging back restarts the boot loader: dfuIDLE, flash kept.
+    void Unplugged() override;
+    void Plugged() override;
+
+    // Copies for tests and the bus owner.
+    FlashModel Flash(std::size_t alternate = 0) const;
+    dfu::State state() const;
+    dfu::Status status() const;
+    void SetFaults(DfuFaults faults);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // What a download left for the status request to carry out.
+    struct PendingDownload {
+        std::uint16_t block = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    // What to do once the lock is released.
+    enum class After { Nothing, UnplugSelf, Leave };
+    struct Outcome {
+        BusStatus status = BusStatus::Ok;
+        After after = After::Nothing;
+    };
+
+    Outcome Standard(const ControlSetup& setup, std::vector<std::uint8_t>* data);
+    Outcome ClassRequest(const ControlSetup& setup, std::vector<std::uint8_t>* data);
+    Outcome Download(const ControlSetup& setup, const std::vector<std::uint8_t>& data);
+    Outcome Upload(const ControlSetup& setup, std::vector<std::uint8_t>* data);
+    Outcome GetStatus(std::vector<std::uint8_t>* data);
+    // Carries out the pending download; returns its status and poll time.
+    dfu::Status Execute(unsigned* pollMs, After* after);
+    dfu::Status ExecuteCommand(const std::vector<std::uint8_t>& bytes, unsigned* pollMs);
+    dfu::Status ExecuteWrite(std::uint16_t block, const std::vector<std::uint8_t>& bytes, After* after);
+    Outcome StallInState();
+    std::vector<std::uint8_t> DeviceDescriptor() const;
+    std::vector<std::uint8_t> ConfigurationDescriptor() const;
+    std::vector<std::uint8_t> FunctionalDescriptor() const;
+    DfuTarget& Active() { return options_.targets[alternate_]; }
+
+    DfuBootloaderOptions options_;
+    mutable std::mutex mutex_;
+    dfu::State state_ = dfu::State::DfuIdle;
+    dfu::Status status_ = dfu::Status::Ok;
+    std::size_t alternate_ = 0;
+    std::uint32_t addressPointer_;
+    PendingDownload pending_;
+    // The outcome the status request reports once the busy time is over.
+    dfu::Status busyOutcome_ = dfu::Status::Ok;
+    Clock::time_point busyUntil_;
+    unsigned blocksWritten_ = 0;
+    bool gone_ = false;
+};
+
+}  // namespace qv::sim

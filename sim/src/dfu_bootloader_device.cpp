@@ -1,0 +1,412 @@
+#include "qv/sim/dfu_bootloader_device.h"
+
+#include <algorithm>
+
+namespace qv::sim {
+
+namespace {
+
+using dfu::Request;
+using dfu::State;
+using dfu::Status;
+
+constexpr std::uint8_t kReadable = 1;
+constexpr std::uint8_t kErasable = 2;
+constexpr std::uint8_t kWritable = 4;
+constexpr std::uint16_t kEnglishUs = 0x0409;
+// Commands this boot loader knows, in the order block-0 upload lists them.
+constexpr std::uint8_t kKnownCommands[] = {dfu::kCmdGetCommands, dfu::kCmdSetAddress, dfu::kCmdErase,
+                                           dfu::kCmdReadUnprotect};
+
+bool Allows(char attributes, std::uint8_t capability) {
+    if (attributes < 'a' || attributes > 'g') return false;
+    return ((attributes - 'a' + 1) & capability) != 0;
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+std::uint32_t LittleEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+std::vector<std::uint8_t> StringDescriptorBytes(const std::string& text) {
+    std::vector<std::uint8_t> out{0, dfu::kStringDescriptor};
+    for (char c : text) PutU16(out, static_cast<std::uint8_t>(c));
+    out[0] = static_cast<std::uint8_t>(std::min<std::size_t>(out.size(), 0xFF));
+    out.resize(out[0]);
+    return out;
+}
+
+std::vector<std::uint8_t> StatusReply(Status status, unsigned pollMs, State state) {
+    return {static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(pollMs),
+            static_cast<std::uint8_t>(pollMs >> 8),  static_cast<std::uint8_t>(pollMs >> 16),
+            static_cast<std::uint8_t>(state),  0};
+}
+
+// Data block n lands (n - 2) transfer sizes past the address pointer.
+std::uint64_t BlockAddress(std::uint32_t pointer, std::uint16_t block, std::uint16_t transferSize) {
+    const std::uint64_t blocksIn = std::uint64_t{block} - dfu::kFirstDataBlock;
+    return std::uint64_t{pointer} + blocksIn * transferSize;
+}
+
+bool IsKnownCommand(std::uint8_t command) {
+    return std::find(std::begin(kKnownCommands), std::end(kKnownCommands), command) != std::end(kKnownCommands);
+}
+
+// A command block with the length its command needs.
+bool IsWellFormedCommand(const std::vector<std::uint8_t>& bytes) {
+    switch (bytes[0]) {
+        case dfu::kCmdGetCommands:
+        case dfu::kCmdReadUnprotect: return bytes.size() == 1;
+        case dfu::kCmdSetAddress: return bytes.size() == 5;
+        case dfu::kCmdErase: return bytes.size() == 1 || bytes.size() == 5;
+        default: return false;
+    }
+}
+
+std::vector<DfuTarget> DefaultTargets() {
+    return {DfuTarget{"Internal Flash  ", 'g', FlashModel::DefaultInternal()},
+            DfuTarget{"Option Bytes  ", 'e', FlashModel(0x1FFFC000, {{1, 16}})}};
+}
+
+}  // namespace
+
+DfuBootloaderDevice::DfuBootloaderDevice(DfuBootloaderOptions options) : options_(std::move(options)) {
+    if (options_.targets.empty()) options_.targets = DefaultTargets();
+    if (options_.transferSize == 0) options_.transferSize = 2048;
+    addressPointer_ = options_.targets[0].flash.base();
+}
+
+std::string DfuBootloaderDevice::PathStem() const { return "vid_0483&pid_df11#" + options_.serial; }
+
+std::string DfuBootloaderDevice::Description() const { return "QV instrument DFU boot loader"; }
+
+std::string DfuBootloaderDevice::StringDescriptor(std::uint8_t index) {
+    switch (index) {
+        case kManufacturerString: return "qvsim";
+        case kProductString: return Description();
+        case kSerialString: return options_.serial;
+        default: break;
+    }
+    if (index < kFirstLayoutString) return {};
+    const std::size_t alternate = index - kFirstLayoutString;
+    if (alternate >= options_.targets.size()) return {};
+    const auto& target = options_.targets[alternate];
+    return target.flash.LayoutString(target.name, target.attributes);
+}
+
+BusStatus DfuBootloaderDevice::BulkWrite(const std::uint8_t*, std::size_t, std::size_t* written) {
+    *written = 0;
+    return BusStatus::Stall;
+}
+
+BusStatus DfuBootloaderDevice::BulkRead(std::size_t, unsigned, std::vector<std::uint8_t>* data) {
+    data->clear();
+    return BusStatus::Stall;
+}
+
+BusStatus DfuBootloaderDevice::Control(const ControlSetup& setup, unsigned, std::vector<std::uint8_t>* data) {
+    Outcome outcome;
+    std::optional<FlashModel> leftImage;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (gone_) {
+            data->clear();
+            return BusStatus::Disconnected;
+        }
+        const bool isClass = setup.requestType == dfu::kClassOut || setup.requestType == dfu::kClassIn;
+        outcome = isClass ? ClassRequest(setup, data) : Standard(setup, data);
+        if ((setup.requestType & 0x80) != 0 && data->size() > setup.length) data->resize(setup.length);
+        if (outcome.after != After::Nothing) gone_ = true;
+        if (outcome.after == After::Leave) leftImage = options_.targets[0].flash;
+    }
+    if (outcome.after != After::Nothing) UnplugSelf();
+    if (leftImage && options_.onLeave) options_.onLeave(*leftImage);
+    return outcome.status;
+}
+
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::Standard(const ControlSetup& setup,
+                                                           std::vector<std::uint8_t>* data) {
+    const bool getDescriptor = setup.request == dfu::kGetDescriptor &&
+                               (setup.requestType == dfu::kStandardDeviceIn ||
+                                setup.requestType == dfu::kStandardInterfaceIn);
+    if (getDescriptor) {
+        const auto type = static_cast<std::uint8_t>(setup.value >> 8);
+        const auto index = static_cast<std::uint8_t>(setup.value);
+        data->clear();
+        if (type == dfu::kDeviceDescriptor) *data = DeviceDescriptor();
+        if (type == dfu::kConfigurationDescriptor && index == 0) *data = ConfigurationDescriptor();
+        if (type == dfu::kFunctionalDescriptor) *data = FunctionalDescriptor();
+        if (type == dfu::kStringDescriptor) {
+            if (index == 0) {
+                *data = {4, dfu::kStringDescriptor};
+                PutU16(*data, kEnglishUs);
+            } else {
+                const std::string text = StringDescriptor(index);
+                if (!text.empty()) *data = StringDescriptorBytes(text);
+            }
+        }
+        return {data->empty() ? BusStatus::Stall : BusStatus::Ok, After::Nothing};
+    }
+    data->clear();
+    if (setup.requestType == dfu::kStandardInterfaceOut && setup.request == dfu::kSetInterface &&
+        setup.value < options_.targets.size()) {
+        alternate_ = setup.value;
+        addressPointer_ = Active().flash.base();
+        return {};
+    }
+    // Standard requests the boot loader does not serve leave the DFU state alone.
+    return {BusStatus::Stall, After::Nothing};
+}
+
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::ClassRequest(const ControlSetup& setup,
+                                                               std::vector<std::uint8_t>* data) {
+    const auto request = static_cast<Request>(setup.request);
+    const bool in = setup.requestType == dfu::kClassIn;
+    const bool wantsIn = request == Request::Upload || request == Request::GetStatus || request == Request::GetState;
+    if (in != wantsIn || setup.index != 0) return StallInState();
+    std::vector<std::uint8_t> outStage;
+    if (!in) outStage.swap(*data);
+    data->clear();
+    switch (request) {
+        case Request::GetStatus: return GetStatus(data);
+        case Request::GetState:
+            data->push_back(static_cast<std::uint8_t>(state_));
+            return {};
+        case Request::ClrStatus:
+            if (state_ != State::DfuError) return StallInState();
+            state_ = State::DfuIdle;
+            status_ = Status::Ok;
+            return {};
+        case Request::Abort:
+            if (state_ != State::DfuIdle && state_ != State::DnloadIdle && state_ != State::UploadIdle) {
+                return StallInState();
+            }
+            state_ = State::DfuIdle;
+            return {};
+        case Request::Dnload: return Download(setup, outStage);
+        case Request::Upload: return Upload(setup, data);
+        default: return StallInState();
+    }
+}
+
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::StallInState() {
+    // Already in dfuERROR: the status that got it there stays readable.
+    if (state_ != State::DfuError) {
+        state_ = State::DfuError;
+        status_ = Status::ErrStalledPacket;
+    }
+    return {BusStatus::Stall, After::Nothing};
+}
+
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::Download(const ControlSetup& setup,
+                                                           const std::vector<std::uint8_t>& data) {
+    if (state_ != State::DfuIdle && state_ != State::DnloadIdle) return StallInState();
+    if (data.empty()) {
+        state_ = State::ManifestSync;
+        return {};
+    }
+    const std::uint16_t block = setup.value;
+    if (data.size() > options_.transferSize || block == dfu::kCommandBlock + 1) return StallInState();
+    if (block == dfu::kCommandBlock) {
+        const auto& refused = options_.faults.refusedCommands;
+        const bool isRefused = std::find(refused.begin(), refused.end(), data[0]) != refused.end();
+        if (isRefused || !IsKnownCommand(data[0]) || !IsWellFormedCommand(data)) return StallInState();
+    }
+    pending_ = PendingDownload{block, data};
+    state_ = State::DnloadSync;
+    return {};
+}
+
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::Upload(const ControlSetup& setup, std::vector<std::uint8_t>* data) {
+    if (state_ != State::DfuIdle && state_ != State::UploadIdle) return StallInState();
+    const std::uint16_t block = setup.value;
+    if (block == dfu::kCommandBlock) {
+        const auto& refused = options_.faults.refusedCommands;
+        for (std::uint8_t command : kKnownCommands) {
+            if (std::find(refused.begin(), refused.end(), command) == refused.end()) data->push_back(command);
+        }
+    } else {
+        if (block < dfu::kFirstDataBlock || setup.length > options_.transferSize) return StallInState();
+        const auto& target = Active();
+        if (!Allows(target.attributes, kReadable)) return StallInState();
+        const std::uint64_t address = BlockAddress(addressPointer_, block, options_.transferSize);
+        const std::uint64_t end = std::uint64_t{target.flash.base()} + target.flash.size();
+        if (address < target.flash.base() || address >= end) {
+            StallInState();
+            status_ = Status::ErrAddress;
+            return {BusStatus::Stall, After::Nothing};
+        }
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(setup.length, end - address));
+        target.flash.Read(static_cast<std::uint32_t>(address), length, data);
+    }
+    // A short frame ends the upload.
+    state_ = data->size() < setup.length ? State::DfuIdle : State::UploadIdle;
+    return {};
+}
+
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::GetStatus(std::vector<std::uint8_t>* data) {
+    const auto now = Clock::now();
+    switch (state_) {
+        case State::DnloadSync: {
+            unsigned pollMs = 0;
+            After after = After::Nothing;
+            busyOutcome_ = Execute(&pollMs, &after);
+            if (after != After::Nothing) return {BusStatus::Disconnected, after};
+            busyUntil_ = now + std::chrono::milliseconds(pollMs);
+            state_ = State::DnBusy;
+            *data = StatusReply(Status::Ok, pollMs, state_);
+            return {};
+        }
+        case State::DnBusy: {
+            if (options_.faults.stuckBusy || now < busyUntil_) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(busyUntil_ - now).count();
+                const unsigned pollMs = options_.faults.stuckBusy ? options_.pollTimes.writeMs
+                                                                  : static_cast<unsigned>(std::max<long long>(left, 0));
+                *data = StatusReply(Status::Ok, pollMs, state_);
+                return {};
+            }
+            status_ = busyOutcome_;
+            state_ = status_ == Status::Ok ? State::DnloadIdle : State::DfuError;
+            *data = StatusReply(status_, 0, state_);
+            return {};
+        }
+        case State::ManifestSync:
+            // Not manifestation tolerant: the device resets into the application.
+            state_ = State::Manifest;
+            *data = StatusReply(Status::Ok, options_.pollTimes.commandMs, state_);
+            return {BusStatus::Ok, After::Leave};
+        default: *data = StatusReply(status_, 0, state_); return {};
+    }
+}
+
+dfu::Status DfuBootloaderDevice::Execute(unsigned* pollMs, After* after) {
+    if (pending_.block == dfu::kCommandBlock) return ExecuteCommand(pending_.bytes, pollMs);
+    *pollMs = options_.pollTimes.writeMs;
+    return ExecuteWrite(pending_.block, pending_.bytes, after);
+}
+
+dfu::Status DfuBootloaderDevice::ExecuteCommand(const std::vector<std::uint8_t>& bytes, unsigned* pollMs) {
+    auto& target = Active();
+    *pollMs = options_.pollTimes.commandMs;
+    switch (bytes[0]) {
+        case dfu::kCmdSetAddress: {
+            const std::uint32_t address = LittleEndian32(&bytes[1]);
+            if (!target.flash.Contains(address, 1)) return Status::ErrTarget;
+            addressPointer_ = address;
+            return Status::Ok;
+        }
+        case dfu::kCmdErase: {
+            *pollMs = options_.pollTimes.eraseMs;
+            if (!Allows(target.attributes, kErasable)) return Status::ErrTarget;
+            if (options_.faults.eraseError) return *options_.faults.eraseError;
+            if (bytes.size() == 1) {
+                target.flash.EraseAll();
+                return Status::Ok;
+            }
+            return target.flash.EraseSector(LittleEndian32(&bytes[1])) == FlashResult::Ok ? Status::Ok
+                                                                                           : Status::ErrTarget;
+        }
+        case dfu::kCmdReadUnprotect:
+            // Lifting read protection wipes the flash, as on the real part.
+            *pollMs = options_.pollTimes.eraseMs;
+            for (auto& t : options_.targets) {
+                if (Allows(t.attributes, kErasable)) t.flash.EraseAll();
+            }
+            return Status::Ok;
+        default: return Status::Ok;
+    }
+}
+
+dfu::Status DfuBootloaderDevice::ExecuteWrite(std::uint16_t block, const std::vector<std::uint8_t>& bytes,
+                                              After* after) {
+    const auto& faults = options_.faults;
+    if (faults.downloadError && blocksWritten_ >= faults.downloadErrorAfterBlocks) return *faults.downloadError;
+    auto& target = Active();
+    if (!Allows(target.attributes, kWritable)) return Status::ErrTarget;
+    const std::uint64_t address = BlockAddress(addressPointer_, block, options_.transferSize);
+    if (address > 0xFFFFFFFFu) return Status::ErrAddress;
+    switch (target.flash.Write(static_cast<std::uint32_t>(address), bytes.data(), bytes.size())) {
+        case FlashResult::OutOfRange: return Status::ErrAddress;
+        case FlashResult::NotErased: return Status::ErrWrite;
+        case FlashResult::Ok: break;
+    }
+    ++blocksWritten_;
+    if (faults.unplugAfterBlocks && blocksWritten_ >= *faults.unplugAfterBlocks) *after = After::UnplugSelf;
+    return Status::Ok;
+}
+
+std::vector<std::uint8_t> DfuBootloaderDevice::DeviceDescriptor() const {
+    std::vector<std::uint8_t> d{18, dfu::kDeviceDescriptor};
+    PutU16(d, 0x0200);             // bcdUSB
+    d.insert(d.end(), {0, 0, 0, 64});  // class, subclass, protocol (per interface), bMaxPacketSize0
+    PutU16(d, kVendorId);
+    PutU16(d, kProductId);
+    PutU16(d, kDeviceRelease);
+    d.insert(d.end(), {kManufacturerString, kProductString, kSerialString, 1});
+    return d;
+}
+
+std::vector<std::uint8_t> DfuBootloaderDevice::FunctionalDescriptor() const {
+    std::vector<std::uint8_t> d{9, dfu::kFunctionalDescriptor,
+                                dfu::kCanDownload | dfu::kCanUpload | dfu::kWillDetach};
+    PutU16(d, options_.detachTimeoutMs);
+    PutU16(d, options_.transferSize);
+    PutU16(d, dfu::kDfuSeVersion);
+    return d;
+}
+
+std::vector<std::uint8_t> DfuBootloaderDevice::ConfigurationDescriptor() const {
+    std::vector<std::uint8_t> d{9, dfu::kConfigurationDescriptor, 0, 0, 1, 1, 0, 0xC0, 50};
+    for (std::size_t alt = 0; alt < options_.targets.size(); ++alt) {
+        d.insert(d.end(), {9, dfu::kInterfaceDescriptor, 0, static_cast<std::uint8_t>(alt), 0,
+                           dfu::kInterfaceClassApplicationSpecific, dfu::kInterfaceSubclassDfu,
+                           dfu::kInterfaceProtocolDfuMode, static_cast<std::uint8_t>(kFirstLayoutString + alt)});
+    }
+    const auto functional = FunctionalDescriptor();
+    d.insert(d.end(), functional.begin(), functional.end());
+    d[2] = static_cast<std::uint8_t>(d.size());
+    d[3] = static_cast<std::uint8_t>(d.size() >> 8);
+    return d;
+}
+
+void DfuBootloaderDevice::Unplugged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone_ = true;
+}
+
+void DfuBootloaderDevice::Plugged() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone_ = false;
+    state_ = State::DfuIdle;
+    status_ = Status::Ok;
+    alternate_ = 0;
+    addressPointer_ = options_.targets[0].flash.base();
+    pending_ = {};
+    blocksWritten_ = 0;
+}
+
+FlashModel DfuBootloaderDevice::Flash(std::size_t alternate) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return options_.targets.at(alternate).flash;
+}
+
+dfu::State DfuBootloaderDevice::state() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_;
+}
+
+dfu::Status DfuBootloaderDevice::status() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return status_;
+}
+
+void DfuBootloaderDevice::SetFaults(DfuFaults faults) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    options_.faults = std::move(faults);
+}
+
+}  // namespace qv::sim

@@ -1,0 +1,272 @@
+#include "qv/dfu/dfu_device.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace qv::dfu {
+
+namespace {
+
+// bmRequestType of the DFU class requests: class, interface recipient.
+constexpr std::uint8_t kHostToInterface = 0x21;
+constexpr std::uint8_t kInterfaceToHost = 0xA1;
+
+// A device that asks for no wait while busy is still given one: on a clock
+// that only moves when slept, a zero wait would poll forever.
+constexpr std::uint32_t kMinimumPollMs = 1;
+
+bool IsDeviceToHost(DfuRequest request) {
+    return request == DfuRequest::Upload || request == DfuRequest::GetStatus || request == DfuRequest::GetState;
+}
+
+DfuOperationRequest OperationRequestOf(DfuRequest request) {
+    switch (request) {
+        case DfuRequest::Detach: return DfuOperationRequest::Detach;
+        case DfuRequest::Download: return DfuOperationRequest::Download;
+        case DfuRequest::Upload: return DfuOperationRequest::Upload;
+        case DfuRequest::GetStatus: return DfuOperationRequest::GetStatus;
+        case DfuRequest::ClearStatus: return DfuOperationRequest::ClearStatus;
+        case DfuRequest::GetState: return DfuOperationRequest::GetState;
+        case DfuRequest::Abort: return DfuOperationRequest::Abort;
+    }
+    return DfuOperationRequest::GetStatus;
+}
+
+// The device is working on a download or a manifestation and will answer
+// the next GETSTATUS after the poll time.
+bool IsBusy(DfuState state) {
+    return state == DfuState::DownloadSync || state == DfuState::DownloadBusy || state == DfuState::ManifestSync ||
+           state == DfuState::Manifest;
+}
+
+bool IsManifesting(DfuState state) {
+    return state == DfuState::ManifestSync || state == DfuState::Manifest || state == DfuState::ManifestWaitReset;
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+    return text;
+}
+
+std::string StateText(DfuState state) {
+    const std::string_view name = DfuStateName(state);
+    return name.empty() ? "unknown state " + Hex(static_cast<std::uint8_t>(state), 2) : std::string(name);
+}
+
+std::string StatusText(DfuStatus status) {
+    const std::string_view name = DfuStatusName(status);
+    return name.empty() ? "unknown status " + Hex(static_cast<std::uint8_t>(status), 2) : std::string(name);
+}
+
+std::string TransferProblem(platform::UsbStatus status, unsigned timeoutMs) {
+    switch (status) {
+        case platform::UsbStatus::Timeout: return "timed out after " + std::to_string(timeoutMs) + " ms";
+        case platform::UsbStatus::Stall: return "stalled by the device";
+        case platform::UsbStatus::Disconnected: return "device disconnected";
+        case platform::UsbStatus::Ok:
+        case platform::UsbStatus::Failed: break;
+    }
+    return "transfer failed";
+}
+
+DfuDeviceResult WithContext(DfuDeviceResult result, const std::string& what) {
+    if (!result.ok()) result.message = "cannot " + what + ": " + result.message;
+    return result;
+}
+
+}  // namespace
+
+DfuDevice::DfuDevice(platform::UsbDevice& device, std::uint8_t interfaceNumber, DfuTimer& timer,
+                     DfuDeviceLimits limits)
+    : device_(device), interface_(interfaceNumber), timer_(timer), limits_(limits) {}
+
+platform::UsbTransferResult DfuDevice::Transfer(DfuRequest request, std::uint16_t value, std::uint8_t* data,
+                                                std::uint16_t length) {
+    platform::UsbControlSetup setup;
+    setup.requestType = IsDeviceToHost(request) ? kInterfaceToHost : kHostToInterface;
+    setup.request = static_cast<std::uint8_t>(request);
+    setup.value = value;
+    setup.index = interface_;
+    return device_.Control(setup, data, length, limits_.transferTimeoutMs);
+}
+
+DfuDeviceResult DfuDevice::Success(DfuOperationRequest request) const {
+    DfuDeviceResult result;
+    result.request = request;
+    result.state = lastReply_.state;
+    result.status = lastReply_.status;
+    return result;
+}
+
+DfuDeviceResult DfuDevice::Failure(DfuOperationRequest request, DfuResult code, DfuFault fault,
+                                   std::string message) const {
+    DfuDeviceResult result = Success(request);
+    result.code = code;
+    result.fault = fault;
+    result.message = std::move(message);
+    return result;
+}
+
+DfuDeviceResult DfuDevice::TransferFailure(DfuRequest dfuRequest, platform::UsbStatus status) const {
+    DfuFault fault = DfuFault::Transfer;
+    // A stalled request is the device's refusal; the rest is the bus.
+    DfuResult code = DfuResult::Unexpected;
+    if (status == platform::UsbStatus::Stall) {
+        fault = DfuFault::Stalled;
+        code = DfuResult::DeviceError;
+    } else if (status == platform::UsbStatus::Disconnected) {
+        fault = DfuFault::Disconnected;
+    }
+    return Failure(OperationRequestOf(dfuRequest), code, fault,
+                   std::string(DfuRequestName(dfuRequest)) + " " + TransferProblem(status, limits_.transferTimeoutMs));
+}
+
+DfuDeviceResult DfuDevice::Detach(std::uint16_t timeoutMs) {
+    const auto transfer = Transfer(DfuRequest::Detach, timeoutMs, nullptr, 0);
+    if (!transfer.ok()) return TransferFailure(DfuRequest::Detach, transfer.status);
+    return Success(DfuOperationRequest::Detach);
+}
+
+DfuDeviceResult DfuDevice::Download(std::uint16_t block, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > UINT16_MAX) {
+        return Failure(DfuOperationRequest::Download, DfuResult::BadParameter, DfuFault::None,
+                       "DFU_DNLOAD block larger than 65535 bytes");
+    }
+    // The seam's data pointer is not const for either direction.
+    std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
+    const auto transfer = Transfer(DfuRequest::Download, block, payload.empty() ? nullptr : payload.data(),
+                                   static_cast<std::uint16_t>(payload.size()));
+    if (!transfer.ok()) return TransferFailure(DfuRequest::Download, transfer.status);
+    return Success(DfuOperationRequest::Download);
+}
+
+DfuDeviceResult DfuDevice::Upload(std::uint16_t block, std::uint16_t length, std::vector<std::uint8_t>& out) {
+    out.assign(length, 0);
+    const auto transfer = Transfer(DfuRequest::Upload, block, out.empty() ? nullptr : out.data(), length);
+    if (!transfer.ok()) {
+        out.clear();
+        return TransferFailure(DfuRequest::Upload, transfer.status);
+    }
+    out.resize(std::min<std::size_t>(transfer.bytes, length));
+    return Success(DfuOperationRequest::Upload);
+}
+
+DfuDeviceResult DfuDevice::GetStatus(DfuStatusReply& reply) {
+    std::array<std::uint8_t, kStatusReplyLength> bytes{};
+    const auto transfer = Transfer(DfuRequest::GetStatus, 0, bytes.data(), kStatusReplyLength);
+    if (!transfer.ok()) return TransferFailure(DfuRequest::GetStatus, transfer.status);
+    const auto decoded = DecodeStatusReply(std::span(bytes).first(std::min(transfer.bytes, bytes.size())));
+    if (!decoded) {
+        return Failure(DfuOperationRequest::GetStatus, DfuResult::BadStateMachine, DfuFault::BadReply,
+                       "DFU_GETSTATUS reply of " + std::to_string(transfer.bytes) + " bytes instead of 6");
+    }
+    lastReply_ = *decoded;
+    reply = *decoded;
+    return Success(DfuOperationRequest::GetStatus);
+}
+
+DfuDeviceResult DfuDevice::ClearStatus() {
+    const auto transfer = Transfer(DfuRequest::ClearStatus, 0, nullptr, 0);
+    if (!transfer.ok()) {
+        return TransferFailure(DfuRequest::ClearStatus, transfer.status);
+    }
+    return Success(DfuOperationRequest::ClearStatus);
+}
+
+DfuDeviceResult DfuDevice::GetState(DfuState& state) {
+    std::uint8_t byte = 0;
+    const auto transfer = Transfer(DfuRequest::GetState, 0, &byte, 1);
+    if (!transfer.ok()) return TransferFailure(DfuRequest::GetState, transfer.status);
+    if (transfer.bytes != 1) {
+        return Failure(DfuOperationRequest::GetState, DfuResult::BadStateMachine, DfuFault::BadReply,
+                       "DFU_GETSTATE reply of " + std::to_string(transfer.bytes) + " bytes instead of 1");
+    }
+    state = static_cast<DfuState>(byte);
+    lastReply_.state = state;
+    return Success(DfuOperationRequest::GetState);
+}
+
+DfuDeviceResult DfuDevice::Abort() {
+    const auto transfer = Transfer(DfuRequest::Abort, 0, nullptr, 0);
+    if (!transfer.ok()) return TransferFailure(DfuRequest::Abort, transfer.status);
+    return Success(DfuOperationRequest::Abort);
+}
+
+DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& reply) {
+    const std::uint64_t start = timer_.NowMs();
+    for (;;) {
+        if (DfuDeviceResult polled = GetStatus(reply); !polled.ok()) return polled;
+        if (reply.status != DfuStatus::Ok || reply.state == DfuState::Error) {
+            return Failure(DfuOperationRequest::GetStatus, DfuResult::DeviceError, DfuFault::DeviceStatus,
+                           "device reports " + StateText(reply.state) + "/" + StatusText(reply.status));
+        }
+        if (!IsBusy(reply.state)) return Success(DfuOperationRequest::GetStatus);
+        const std::uint64_t elapsed = timer_.NowMs() - start;
+        if (elapsed >= limitMs) {
+            return Failure(DfuOperationRequest::GetStatus, DfuResult::Unexpected, DfuFault::TimedOut,
+                           "device still in " + StateText(reply.state) + " after " + std::to_string(elapsed) + " ms");
+        }
+        const std::uint64_t remaining = limitMs - elapsed;
+        const std::uint64_t wait = std::max<std::uint64_t>(reply.pollTimeoutMs, kMinimumPollMs);
+        timer_.SleepMs(static_cast<std::uint32_t>(std::min(wait, remaining)));
+    }
+}
+
+DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes,
+                                      const std::string& what) {
+    if (DfuDeviceResult sent = Download(block, bytes); !sent.ok()) return WithContext(sent, what);
+    DfuStatusReply reply;
+    if (DfuDeviceResult waited = WaitWhileBusy(limits_.commandLimitMs, reply); !waited.ok()) {
+        return WithContext(waited, what);
+    }
+    if (reply.state != DfuState::DownloadIdle) {
+        return WithContext(Failure(DfuOperationRequest::GetStatus, DfuResult::BadStateMachine,
+                                   DfuFault::UnexpectedState,
+                                   "device in " + StateText(reply.state) + " instead of " +
+                                       StateText(DfuState::DownloadIdle)),
+                           what);
+    }
+    return Success(DfuOperationRequest::Download);
+}
+
+DfuDeviceResult DfuDevice::SetAddress(std::uint32_t address) {
+    return RunCommand(kDfuseCommandBlock, SetAddressPointerCommand(address), "set address " + Hex(address, 8));
+}
+
+DfuDeviceResult DfuDevice::EraseSector(std::uint32_t sectorAddress) {
+    return RunCommand(kDfuseCommandBlock, EraseSectorCommand(sectorAddress),
+                      "erase the sector at " + Hex(sectorAddress, 8));
+}
+
+DfuDeviceResult DfuDevice::WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes) {
+    return RunCommand(blockNumber, bytes, "write block " + std::to_string(blockNumber));
+}
+
+DfuDeviceResult DfuDevice::Leave(std::uint32_t address) {
+    const std::string what = "leave DFU mode for " + Hex(address, 8);
+    if (DfuDeviceResult set = SetAddress(address); !set.ok()) return set;
+    // The device may reset as soon as it has what it needs: gone is done.
+    DfuDeviceResult sent = Download(kDfuseCommandBlock, {});
+    if (sent.fault == DfuFault::Disconnected) return Success(DfuOperationRequest::Download);
+    if (!sent.ok()) return WithContext(sent, what);
+    DfuStatusReply reply;
+    DfuDeviceResult polled = GetStatus(reply);
+    if (polled.fault == DfuFault::Disconnected) return Success(DfuOperationRequest::GetStatus);
+    if (!polled.ok()) return WithContext(polled, what);
+    if (reply.status != DfuStatus::Ok || reply.state == DfuState::Error) {
+        return WithContext(Failure(DfuOperationRequest::GetStatus, DfuResult::DeviceError, DfuFault::DeviceStatus,
+                                   "device reports " + StateText(reply.state) + "/" + StatusText(reply.status)),
+                           what);
+    }
+    if (!IsManifesting(reply.state)) {
+        return WithContext(Failure(DfuOperationRequest::GetStatus, DfuResult::BadStateMachine,
+                                   DfuFault::UnexpectedState,
+                                   "device in " + StateText(reply.state) + " instead of manifesting"),
+                           what);
+    }
+    return Success(DfuOperationRequest::GetStatus);
+}
+
+}  // namespace qv::dfu
