@@ -1,0 +1,44 @@
+// The erase and download phases of an upgrade for one image on one open
+// DfuSe device: the sectors the image touches are cleared (each once, in the
+// order the device's layout gives them), then every element is written from
+// its own address in numbered blocks.
+//
+// Both phases check the image against the layout before anything goes to the
+// device, so an image the target cannot hold is refused without side effects.
+// A failure is the device's result with what the phase was doing put in front
+// of its message.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "qv/dfu/dfu_device.h"
+#include "qv/dfu/dfuse_file.h"
+#include "qv/dfu/memory_layout.h"
+
+namespace qv::dfu {
+
+// Called with a percentage (0..100) that never goes down within one phase
+// and reaches 100 when the phase succeeds.
+using DfuProgress = std::function<void(unsigned percent)>;
+
+class DfuseProgrammer {
+public:
+    // The first data block number of a DfuSe download (0 carries commands).
+    static constexpr std::uint16_t kFirstDataBlock = 2;
+
+    // `device` and `layout` are not owned and must outlive this object.
+    DfuseProgrammer(DfuDevice& device, const MemoryLayout& layout, std::uint16_t transferSize);
+
+    DfuDeviceResult Erase(const DfuImage& image, const DfuProgress& progress = {});
+    DfuDeviceResult Download(const DfuImage& image, const DfuProgress& progress = {});
+
+private:
+    DfuDeviceResult CheckCovered(const DfuImage& image) const;
+
+    DfuDevice& device_;
+    const MemoryLayout& layout_;
+    std::uint16_t transferSize_;
+};
+
+}  // namespace qv::dfu

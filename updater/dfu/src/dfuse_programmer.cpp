@@ -1,0 +1,138 @@
+#include "qv/dfu/dfuse_programmer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace qv::dfu {
+namespace {
+
+std::string Hex32(std::uint32_t value) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::vector<AddressRange> ElementRanges(const DfuImage& image) {
+    std::vector<AddressRange> ranges;
+    ranges.reserve(image.elements.size());
+    for (const auto& element : image.elements) {
+        ranges.push_back({element.address, static_cast<std::uint32_t>(element.data.size())});
+    }
+    return ranges;
+}
+
+DfuDeviceResult WithContext(DfuDeviceResult result, const std::string& context) {
+    result.message = context + ": " + result.message;
+    return result;
+}
+
+// Reports a percentage only when it has grown, so a phase of many small
+// blocks does not flood the caller with repeats.
+class ProgressReporter {
+public:
+    explicit ProgressReporter(const DfuProgress& progress) : progress_(progress) {}
+    void Report(std::uint64_t done, std::uint64_t total) {
+        const unsigned percent = total == 0 ? 100u : static_cast<unsigned>(done * 100 / total);
+        if (!progress_ || (reported_ && percent <= last_)) return;
+        reported_ = true;
+        last_ = percent;
+        progress_(percent);
+    }
+
+private:
+    const DfuProgress& progress_;
+    bool reported_ = false;
+    unsigned last_ = 0;
+};
+
+}  // namespace
+
+DfuseProgrammer::DfuseProgrammer(DfuDevice& device, const MemoryLayout& layout, std::uint16_t transferSize)
+    : device_(device), layout_(layout), transferSize_(transferSize) {}
+
+DfuDeviceResult DfuseProgrammer::CheckCovered(const DfuImage& image) const {
+    for (const auto& element : image.elements) {
+        const std::uint64_t end = std::uint64_t{element.address} + element.data.size();
+        // An element past 4 GiB cannot be described as a range, let alone held.
+        const bool fits = end <= (std::uint64_t{1} << 32) &&
+                          CoversRange(layout_, {element.address, static_cast<std::uint32_t>(element.data.size())});
+        if (!fits) {
+            DfuDeviceResult refusal;
+            refusal.code = DfuResult::BadParameter;
+            refusal.request = DfuOperationRequest::Download;
+            refusal.message = "the image element at " + Hex32(element.address) + " (" +
+                              std::to_string(element.data.size()) + " bytes) lies outside the memory of \"" +
+                              layout_.name + "\"";
+            return refusal;
+        }
+    }
+    return {};
+}
+
+DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress& progress) {
+    if (auto refusal = CheckCovered(image); !refusal.ok()) return refusal;
+    const std::vector<AddressRange> ranges = ElementRanges(image);
+    const std::vector<MemorySector> sectors = SectorsTouching(layout_, ranges);
+    ProgressReporter reporter(progress);
+    reporter.Report(0, sectors.size());
+    for (std::size_t i = 0; i < sectors.size(); ++i) {
+        DfuDeviceResult result = device_.EraseSector(sectors[i].address);
+        if (!result.ok()) return WithContext(std::move(result), "cannot erase sector at " + Hex32(sectors[i].address));
+        reporter.Report(i + 1, sectors.size());
+    }
+    return {};
+}
+
+DfuDeviceResult DfuseProgrammer::Download(const DfuImage& image, const DfuProgress& progress) {
+    if (transferSize_ == 0) {
+        DfuDeviceResult refusal;
+        refusal.code = DfuResult::BadParameter;
+        refusal.request = DfuOperationRequest::Download;
+        refusal.message = "transfer size 0";
+        return refusal;
+    }
+    if (auto refusal = CheckCovered(image); !refusal.ok()) return refusal;
+    for (const auto& element : image.elements) {
+        // Block numbers are 16 bits; an element needing more would wrap onto earlier blocks.
+        const std::uint64_t blocks = (element.data.size() + transferSize_ - 1) / transferSize_;
+        if (blocks > 0xFFFFu - kFirstDataBlock + 1) {
+            DfuDeviceResult refusal;
+            refusal.code = DfuResult::BadParameter;
+            refusal.request = DfuOperationRequest::Download;
+            refusal.message = "the image element at " + Hex32(element.address) +
+                              " needs more blocks than a download can number";
+            return refusal;
+        }
+    }
+    std::uint64_t total = 0;
+    for (const auto& element : image.elements) total += element.data.size();
+    ProgressReporter reporter(progress);
+    reporter.Report(0, total);
+    std::uint64_t done = 0;
+    for (const auto& element : image.elements) {
+        if (element.data.empty()) continue;
+        // The device places block n at the address pointer plus (n - 2) x the
+        // transfer size, so every element restarts the numbering.
+        DfuDeviceResult result = device_.SetAddress(element.address);
+        if (!result.ok()) return WithContext(std::move(result), "cannot set the address " + Hex32(element.address));
+        std::uint16_t block = kFirstDataBlock;
+        for (std::size_t offset = 0; offset < element.data.size(); offset += transferSize_, ++block) {
+            const std::size_t length = std::min<std::size_t>(transferSize_, element.data.size() - offset);
+            result = device_.WriteBlock(block, std::span(element.data).subspan(offset, length));
+            if (!result.ok()) {
+                return WithContext(std::move(result), "cannot write block " + std::to_string(block) + " at " +
+                                                          Hex32(static_cast<std::uint32_t>(element.address + offset)));
+            }
+            done += length;
+            reporter.Report(done, total);
+        }
+    }
+    reporter.Report(total, total);
+    return {};
+}
+
+}  // namespace qv::dfu
