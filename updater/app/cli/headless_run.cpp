@@ -40,9 +40,7 @@ public:
             return kExitHalted;
         }
         SigintForwarding sigint(events_);
-        // Start is pressed once the new worker waits for it, as a window's
-        // user would: a Start that comes before could go unseen.
-        worker_.WaitUntilPaused(kPauseSettleMs);
+        // The worker keeps a Start pressed before it reaches its first wait.
         worker_.Start();
         bool stopRequested = false;
         for (;;) {
