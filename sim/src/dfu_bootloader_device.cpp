@@ -82,7 +82,7 @@ DfuBootloaderDevice::DfuBootloaderDevice(DfuBootloaderOptions options) : options
 
 std::string DfuBootloaderDevice::PathStem() const { return "vid_0483&pid_df11#" + options_.serial; }
 
-std::string DfuBootloaderDevice::Description() const { return "QV instrument DFU boot loader"; }
+std::string DfuBootloaderDevice::Description() const { return options_.description; }
 
 std::string DfuBootloaderDevice::StringDescriptor(std::uint8_t index) {
     switch (index) {
@@ -355,7 +355,7 @@ std::vector<std::uint8_t> DfuBootloaderDevice::FunctionalDescriptor() const {
                                 dfu::kCanDownload | dfu::kCanUpload | dfu::kWillDetach};
     PutU16(d, options_.detachTimeoutMs);
     PutU16(d, options_.transferSize);
-    PutU16(d, dfu::kDfuSeVersion);
+    PutU16(d, options_.dfuVersion);
     return d;
 }
 

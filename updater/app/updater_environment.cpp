@@ -5,6 +5,7 @@
 
 #include "cli/terminal_progress.h"
 #include "hard_dll_instrument.h"
+#include "qv/dfu/dfu_session.h"
 #include "qv/updater/curl_update_service.h"
 #include "qv/updater/language.h"
 #include "service_addresses.h"
@@ -46,6 +47,18 @@ CurlServiceOptions ServiceOptionsFor(const UpdaterOptions& options, TerminalProg
     return serviceOptions;
 }
 
+// The engine on the active USB bus (libusb, or qvsim's bus when QV_USB_SIM
+// names it), with the erase and download phases on the terminal's bar.
+std::unique_ptr<dfu::DfuSession> DfuSessionFor(TerminalProgress* progress) {
+    auto session = std::make_unique<dfu::DfuSession>(dfu::DfuEngineLinks{platform::ActiveUsbBus(), dfu::SteadyDfuTimer()});
+    if (progress != nullptr) {
+        session->SetPhaseProgress([progress](dfu::DfuOperation phase, unsigned percent) {
+            progress->ShowPercent(phase == dfu::DfuOperation::Erase ? "erase" : "download", percent);
+        });
+    }
+    return session;
+}
+
 std::unique_ptr<TerminalProgress> ProgressFor(const UpdaterOptions& options) {
     return options.cli ? std::make_unique<TerminalProgress>(stderr) : nullptr;
 }
@@ -58,7 +71,8 @@ struct UpdaterEnvironment::Parts {
           installDirectory(ExecutableDirectory()),
           settings(SettingsFor(options, installDirectory)),
           progress(ProgressFor(options)),
-          service(ServiceOptionsFor(options, progress.get())) {}
+          service(ServiceOptionsFor(options, progress.get())),
+          dfu(DfuSessionFor(progress.get())) {}
 
     UpdaterOptions options;
     std::string installDirectory;
@@ -66,6 +80,7 @@ struct UpdaterEnvironment::Parts {
     std::unique_ptr<TerminalProgress> progress;
     HardDllInstrument instrument;
     CurlUpdateService service;
+    std::unique_ptr<dfu::DfuSession> dfu;
 };
 
 UpdaterEnvironment::UpdaterEnvironment(const UpdaterOptions& options) : parts_(std::make_unique<Parts>(options)) {
@@ -79,7 +94,7 @@ const WorkflowSettings& UpdaterEnvironment::settings() const { return parts_->se
 const std::string& UpdaterEnvironment::installDirectory() const { return parts_->installDirectory; }
 Instrument& UpdaterEnvironment::instrument() { return parts_->instrument; }
 UpdateService& UpdaterEnvironment::service() { return parts_->service; }
-DfuProgrammer& UpdaterEnvironment::dfu() { return NoDfuProgrammer(); }
+DfuProgrammer& UpdaterEnvironment::dfu() { return *parts_->dfu; }
 WorkflowClock& UpdaterEnvironment::clock() { return SystemClock(); }
 Shell& UpdaterEnvironment::shell() { return SystemShell(); }
 TerminalProgress* UpdaterEnvironment::terminalProgress() { return parts_->progress.get(); }

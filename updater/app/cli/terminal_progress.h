@@ -15,6 +15,8 @@ namespace qv::updater {
 // "label [#########           ]  45%  1.2/2.6 MiB": `width` marks inside the
 // brackets. An unknown total (0) gives the bytes so far without bar or percent.
 std::string ProgressBarText(std::string_view label, std::uint64_t done, std::uint64_t total, int width);
+// "label [#########           ]  45%" for a phase measured in percent.
+std::string PercentBarText(std::string_view label, unsigned percent, int width);
 
 class TerminalProgress {
 public:
@@ -23,12 +25,15 @@ public:
 
     // Redraws the bar when its text changed.
     void Show(std::string_view label, std::uint64_t done, std::uint64_t total);
+    void ShowPercent(std::string_view label, unsigned percent);
     // Clears the bar's line, if one is drawn.
     void Erase();
 
     static constexpr int kBarWidth = 30;
 
 private:
+    void Draw(std::string text);
+
     std::FILE* out_;
     bool enabled_;
     std::mutex mutex_;

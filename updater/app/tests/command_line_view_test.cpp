@@ -89,6 +89,12 @@ TEST(ProgressBarText, ShowsTheShareDoneAndTheSizes) {
     }
 }
 
+TEST(PercentBarText, PhasesMeasuredInPercent) {
+    EXPECT_EQ(PercentBarText("erase", 0, 10), "erase [          ]   0%");
+    EXPECT_EQ(PercentBarText("download", 45, 10), "download [####      ]  45%");
+    EXPECT_EQ(PercentBarText("download", 250, 10), "download [##########] 100%");
+}
+
 TEST(TerminalProgress, DrawsNothingWhenTheStreamIsNotATerminal) {
     CapturedStream err;
     TerminalProgress progress(err.file());

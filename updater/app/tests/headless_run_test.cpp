@@ -58,12 +58,12 @@ public:
 // An instrument that waits in DFU mode; its upgrade never succeeds.
 class OneDfuDevice final : public DfuProgrammer {
 public:
-    int CountDfuDevices() override {
+    int CountDfuDevices(UpdateLog&) override {
         ++counts;
         return 1;
     }
-    bool UpgradeArmFirmware(const std::string&) override { return false; }
-    void LeaveDfuMode() override {}
+    bool UpgradeArmFirmware(const std::string&, UpdateLog&) override { return false; }
+    void LeaveDfuMode(UpdateLog&) override {}
     std::atomic<int> counts{0};
 };
 

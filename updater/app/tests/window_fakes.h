@@ -95,9 +95,9 @@ public:
 
 class NoDfuDevice : public DfuProgrammer {
 public:
-    int CountDfuDevices() override { return 0; }
-    bool UpgradeArmFirmware(const std::string&) override { return false; }
-    void LeaveDfuMode() override {}
+    int CountDfuDevices(UpdateLog&) override { return 0; }
+    bool UpgradeArmFirmware(const std::string&, UpdateLog&) override { return false; }
+    void LeaveDfuMode(UpdateLog&) override {}
 };
 
 // Pauses last a thousandth of the time asked: whole runs take milliseconds,

@@ -11,6 +11,9 @@ namespace {
 // bmRequestType of the DFU class requests: class, interface recipient.
 constexpr std::uint8_t kHostToInterface = 0x21;
 constexpr std::uint8_t kInterfaceToHost = 0xA1;
+// The standard SET_INTERFACE request (interface recipient, host to device).
+constexpr std::uint8_t kStandardToInterface = 0x01;
+constexpr std::uint8_t kSetInterfaceRequest = 0x0B;
 
 // A device that asks for no wait while busy is still given one: on a clock
 // that only moves when slept, a zero wait would poll forever.
@@ -194,9 +197,34 @@ DfuDeviceResult DfuDevice::Abort() {
     return Success(DfuOperationRequest::Abort);
 }
 
+DfuDeviceResult DfuDevice::SelectAlternate(std::uint8_t alternate) {
+    platform::UsbControlSetup setup;
+    setup.requestType = kStandardToInterface;
+    setup.request = kSetInterfaceRequest;
+    setup.value = alternate;
+    setup.index = interface_;
+    const auto transfer = device_.Control(setup, nullptr, 0, limits_.transferTimeoutMs);
+    if (!transfer.ok()) {
+        DfuDeviceResult failed = TransferFailure(DfuRequest::Download, transfer.status);
+        failed.request = DfuOperationRequest::SelectTarget;
+        failed.message = "SET_INTERFACE " + std::to_string(alternate) + " " +
+                         TransferProblem(transfer.status, limits_.transferTimeoutMs);
+        return failed;
+    }
+    return Success(DfuOperationRequest::SelectTarget);
+}
+
+bool DfuDevice::StopRequested() const {
+    return limits_.stop != nullptr && limits_.stop->load(std::memory_order_relaxed);
+}
+
 DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& reply) {
     const std::uint64_t start = timer_.NowMs();
     for (;;) {
+        if (StopRequested()) {
+            return Failure(DfuOperationRequest::GetStatus, DfuResult::Unexpected, DfuFault::Stopped,
+                           "the wait for the device was stopped");
+        }
         if (DfuDeviceResult polled = GetStatus(reply); !polled.ok()) return polled;
         if (reply.status != DfuStatus::Ok || reply.state == DfuState::Error) {
             return Failure(DfuOperationRequest::GetStatus, DfuResult::DeviceError, DfuFault::DeviceStatus,
@@ -216,7 +244,13 @@ DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& 
 
 DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes,
                                       const std::string& what) {
-    if (DfuDeviceResult sent = Download(block, bytes); !sent.ok()) return WithContext(sent, what);
+    if (DfuDeviceResult sent = Download(block, bytes); !sent.ok()) {
+        if (block == kDfuseCommandBlock && sent.fault == DfuFault::Stalled) {
+            sent.code = DfuResult::Unsupported;
+            sent.message = "the firmware refuses the command: " + sent.message;
+        }
+        return WithContext(sent, what);
+    }
     DfuStatusReply reply;
     if (DfuDeviceResult waited = WaitWhileBusy(limits_.commandLimitMs, reply); !waited.ok()) {
         return WithContext(waited, what);

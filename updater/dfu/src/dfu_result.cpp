@@ -12,7 +12,8 @@ std::string_view DfuResultText(DfuResult result) {
         case DfuResult::Unexpected: return "Unexpected error";
         case DfuResult::DeviceError: return "DFU error";
         case DfuResult::RetryError: return "Retry error";
-        case DfuResult::Unsupported: return {};
+        case DfuResult::Unsupported:
+        case DfuResult::FileRefused: return {};
     }
     return {};
 }

@@ -73,6 +73,10 @@ DfuDeviceResult DfuseProgrammer::CheckCovered(const DfuImage& image) const {
     return {};
 }
 
+void DfuseProgrammer::Announce(std::uint16_t block, std::size_t length) const {
+    if (onBlock_) onBlock_(block, static_cast<std::uint32_t>(length));
+}
+
 DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress& progress) {
     if (auto refusal = CheckCovered(image); !refusal.ok()) return refusal;
     const std::vector<AddressRange> ranges = ElementRanges(image);
@@ -80,6 +84,7 @@ DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress&
     ProgressReporter reporter(progress);
     reporter.Report(0, sectors.size());
     for (std::size_t i = 0; i < sectors.size(); ++i) {
+        Announce(kDfuseCommandBlock, EraseSectorCommand(sectors[i].address).size());
         DfuDeviceResult result = device_.EraseSector(sectors[i].address);
         if (!result.ok()) return WithContext(std::move(result), "cannot erase sector at " + Hex32(sectors[i].address));
         reporter.Report(i + 1, sectors.size());
@@ -117,11 +122,13 @@ DfuDeviceResult DfuseProgrammer::Download(const DfuImage& image, const DfuProgre
         if (element.data.empty()) continue;
         // The device places block n at the address pointer plus (n - 2) x the
         // transfer size, so every element restarts the numbering.
+        Announce(kDfuseCommandBlock, SetAddressPointerCommand(element.address).size());
         DfuDeviceResult result = device_.SetAddress(element.address);
         if (!result.ok()) return WithContext(std::move(result), "cannot set the address " + Hex32(element.address));
         std::uint16_t block = kFirstDataBlock;
         for (std::size_t offset = 0; offset < element.data.size(); offset += transferSize_, ++block) {
             const std::size_t length = std::min<std::size_t>(transferSize_, element.data.size() - offset);
+            Announce(block, length);
             result = device_.WriteBlock(block, std::span(element.data).subspan(offset, length));
             if (!result.ok()) {
                 return WithContext(std::move(result), "cannot write block " + std::to_string(block) + " at " +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qv/sim/dfu_bootloader_device.h"
+#include "sim_usb_device.h"
 
 namespace qv::dfu {
 namespace {
@@ -25,51 +26,7 @@ constexpr std::uint32_t kSector1 = 0x08004000;
 constexpr std::uint32_t kSector2 = 0x08008000;
 constexpr std::uint32_t kSector4 = 0x08010000;
 
-// The platform seam over the simulator device, so the engine talks to it as
-// it would to any bus backend.
-class SimUsbDevice final : public platform::UsbDevice {
-public:
-    explicit SimUsbDevice(sim::DfuBootloaderDevice& device) : device_(device) {}
-
-    platform::UsbTransferResult BulkWrite(const std::uint8_t*, std::size_t, unsigned) override {
-        return {platform::UsbStatus::Failed};
-    }
-    platform::UsbTransferResult BulkRead(std::uint8_t*, std::size_t, unsigned) override {
-        return {platform::UsbStatus::Failed};
-    }
-    std::string StringDescriptor(std::uint8_t index) override { return device_.StringDescriptor(index); }
-
-    platform::UsbTransferResult Control(const platform::UsbControlSetup& setup, std::uint8_t* data,
-                                        std::uint16_t length, unsigned timeoutMs) override {
-        ++controlCount;
-        const bool in = (setup.requestType & 0x80) != 0;
-        sim::ControlSetup simSetup{setup.requestType, setup.request, setup.value, setup.index, length};
-        Bytes buffer;
-        if (!in && data != nullptr) buffer.assign(data, data + length);
-        const sim::BusStatus status = device_.Control(simSetup, timeoutMs, &buffer);
-        if (status != sim::BusStatus::Ok) return {ToUsbStatus(status), 0};
-        if (!in) return {platform::UsbStatus::Ok, length};
-        const std::size_t got = std::min<std::size_t>(buffer.size(), length);
-        std::copy_n(buffer.begin(), got, data);
-        return {platform::UsbStatus::Ok, got};
-    }
-
-    int controlCount = 0;
-
-private:
-    static platform::UsbStatus ToUsbStatus(sim::BusStatus status) {
-        switch (status) {
-            case sim::BusStatus::Ok: return platform::UsbStatus::Ok;
-            case sim::BusStatus::Timeout: return platform::UsbStatus::Timeout;
-            case sim::BusStatus::Stall: return platform::UsbStatus::Stall;
-            case sim::BusStatus::Disconnected: return platform::UsbStatus::Disconnected;
-            case sim::BusStatus::Failed: break;
-        }
-        return platform::UsbStatus::Failed;
-    }
-
-    sim::DfuBootloaderDevice& device_;
-};
+using test::SimUsbDevice;
 
 Bytes Pattern(std::size_t length, std::uint8_t seed) {
     Bytes bytes(length);

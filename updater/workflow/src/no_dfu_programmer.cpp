@@ -7,9 +7,9 @@ namespace {
 
 class NoDfu final : public DfuProgrammer {
 public:
-    int CountDfuDevices() override { return 0; }
-    bool UpgradeArmFirmware(const std::string&) override { return false; }
-    void LeaveDfuMode() override {}
+    int CountDfuDevices(UpdateLog&) override { return 0; }
+    bool UpgradeArmFirmware(const std::string&, UpdateLog&) override { return false; }
+    void LeaveDfuMode(UpdateLog&) override {}
 };
 
 }  // namespace

@@ -210,9 +210,9 @@ bool UpdateWorkflow::UpgradeArm() {
     AppendLog(messages::kStartDownloadingArm.Now());
     clock_.Pause(kArmDownloadPauseMs);
 
-    const bool upgraded = dfu_.UpgradeArmFirmware(FirmwarePath(firmware_[kArm].availableVersion, ".dfu"));
+    const bool upgraded = dfu_.UpgradeArmFirmware(FirmwarePath(firmware_[kArm].availableVersion, ".dfu"), log_);
     AppendLog(upgraded ? messages::kArmUpgradeSucceeded.Now() : messages::kArmUpgradeFailed.Now());
-    dfu_.LeaveDfuMode();  // whatever the result
+    dfu_.LeaveDfuMode(log_);  // whatever the result
     return upgraded;      // false: the whole step runs again
 }
 

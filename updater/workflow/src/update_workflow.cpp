@@ -68,7 +68,7 @@ DevicePresence UpdateWorkflow::FindDevice() {
         }
     }
     if (!found) {
-        result = dfu_.CountDfuDevices() > 0 ? DevicePresence::DfuMode : DevicePresence::NoDevice;
+        result = dfu_.CountDfuDevices(log_) > 0 ? DevicePresence::DfuMode : DevicePresence::NoDevice;
         clock_.Pause(kFindDevicePauseMs);
     }
     switch (result) {

@@ -65,11 +65,14 @@ TEST(SystemClock, PausesAndTellsTheLocalTimeOfDay) {
     EXPECT_EQ(&SystemClock(), &clock);
 }
 
-TEST(NoDfuProgrammer, FindsNothingAndUpgradesNothing) {
+TEST(NoDfuProgrammer, FindsNothingUpgradesNothingAndLogsNothing) {
+    RecordingSink sink;
+    UpdateLog log(sink, SystemClock());
     DfuProgrammer& dfu = NoDfuProgrammer();
-    EXPECT_EQ(dfu.CountDfuDevices(), 0);
-    EXPECT_FALSE(dfu.UpgradeArmFirmware("/tmp/2019060101.dfu"));
-    dfu.LeaveDfuMode();
+    EXPECT_EQ(dfu.CountDfuDevices(log), 0);
+    EXPECT_FALSE(dfu.UpgradeArmFirmware("/tmp/2019060101.dfu", log));
+    dfu.LeaveDfuMode(log);
+    EXPECT_THAT(sink.lines, ElementsAre());
 }
 
 TEST(DecimalValue, LeadingDigitsAfterSpaceAndSign) {

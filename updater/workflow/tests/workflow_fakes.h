@@ -340,7 +340,7 @@ public:
     bool defaultUpgrade = true;
     std::function<void()> onLeave;
 
-    int CountDfuDevices() override {
+    int CountDfuDevices(UpdateLog&) override {
         std::function<int()> hook;
         int count;
         {
@@ -357,7 +357,7 @@ public:
         if (hook) count = hook();
         return count;
     }
-    bool UpgradeArmFirmware(const std::string& path) override {
+    bool UpgradeArmFirmware(const std::string& path, UpdateLog&) override {
         bool result;
         {
             std::lock_guard lock(mutex_);
@@ -372,7 +372,7 @@ public:
         if (trace_) trace_->Add("dfu upgrade " + path);
         return result;
     }
-    void LeaveDfuMode() override {
+    void LeaveDfuMode(UpdateLog&) override {
         std::function<void()> hook;
         {
             std::lock_guard lock(mutex_);

@@ -60,6 +60,11 @@ struct DfuBootloaderOptions {
     std::string serial = "QVSIM-000001";
     std::uint16_t transferSize = 2048;
     std::uint16_t detachTimeoutMs = 255;
+    // bcdDFUVersion of the functional descriptor; DfuSe's 1.1a by default.
+    std::uint16_t dfuVersion = dfu::kDfuSeVersion;
+    // What the bus lists and the product string says; empty: the bus has no
+    // description for the device.
+    std::string description = "QV instrument DFU boot loader";
     DfuPollTimes pollTimes;
     DfuFaults faults;
     // One alternate setting each; empty means internal flash (alternate 0)

@@ -8,6 +8,7 @@
 // what they were doing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -33,6 +34,7 @@ enum class DfuFault {
     DeviceStatus,     // the device reported an error status (or dfuERROR)
     UnexpectedState,  // the device ended in a state the protocol does not lead to
     TimedOut,         // the device stayed busy past the wait's limit
+    Stopped,          // the caller asked the wait to end
 };
 
 struct DfuDeviceResult {
@@ -53,6 +55,9 @@ struct DfuDeviceLimits {
     // Bound of the status polling after one DfuSe command or data block; a
     // sector erase is the slowest of them.
     std::uint32_t commandLimitMs = 20000;
+    // When set and true, a status wait ends at once with DfuFault::Stopped:
+    // an operation being stopped must not sit out a busy device's limit.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 class DfuDevice {
@@ -70,6 +75,9 @@ public:
     DfuDeviceResult ClearStatus();
     DfuDeviceResult GetState(DfuState& state);
     DfuDeviceResult Abort();
+    // The standard SET_INTERFACE request: DfuSe gives each memory (target)
+    // an alternate setting of the DFU interface.
+    DfuDeviceResult SelectAlternate(std::uint8_t alternate);
 
     // GETSTATUS, sleeping the poll time the device asks for, for as long as
     // the device is busy with a download or a manifestation, but no longer
@@ -78,7 +86,8 @@ public:
     DfuDeviceResult WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& reply);
 
     // DfuSe commands and data blocks: each is a download followed by the
-    // status polling, and succeeds only in dfuDNLOAD-IDLE.
+    // status polling, and succeeds only in dfuDNLOAD-IDLE. A command the
+    // device stalls is one its firmware does not know: DfuResult::Unsupported.
     DfuDeviceResult SetAddress(std::uint32_t address);
     DfuDeviceResult EraseSector(std::uint32_t sectorAddress);
     DfuDeviceResult WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes);
@@ -96,6 +105,7 @@ private:
     DfuDeviceResult Success(DfuOperationRequest request) const;
     DfuDeviceResult Failure(DfuOperationRequest request, DfuResult code, DfuFault fault, std::string message) const;
     DfuDeviceResult TransferFailure(DfuRequest request, platform::UsbStatus status) const;
+    bool StopRequested() const;
     DfuDeviceResult RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes, const std::string& what);
 
     platform::UsbDevice& device_;

@@ -68,6 +68,9 @@ struct DfuOperationContext {
     std::uint32_t currentBlock = 0;
     std::uint32_t currentLength = 0;
     DfuResult errorCode = DfuResult::Success;
+    // What the engine was doing and what the device answered when the
+    // operation failed, in words: the log line beside the status report.
+    std::string failure;
 };
 
 }  // namespace qv::dfu

@@ -21,6 +21,10 @@ enum class DfuResult : std::uint32_t {
     // The firmware does not support the operation; the updater reports it
     // with a message of its own, not with the status report.
     Unsupported = 0x1234500D,
+    // Our own: the .dfu file could not be read or is not a valid DfuSe file.
+    // The report shows it as an unknown code; the reason follows in a line
+    // of its own.
+    FileRefused = 0x12346001,
 };
 
 inline bool Succeeded(DfuResult result) { return result == DfuResult::Success; }

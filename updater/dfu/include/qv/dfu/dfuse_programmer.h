@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "qv/dfu/dfu_device.h"
 #include "qv/dfu/dfuse_file.h"
@@ -22,6 +23,10 @@ namespace qv::dfu {
 // and reaches 100 when the phase succeeds.
 using DfuProgress = std::function<void(unsigned percent)>;
 
+// Called before each download the phases send: the block number (0 for a
+// DfuSe command) and its length, so a failure can say where it happened.
+using DfuBlockObserver = std::function<void(std::uint16_t block, std::uint32_t length)>;
+
 class DfuseProgrammer {
 public:
     // The first data block number of a DfuSe download (0 carries commands).
@@ -30,15 +35,19 @@ public:
     // `device` and `layout` are not owned and must outlive this object.
     DfuseProgrammer(DfuDevice& device, const MemoryLayout& layout, std::uint16_t transferSize);
 
+    void SetBlockObserver(DfuBlockObserver observer) { onBlock_ = std::move(observer); }
+
     DfuDeviceResult Erase(const DfuImage& image, const DfuProgress& progress = {});
     DfuDeviceResult Download(const DfuImage& image, const DfuProgress& progress = {});
 
 private:
     DfuDeviceResult CheckCovered(const DfuImage& image) const;
+    void Announce(std::uint16_t block, std::size_t length) const;
 
     DfuDevice& device_;
     const MemoryLayout& layout_;
     std::uint16_t transferSize_;
+    DfuBlockObserver onBlock_;
 };
 
 }  // namespace qv::dfu

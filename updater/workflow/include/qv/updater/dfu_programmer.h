@@ -1,25 +1,28 @@
 // The DFU calls of the workflow (device count, ARM upgrade, leaving DFU mode),
-// behind a seam: the DFU engine implements it, tests pass a double.
+// behind a seam: the DFU engine implements it, tests pass a double. Each call
+// writes its lines to the run's log.
 #pragma once
 
 #include <string>
 
 namespace qv::updater {
 
+class UpdateLog;
+
 class DfuProgrammer {
 public:
     virtual ~DfuProgrammer() = default;
     // Number of DFU device interfaces present; also prepares the first one for
-    // a later upgrade. May append lines to the log.
-    virtual int CountDfuDevices() = 0;
+    // a later upgrade.
+    virtual int CountDfuDevices(UpdateLog& log) = 0;
     // Writes the ARM image of the .dfu file at `path`; true when written.
-    virtual bool UpgradeArmFirmware(const std::string& path) = 0;
+    virtual bool UpgradeArmFirmware(const std::string& path, UpdateLog& log) = 0;
     // Starts the device's return to its application; the outcome is not read.
-    virtual void LeaveDfuMode() = 0;
+    virtual void LeaveDfuMode(UpdateLog& log) = 0;
 };
 
-// Finds no DFU device and upgrades nothing: the program's stand-in until a
-// DFU engine is built in.
+// Finds no DFU device and upgrades nothing: for programs and tests that have
+// no DFU engine.
 DfuProgrammer& NoDfuProgrammer();
 
 }  // namespace qv::updater

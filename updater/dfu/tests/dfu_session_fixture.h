@@ -1,0 +1,164 @@
+// The DFU session against the simulator's boot loader on its virtual USB
+// bus, reached through the simulator backend of the USB seam: the whole road
+// from the bus listing to the flash, with the polling compressed in time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dfuse_file_temp_folder.h"
+#include "qv/dfu/dfu_session.h"
+#include "qv/dfu/dfuse_file_writer.h"
+#include "qv/platform/usb_sim_bus.h"
+#include "qv/sim/dfu_arm_version.h"
+#include "qv/sim/dfu_bootloader_device.h"
+#include "qv/sim/usb_bus_server.h"
+#include "qv/updater/update_log.h"
+
+namespace qv::dfu::testing {
+
+inline constexpr std::uint32_t kFlashBase = 0x08000000;
+
+// The poll ticks on virtual time: each 500 ms tick takes a few real
+// milliseconds, and the clock can be moved on to show long runs.
+class QuickTicks final : public DfuTimer {
+public:
+    std::uint64_t NowMs() override { return nowMs_.load(); }
+    void SleepMs(std::uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        nowMs_ += ms + jumpMs_.exchange(0);
+    }
+    // Added to the clock at the next tick.
+    void JumpAtNextTick(std::uint64_t ms) { jumpMs_ = ms; }
+
+private:
+    std::atomic<std::uint64_t> nowMs_{0};
+    std::atomic<std::uint64_t> jumpMs_{0};
+};
+
+class TimeOfDayNoon final : public updater::WorkflowClock {
+public:
+    void Pause(std::uint32_t) override {}
+    updater::TimeOfDay Now() override { return {12, 0, 0}; }
+};
+
+class LogTexts final : public updater::LogSink {
+public:
+    void AppendLogLine(const std::string& line) override {
+        std::lock_guard lock(mutex_);
+        texts_.push_back(line.substr(kStampLength));
+    }
+    std::vector<std::string> texts() const {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        texts_.clear();
+    }
+
+private:
+    static constexpr std::size_t kStampLength = std::char_traits<char>::length("12:00:00  ");
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
+
+// Bytes that carry the simulator's version marker a little way in.
+inline std::vector<std::uint8_t> ArmImageBytes(std::size_t length, const std::string& version) {
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + (i >> 9));
+    const std::string marker = std::string(sim::kArmVersionMarker) + version;
+    std::copy(marker.begin(), marker.end(), bytes.begin() + 0x200);
+    return bytes;
+}
+
+inline DfuFile OneImageFile(std::uint8_t alternate, std::vector<std::uint8_t> bytes) {
+    DfuFile file;
+    file.vendorId = sim::DfuBootloaderDevice::kVendorId;
+    file.productId = sim::DfuBootloaderDevice::kProductId;
+    DfuImage image;
+    image.alternate = alternate;
+    image.named = true;
+    image.name = "ST...";
+    image.elements.push_back({kFlashBase, std::move(bytes)});
+    file.images.push_back(std::move(image));
+    return file;
+}
+
+// Poll times kept small so the phases take milliseconds.
+inline sim::DfuBootloaderOptions QuickBootLoader(std::string serial = "UNIT-0") {
+    sim::DfuBootloaderOptions options;
+    options.serial = std::move(serial);
+    options.pollTimes = sim::DfuPollTimes{2, 1, 0};
+    return options;
+}
+
+class DfuSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        socket_ = ::testing::TempDir() + "qv-dfu-session-" + std::to_string(::getpid()) + ".sock";
+        bus_ = std::make_unique<sim::VirtualUsbBus>(socket_);
+    }
+    void TearDown() override {
+        session_.reset();
+        client_.reset();
+        bus_->Stop();
+    }
+
+    // Adds a boot loader, in DFU mode from the start; its number on the bus.
+    int AddBootLoader(sim::DfuBootloaderOptions options) {
+        auto device = std::make_shared<sim::DfuBootloaderDevice>(std::move(options));
+        bootLoaders_.push_back(device);
+        return bus_->AddDevice(device, true);
+    }
+    // Adds the instrument that comes back (unplugged until the boot loader leaves).
+    void AddInstrumentBehind(sim::DfuBootloaderOptions& options) {
+        sim::InstrumentState state = sim::DefaultInstrumentState();
+        state.armVersion = "2024061501";
+        host_ = std::make_shared<sim::InstrumentHost>(state, sim::FaultPlan{}, options.serial);
+        const int instrument = bus_->AddDevice(std::make_shared<sim::InstrumentUsbDevice>(host_), false);
+        options.onLeave = [this, instrument](const sim::FlashModel& flash) {
+            if (const auto version = sim::ArmVersionFromImage(flash)) {
+                host_->With([&](sim::Instrument& m) { m.state().armVersion = *version; });
+            }
+            bus_->Plug(instrument);
+        };
+    }
+    void Start(DfuDeviceLimits limits = {}) {
+        std::string error;
+        ASSERT_TRUE(bus_->Start(&error)) << error;
+        client_ = platform::MakeSimUsbBus(socket_);
+        session_ = std::make_unique<DfuSession>(DfuEngineLinks{*client_, SteadyDfuTimer(), limits}, &ticks_);
+    }
+
+    std::string SaveFile(const DfuFile& file, const std::string& name = "2026121501.dfu") {
+        const auto path = folder_ / name;
+        SaveDfuFile(file, path);
+        return path.string();
+    }
+
+    sim::DfuBootloaderDevice& bootLoader(std::size_t n = 0) { return *bootLoaders_.at(n); }
+
+    TempFolder folder_;
+    std::string socket_;
+    std::unique_ptr<sim::VirtualUsbBus> bus_;
+    std::vector<std::shared_ptr<sim::DfuBootloaderDevice>> bootLoaders_;
+    std::shared_ptr<sim::InstrumentHost> host_;
+    std::unique_ptr<platform::UsbBus> client_;
+    QuickTicks ticks_;
+    TimeOfDayNoon timeOfDay_;
+    LogTexts texts_;
+    updater::UpdateLog log_{texts_, timeOfDay_};
+    std::unique_ptr<DfuSession> session_;
+};
+
+}  // namespace qv::dfu::testing
