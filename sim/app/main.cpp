@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "qv/sim/dfu_arm_version.h"
 #include "qv/sim/dfu_bootloader_device.h"
+#include "qv/sim/dfu_mode_switch.h"
 #include "qv/sim/instrument_host.h"
 #include "qv/sim/tcp_server.h"
 #include "qv/sim/usb_bus_server.h"
@@ -252,22 +252,6 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-// Adds the first instrument's boot loader, unplugged; after the return to
-// the application it takes the version from the image and plugs the
-// instrument back. Returns its device number.
-int AddBootLoader(VirtualUsbBus& bus, std::shared_ptr<InstrumentHost> instrument) {
-    DfuBootloaderOptions dfu;
-    dfu.serial = instrument->With([](Instrument& m) { return m.state().serial; });
-    dfu.onLeave = [&bus, instrument](const FlashModel& flash) {
-        if (const auto version = ArmVersionFromImage(flash)) {
-            instrument->With([&](Instrument& m) { m.state().armVersion = *version; });
-        }
-        std::printf("qvsim: application %s\n", bus.Plug(0).c_str());
-        std::fflush(stdout);
-    };
-    return bus.AddDevice(std::make_shared<DfuBootloaderDevice>(std::move(dfu)), false);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,7 +303,12 @@ int main(int argc, char** argv) {
             if (i == 0) firstHost = host;
             bus->AddDevice(std::make_shared<InstrumentUsbDevice>(host));
         }
-        if (options.dfu) dfuNumber = AddBootLoader(*bus, firstHost);
+        if (options.dfu) {
+            dfuNumber = AddBootLoaderBehind(*bus, 0, firstHost, {}, [](const std::string& path) {
+                std::printf("qvsim: application %s\n", path.c_str());
+                std::fflush(stdout);
+            });
+        }
         std::string error;
         if (!bus->Start(&error)) {
             std::fprintf(stderr, "qvsim: %s\n", error.c_str());
@@ -335,8 +324,7 @@ int main(int argc, char** argv) {
     int signal = 0;
     while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
         if (dfuNumber < 0) continue;
-        bus->Unplug(0);
-        std::printf("qvsim: dfu mode %s\n", bus->Plug(dfuNumber).c_str());
+        std::printf("qvsim: dfu mode %s\n", EnterDfuMode(*bus, 0, dfuNumber).c_str());
         std::fflush(stdout);
     }
     if (bus) bus->Stop();

@@ -11,6 +11,7 @@
 #include "qv/platform/usb_sim_bus.h"
 #include "qv/sim/dfu_arm_version.h"
 #include "qv/sim/dfu_bootloader_device.h"
+#include "qv/sim/dfu_mode_switch.h"
 #include "qv/sim/usb_bus_server.h"
 
 namespace qv::sim {
@@ -32,15 +33,8 @@ struct BootLoaderOnBus : ::testing::Test {
         bus->AddDevice(std::make_shared<InstrumentUsbDevice>(host));
 
         DfuBootloaderOptions options;
-        options.serial = "UNIT-0";
         options.pollTimes = DfuPollTimes{1, 1, 0};
-        options.onLeave = [this](const FlashModel& flash) {
-            if (const auto version = ArmVersionFromImage(flash)) {
-                host->With([&](Instrument& m) { m.state().armVersion = *version; });
-            }
-            bus->Plug(kInstrument);
-        };
-        bootLoader = bus->AddDevice(std::make_shared<DfuBootloaderDevice>(std::move(options)), false);
+        bootLoader = AddBootLoaderBehind(*bus, kInstrument, host, std::move(options));
         std::string error;
         ASSERT_TRUE(bus->Start(&error)) << error;
         client = platform::MakeSimUsbBus(path);
@@ -79,8 +73,7 @@ TEST_F(BootLoaderOnBus, ProgrammingRunBringsTheInstrumentBackWithTheImageVersion
     const std::string instrumentPath = bus->PathOf(kInstrument);
 
     // What the key press does on a real instrument.
-    bus->Unplug(kInstrument);
-    bus->Plug(bootLoader);
+    EnterDfuMode(*bus, kInstrument, bootLoader);
     const auto dfuDevices = client->ListInterfaces(UsbInterfaceClass::Dfu);
     ASSERT_EQ(dfuDevices.size(), 1u);
     EXPECT_NE(dfuDevices[0].path.find("vid_0483&pid_df11#UNIT-0"), std::string::npos);

@@ -18,6 +18,13 @@ namespace {
 constexpr std::uint8_t kVendorSpecificClass = 0xFF;
 constexpr std::uint8_t kApplicationSpecificClass = 0xFE;
 constexpr std::uint8_t kDfuSubclass = 0x01;
+// A DFU interface in DFU mode; protocol 1 is the run-time interface an
+// application may carry beside its own.
+constexpr std::uint8_t kDfuModeProtocol = 0x02;
+// The standard SET_INTERFACE request, which the kernel must see through
+// libusb_set_interface_alt_setting rather than as a raw control transfer.
+constexpr std::uint8_t kStandardToInterface = 0x01;
+constexpr std::uint8_t kSetInterface = 0x0B;
 
 // libusb counts 0 as "no limit"; a zero wait limit here means "do not wait".
 unsigned LibusbTimeout(unsigned timeoutMs) { return timeoutMs == 0 ? 1u : timeoutMs; }
@@ -52,7 +59,8 @@ std::string BuildPath(libusb_device* device, const libusb_device_descriptor& des
 // Fills `out` when the interface belongs to `cls`.
 bool Classify(const libusb_interface_descriptor& alt, UsbInterfaceClass cls, Candidate& out) {
     if (cls == UsbInterfaceClass::Dfu) {
-        return alt.bInterfaceClass == kApplicationSpecificClass && alt.bInterfaceSubClass == kDfuSubclass;
+        return alt.bInterfaceClass == kApplicationSpecificClass && alt.bInterfaceSubClass == kDfuSubclass &&
+               alt.bInterfaceProtocol == kDfuModeProtocol;
     }
     if (alt.bInterfaceClass != kVendorSpecificClass) {
         return false;
@@ -131,6 +139,10 @@ public:
 
     UsbTransferResult Control(const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length,
                               unsigned timeoutMs) override {
+        if (setup.requestType == kStandardToInterface && setup.request == kSetInterface && length == 0) {
+            const int r = libusb_set_interface_alt_setting(handle_, setup.index, setup.value);
+            return {r == 0 ? UsbStatus::Ok : StatusOf(r), 0};
+        }
         const int r = libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value,
                                               setup.index, data, length, LibusbTimeout(timeoutMs));
         if (r < 0) {

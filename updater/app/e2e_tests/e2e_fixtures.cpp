@@ -8,6 +8,9 @@
 #include <regex>
 #include <sstream>
 
+#include "qv/dfu/dfuse_file_writer.h"
+#include "qv/sim/dfu_arm_version.h"
+#include "qv/sim/dfu_mode_switch.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::updater::e2e {
@@ -49,11 +52,25 @@ std::string FpgaBitstream(std::uint8_t version) {
     return bits;
 }
 
+std::string ArmDfuFile(const std::string& version) {
+    std::vector<std::uint8_t> code(24 * 1024);
+    for (std::size_t i = 0; i < code.size(); ++i) code[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    const std::string marker = std::string(sim::kArmVersionMarker) + version;
+    std::copy(marker.begin(), marker.end(), code.begin() + 0x188);
+    dfu::DfuFile file;
+    file.vendorId = sim::DfuBootloaderDevice::kVendorId;
+    file.productId = sim::DfuBootloaderDevice::kProductId;
+    file.images.push_back(dfu::DfuImage{0, true, "Internal Flash", {{sim::FlashModel::kDefaultBase, std::move(code)}}});
+    const std::vector<std::uint8_t> bytes = dfu::SerializeDfuFile(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 SimulatedInstrument::SimulatedInstrument()
     : socketPath_(::testing::TempDir() + UniqueName("bus") + ".sock"),
       host_(std::make_shared<sim::InstrumentHost>(sim::DefaultInstrumentState(), sim::FaultPlan{}, "E2E-UPDATER")),
       bus_(std::make_unique<sim::VirtualUsbBus>(socketPath_)) {
-    bus_->AddDevice(std::make_shared<sim::InstrumentUsbDevice>(host_), true);
+    instrument_ = bus_->AddDevice(std::make_shared<sim::InstrumentUsbDevice>(host_), true);
+    bootLoader_ = sim::AddBootLoaderBehind(*bus_, instrument_, host_);
 }
 
 SimulatedInstrument::~SimulatedInstrument() {
@@ -64,6 +81,12 @@ SimulatedInstrument::~SimulatedInstrument() {
 bool SimulatedInstrument::Start(std::string* error) { return bus_->Start(error); }
 
 std::string SimulatedInstrument::UsbSimEnvironment() const { return "QV_USB_SIM=" + socketPath_; }
+
+std::string SimulatedInstrument::ArmVersion() {
+    return host_->With([](sim::Instrument& instrument) { return instrument.state().armVersion; });
+}
+
+void SimulatedInstrument::EnterDfuMode() { sim::EnterDfuMode(*bus_, instrument_, bootLoader_); }
 
 int SimulatedInstrument::FpgaVersion() {
     return host_->With([](sim::Instrument& instrument) { return int{instrument.state().fpgaVersion}; });

@@ -42,7 +42,12 @@ private:
 // An FPGA bitstream that the simulator takes as version `version`.
 std::string FpgaBitstream(std::uint8_t version);
 
-// One simulated instrument on a virtual USB bus of its own.
+// An ARM firmware file as the update run takes it: a DfuSe file whose image
+// the simulator reads `version` from once written.
+std::string ArmDfuFile(const std::string& version);
+
+// One simulated instrument on a virtual USB bus of its own, with its boot
+// loader behind it.
 class SimulatedInstrument {
 public:
     SimulatedInstrument();
@@ -53,12 +58,17 @@ public:
     // "QV_USB_SIM=<socket>" for the child's environment.
     std::string UsbSimEnvironment() const;
     int FpgaVersion();
+    std::string ArmVersion();
+    // The key press that puts the instrument into DFU mode.
+    void EnterDfuMode();
     std::uint64_t RequestsServed() const { return host_->requests(); }
 
 private:
     std::string socketPath_;
     std::shared_ptr<sim::InstrumentHost> host_;
     std::unique_ptr<sim::VirtualUsbBus> bus_;
+    int instrument_ = -1;
+    int bootLoader_ = -1;
 };
 
 // A test CA and a server certificate for 127.0.0.1 signed by it, made with

@@ -20,7 +20,10 @@
 #include "qv/dfu/dfuse_file_writer.h"
 #include "qv/platform/usb_sim_bus.h"
 #include "qv/sim/dfu_arm_version.h"
+#include "qv/sim/instrument_host.h"
+#include "qv/sim/virtual_usb_device.h"
 #include "qv/sim/dfu_bootloader_device.h"
+#include "qv/sim/dfu_mode_switch.h"
 #include "qv/sim/usb_bus_server.h"
 #include "qv/updater/update_log.h"
 
@@ -120,18 +123,17 @@ protected:
         bootLoaders_.push_back(device);
         return bus_->AddDevice(device, true);
     }
-    // Adds the instrument that comes back (unplugged until the boot loader leaves).
-    void AddInstrumentBehind(sim::DfuBootloaderOptions& options) {
+    // Adds an instrument with its boot loader behind it, in DFU mode; the
+    // boot loader's number on the bus.
+    int AddInstrumentInDfuMode(sim::DfuBootloaderOptions options) {
         sim::InstrumentState state = sim::DefaultInstrumentState();
         state.armVersion = "2024061501";
+        state.serial = options.serial;
         host_ = std::make_shared<sim::InstrumentHost>(state, sim::FaultPlan{}, options.serial);
-        const int instrument = bus_->AddDevice(std::make_shared<sim::InstrumentUsbDevice>(host_), false);
-        options.onLeave = [this, instrument](const sim::FlashModel& flash) {
-            if (const auto version = sim::ArmVersionFromImage(flash)) {
-                host_->With([&](sim::Instrument& m) { m.state().armVersion = *version; });
-            }
-            bus_->Plug(instrument);
-        };
+        const int instrument = bus_->AddDevice(std::make_shared<sim::InstrumentUsbDevice>(host_), true);
+        const int bootLoader = sim::AddBootLoaderBehind(*bus_, instrument, host_, std::move(options));
+        sim::EnterDfuMode(*bus_, instrument, bootLoader);
+        return bootLoader;
     }
     void Start(DfuDeviceLimits limits = {}) {
         std::string error;

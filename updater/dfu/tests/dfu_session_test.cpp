@@ -148,9 +148,7 @@ TEST_F(DfuSessionTest, AnUpgradeErasesThenDownloadsWithProgressAndSucceeds) {
 }
 
 TEST_F(DfuSessionTest, LeavingDfuModeBringsTheInstrumentBackWithTheWrittenVersion) {
-    sim::DfuBootloaderOptions options = QuickBootLoader();
-    AddInstrumentBehind(options);
-    AddBootLoader(std::move(options));
+    AddInstrumentInDfuMode(QuickBootLoader());
     Start();
     const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(4096, "2026121501")));
     ASSERT_EQ(session_->CountDfuDevices(log_), 1);

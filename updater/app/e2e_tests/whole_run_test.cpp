@@ -1,0 +1,87 @@
+// The whole update run through LyraAutoUpdate --cli: versions read, files
+// from the stand-in update service or a local folder, the DFU instruction,
+// the key press (here the test's), erase and download into the boot loader,
+// the return to the application, the FPGA, "Upgrade completed", and the
+// instrument reporting both new versions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e_fixtures.h"
+#include "qv/sim/update_service_stand_in.h"
+
+namespace qv::updater::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kNewArmVersion = "2026121501";
+constexpr const char* kDfuInstruction = "**Connect the device to the computer, then turn off the phone";
+
+class WholeRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(instrument_.Start(&error)) << error;
+    }
+
+    // Runs the updater, presses the key when asked to, and checks the run.
+    void RunAndExpectBothUpgraded(const std::vector<std::string>& arguments, int fpgaVersion) {
+        ChildProcess updater(kUpdaterProgram, arguments, {instrument_.UsbSimEnvironment()});
+        ASSERT_TRUE(updater.WaitForOut(kDfuInstruction, 60s)) << updater.Finish(1s).out;
+        instrument_.EnterDfuMode();
+        const ChildResult result = updater.Finish(120s);
+
+        ASSERT_FALSE(result.timedOut) << result.out << result.err;
+        EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+        const std::vector<std::string> lines = Lines(result.out);
+        ASSERT_FALSE(lines.empty()) << result.err;
+        EXPECT_TRUE(IsLogLine(lines.back(), kUpgradeCompleted)) << lines.back();
+        const auto has = [&](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return IsLogLine(l, text); });
+        };
+        EXPECT_TRUE(has("Device [1]: QV instrument DFU boot loader, having [2] alternate targets ")) << result.out;
+        EXPECT_NE(result.out.find("\rTarget 00: Upgrading - Erase Phase (100%)..."), std::string::npos);
+        EXPECT_NE(result.out.find("\rTarget 00: Upgrading - Download Phase (100%)..."), std::string::npos);
+        EXPECT_NE(result.out.find("\nUpgrade successful !\n"), std::string::npos) << result.out;
+        EXPECT_TRUE(has("Upgrade FPGA successfully.......")) << result.out;
+        EXPECT_EQ(instrument_.ArmVersion(), kNewArmVersion);
+        EXPECT_EQ(instrument_.FpgaVersion(), fpgaVersion);
+    }
+
+    SimulatedInstrument instrument_;
+};
+
+TEST_F(WholeRun, FromLocalFiles) {
+    TempFolder firmware("firmware");
+    firmware.Put(std::string(kNewArmVersion) + ".dfu", ArmDfuFile(kNewArmVersion));
+    firmware.Put("11.bin", FpgaBitstream(11));
+    RunAndExpectBothUpgraded({"--cli", "--local", "--firmware-dir", firmware.path().string()}, 11);
+}
+
+TEST_F(WholeRun, FromTheUpdateService) {
+    TempFolder offered("offered");
+    offered.Put(std::string(kNewArmVersion) + ".dfu", ArmDfuFile(kNewArmVersion));
+    offered.Put("12.bin", FpgaBitstream(12));
+    TestCertificates certificates;
+    std::string error;
+    ASSERT_TRUE(MakeTestCertificates(offered, &certificates, &error)) << error;
+    sim::UpdateServiceOptions serviceOptions;
+    serviceOptions.certFile = certificates.certFile;
+    serviceOptions.keyFile = certificates.keyFile;
+    serviceOptions.firmware = {{"LYRAARM", offered / (std::string(kNewArmVersion) + ".dfu")},
+                               {"LYRAFPGA", offered / "12.bin"}};
+    sim::UpdateServiceStandIn service(serviceOptions);
+    ASSERT_TRUE(service.Start(&error)) << error;
+    TempFolder downloads("downloads");
+
+    RunAndExpectBothUpgraded({"--cli", "--firmware-dir", downloads.path().string(), "--service-url",
+                              "https://127.0.0.1:" + std::to_string(service.httpsPort()), "--probe-url",
+                              "http://127.0.0.1:" + std::to_string(service.httpPort()), "--ca-file",
+                              certificates.caFile},
+                             12);
+    service.Stop();
+}
+
+}  // namespace
+}  // namespace qv::updater::e2e
