@@ -29,6 +29,7 @@ struct BootLoaderOnBus : ::testing::Test {
         bus = std::make_unique<VirtualUsbBus>(path);
         InstrumentState state = DefaultInstrumentState();
         state.armVersion = "2024061501";
+        state.serial = "UNIT-0";
         host = std::make_shared<InstrumentHost>(state, FaultPlan{}, "UNIT-0");
         bus->AddDevice(std::make_shared<InstrumentUsbDevice>(host));
 
