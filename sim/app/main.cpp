@@ -252,6 +252,15 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
+// The boot loader as fast as an instrument's: a sector erase takes a
+// noticeable moment and a 2 KiB block a few milliseconds, so an update run
+// shows its erase and download progress.
+DfuBootloaderOptions InstrumentLikeBootLoader() {
+    DfuBootloaderOptions options;
+    options.pollTimes = DfuPollTimes{400, 10, 1};
+    return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,10 +313,11 @@ int main(int argc, char** argv) {
             bus->AddDevice(std::make_shared<InstrumentUsbDevice>(host));
         }
         if (options.dfu) {
-            dfuNumber = AddBootLoaderBehind(*bus, 0, firstHost, {}, [](const std::string& path) {
+            const auto announce = [](const std::string& path) {
                 std::printf("qvsim: application %s\n", path.c_str());
                 std::fflush(stdout);
-            });
+            };
+            dfuNumber = AddBootLoaderBehind(*bus, 0, firstHost, InstrumentLikeBootLoader(), announce);
         }
         std::string error;
         if (!bus->Start(&error)) {

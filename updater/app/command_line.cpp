@@ -77,6 +77,7 @@ const std::vector<FlagOption>& FlagOptions() {
         {"--batch", &UpdaterOptions::batchMode},
         {"--force-arm", &UpdaterOptions::forceArm},
         {"--force-fpga", &UpdaterOptions::forceFpga},
+        {"--echo-log", &UpdaterOptions::echoLog},
     };
     return options;
 }
@@ -181,6 +182,8 @@ std::string HelpText(const std::string& defaultServiceHost) {
            "  --cli                run without a window (no display needed): the update starts at\n"
            "                       once and every log line goes to standard output as\n"
            "                       \"HH:MM:SS  text\"\n"
+           "  --echo-log           (window) write every log line to standard output too, as --cli\n"
+           "                       does, for scripts that follow a run in the window\n"
            "  --screenshot FILE    render the window into the PNG file FILE and exit\n"
            "  --help               show this text and exit\n"
            "\n"

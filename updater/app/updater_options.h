@@ -16,6 +16,7 @@ struct UpdaterOptions {
     bool batchMode = false;   // --batch
     bool forceArm = false;    // --force-arm
     bool forceFpga = false;   // --force-fpga
+    bool echoLog = false;     // --echo-log: the window's log lines on standard output too
     Language language = Language::English;     // --lang en|zh
     std::optional<DeviceTypeAnswer> deviceType;  // --device-type A|B
     std::string firmwareDir;  // --firmware-dir; empty: the folder of the executable

@@ -21,7 +21,7 @@ TEST(CommandLine, NoArgumentsOpensTheWindowWithEverythingOff) {
     const ParseOutcome outcome = Parse({});
     ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run);
     const UpdaterOptions& o = outcome.options;
-    EXPECT_FALSE(o.cli || o.localFiles || o.batchMode || o.forceArm || o.forceFpga);
+    EXPECT_FALSE(o.cli || o.localFiles || o.batchMode || o.forceArm || o.forceFpga || o.echoLog);
     EXPECT_EQ(o.language, Language::English);
     EXPECT_FALSE(o.deviceType.has_value());
     EXPECT_TRUE(o.firmwareDir.empty() && o.serviceUrl.empty() && o.probeUrl.empty());
@@ -29,10 +29,11 @@ TEST(CommandLine, NoArgumentsOpensTheWindowWithEverythingOff) {
 }
 
 TEST(CommandLine, EveryFlagSetsItsOption) {
-    const ParseOutcome outcome = Parse({"--cli", "--local", "--batch", "--force-arm", "--force-fpga"});
+    const ParseOutcome outcome =
+        Parse({"--cli", "--local", "--batch", "--force-arm", "--force-fpga", "--echo-log"});
     ASSERT_EQ(outcome.kind, ParseOutcome::Kind::Run);
     const UpdaterOptions& o = outcome.options;
-    EXPECT_TRUE(o.cli && o.localFiles && o.batchMode && o.forceArm && o.forceFpga);
+    EXPECT_TRUE(o.cli && o.localFiles && o.batchMode && o.forceArm && o.forceFpga && o.echoLog);
 }
 
 // Each value option, given as two arguments and as one with '=': the same.
@@ -128,8 +129,8 @@ TEST(CommandLine, AValueThatLooksLikeAnOptionIsStillTheValue) {
 TEST(HelpText, DocumentsEveryOptionExitStatusAndTheSimulator) {
     const std::string help = HelpText("update.example.net");
     for (const char* word :
-         {"--cli", "--local", "--batch", "--force-arm", "--force-fpga", "--lang en|zh", "--device-type A|B",
-          "--firmware-dir DIR", "--service-url URL", "--probe-url URL", "--ca-file FILE", "--screenshot FILE",
+         {"--cli", "--local", "--batch", "--force-arm", "--force-fpga", "--echo-log", "--lang en|zh",
+          "--device-type A|B", "--firmware-dir DIR", "--service-url URL", "--probe-url URL", "--ca-file FILE", "--screenshot FILE",
           "--help", "https://update.example.net", "folder of the program", "SIGINT", "QV_USB_SIM", "  0 ", "  1 ",
           "  2 ", "  130 "}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;

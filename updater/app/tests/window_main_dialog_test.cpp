@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "qv/updater/language.h"
 #include "window/auto_update_dialog.h"
 #include "window/dialog_controls.h"
+#include "window/dialog_workflow_view.h"
 #include "window_fakes.h"
 
 namespace qv::updater {
@@ -306,6 +308,27 @@ TEST_F(MainDialogTest, TheLogKeepsEveryEntryAsWrittenAndShowsTheNewest)
     EXPECT_EQ(log.selectedItems().front(), log.item(kEntries - 1));
     QApplication::processEvents();
     EXPECT_TRUE(log.viewport()->rect().contains(log.visualItemRect(log.item(kEntries - 1))));
+}
+
+// --echo-log: a script can follow a run in the window on standard output.
+TEST_F(MainDialogTest, EchoedLogLinesReachTheStreamWholeAndTheListAsWell)
+{
+    Dlg dialog(peers.Context());
+    std::FILE* echo = std::tmpfile();
+    ASSERT_NE(echo, nullptr);
+    DialogWorkflowView view(dialog, echo);
+    view.AppendLogLine("12:00:01  Find the device....");
+    view.AppendLogLine("12:00:02  \rTarget 00: Upgrading - Erase Phase (40%)...");
+    QApplication::processEvents();
+
+    std::rewind(echo);
+    char text[128] = {};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, echo);
+    std::fclose(echo);
+    EXPECT_EQ(std::string(text, length),
+              "12:00:01  Find the device....\n12:00:02  \rTarget 00: Upgrading - Erase Phase (40%)...\n");
+    ASSERT_EQ(Log(dialog).count(), 2);
+    EXPECT_EQ(Log(dialog).item(0)->text(), QStringLiteral("12:00:01  Find the device...."));
 }
 
 TEST_F(MainDialogTest, TheRescueBoxOpensTheHelpOfTheLanguageOnEachCheck)

@@ -80,7 +80,7 @@ CAutoUpdateDlg::CAutoUpdateDlg(const WindowContext& context, QWidget* parent)
     : QDialog(parent),
       shell_(context.shell),
       installDirectory_(context.installDirectory),
-      view_(std::make_unique<DialogWorkflowView>(*this))
+      view_(std::make_unique<DialogWorkflowView>(*this, context.options.echoLog ? stdout : nullptr))
 {
     setWindowTitle(QStringLiteral("LyraAutoUpdate"));
     setFont(DialogFont());

@@ -14,7 +14,7 @@ enum OptionBit : unsigned { kBatchBit = 1u, kLocalBit = 2u, kForceArmBit = 4u, k
 
 }  // namespace
 
-DialogWorkflowView::DialogWorkflowView(CAutoUpdateDlg& dialog) : dialog_(dialog)
+DialogWorkflowView::DialogWorkflowView(CAutoUpdateDlg& dialog, std::FILE* echo) : dialog_(dialog), echo_(echo)
 {
     connect(this, &DialogWorkflowView::callsWaiting, this, &DialogWorkflowView::RunWaitingCalls,
             Qt::QueuedConnection);
@@ -37,6 +37,12 @@ void DialogWorkflowView::Detach()
 
 void DialogWorkflowView::AppendLogLine(const std::string& line)
 {
+    if (echo_ != nullptr) {
+        // One write per line, so lines from the worker never interleave.
+        const std::string text = line + '\n';
+        std::fwrite(text.data(), 1, text.size(), echo_);
+        std::fflush(echo_);
+    }
     Post([line](CAutoUpdateDlg& dialog) { dialog.AppendLog(QString::fromStdString(line)); });
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -23,8 +24,9 @@ class DialogWorkflowView : public QObject, public WorkflowView {
     Q_OBJECT
 
 public:
-    // Lives on the dialog's (user-interface) thread.
-    explicit DialogWorkflowView(CAutoUpdateDlg& dialog);
+    // Lives on the dialog's (user-interface) thread. Log lines are also
+    // written to `echo` when it is given.
+    explicit DialogWorkflowView(CAutoUpdateDlg& dialog, std::FILE* echo = nullptr);
 
     // User-interface thread: the four option boxes as they are checked now;
     // the worker reads this copy instead of the widgets.
@@ -57,6 +59,7 @@ private:
     void Answer(DeviceTypeAnswer answer);
 
     CAutoUpdateDlg& dialog_;
+    std::FILE* echo_;
     std::mutex mutex_;
     std::vector<DialogCall> waiting_;
     bool detached_ = false;
