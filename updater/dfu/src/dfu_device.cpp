@@ -274,8 +274,11 @@ DfuDeviceResult DfuDevice::EraseSector(std::uint32_t sectorAddress) {
                       "erase the sector at " + Hex(sectorAddress, 8));
 }
 
-DfuDeviceResult DfuDevice::WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes) {
-    return RunCommand(blockNumber, bytes, "write block " + std::to_string(blockNumber));
+DfuDeviceResult DfuDevice::WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes,
+                                      std::optional<std::uint32_t> address) {
+    std::string what = "write block " + std::to_string(blockNumber);
+    if (address) what += " at " + Hex(*address, 8);
+    return RunCommand(blockNumber, bytes, what);
 }
 
 DfuDeviceResult DfuDevice::Leave(std::uint32_t address) {

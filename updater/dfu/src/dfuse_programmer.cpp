@@ -25,11 +25,6 @@ std::vector<AddressRange> ElementRanges(const DfuImage& image) {
     return ranges;
 }
 
-DfuDeviceResult WithContext(DfuDeviceResult result, const std::string& context) {
-    result.message = context + ": " + result.message;
-    return result;
-}
-
 // Reports a percentage only when it has grown, so a phase of many small
 // blocks does not flood the caller with repeats.
 class ProgressReporter {
@@ -86,7 +81,7 @@ DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress&
     for (std::size_t i = 0; i < sectors.size(); ++i) {
         Announce(kDfuseCommandBlock, EraseSectorCommand(sectors[i].address).size());
         DfuDeviceResult result = device_.EraseSector(sectors[i].address);
-        if (!result.ok()) return WithContext(std::move(result), "cannot erase sector at " + Hex32(sectors[i].address));
+        if (!result.ok()) return result;
         reporter.Report(i + 1, sectors.size());
     }
     return {};
@@ -124,16 +119,14 @@ DfuDeviceResult DfuseProgrammer::Download(const DfuImage& image, const DfuProgre
         // transfer size, so every element restarts the numbering.
         Announce(kDfuseCommandBlock, SetAddressPointerCommand(element.address).size());
         DfuDeviceResult result = device_.SetAddress(element.address);
-        if (!result.ok()) return WithContext(std::move(result), "cannot set the address " + Hex32(element.address));
+        if (!result.ok()) return result;
         std::uint16_t block = kFirstDataBlock;
         for (std::size_t offset = 0; offset < element.data.size(); offset += transferSize_, ++block) {
             const std::size_t length = std::min<std::size_t>(transferSize_, element.data.size() - offset);
             Announce(block, length);
-            result = device_.WriteBlock(block, std::span(element.data).subspan(offset, length));
-            if (!result.ok()) {
-                return WithContext(std::move(result), "cannot write block " + std::to_string(block) + " at " +
-                                                          Hex32(static_cast<std::uint32_t>(element.address + offset)));
-            }
+            const auto address = static_cast<std::uint32_t>(element.address + offset);
+            result = device_.WriteBlock(block, std::span(element.data).subspan(offset, length), address);
+            if (!result.ok()) return result;
             done += length;
             reporter.Report(done, total);
         }

@@ -226,7 +226,7 @@ TEST_F(DfuSessionTest, AnEraseErrorGivesTheReportWithoutAnOperationLine) {
               "CurrentNBlock: 0x0000\n"
               "CurrentLength: 0x0005\n"
               "Percent: 0%\n");
-    EXPECT_THAT(ending[2], HasSubstr("Target 00: cannot erase sector at 0x08000000"));
+    EXPECT_THAT(ending[2], HasSubstr("Target 00: cannot erase the sector at 0x08000000: device reports STATE_DFU_ERROR/STATUS_errERASE"));
     // The duplicate for the download phase stays until the return to the
     // application gives it up.
     EXPECT_TRUE(session_->hasKeptImage());

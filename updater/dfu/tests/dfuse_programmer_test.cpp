@@ -129,7 +129,7 @@ TEST(DfuseProgrammerTest, EraseFailureNamesTheSectorAndKeepsTheDevicesAnswer) {
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.fault, DfuFault::DeviceStatus);
     EXPECT_EQ(result.status, DfuStatus::ErrErase);
-    EXPECT_EQ(result.message.rfind("cannot erase sector at 0x08000000: ", 0), 0u) << result.message;
+    EXPECT_EQ(result.message.rfind("cannot erase the sector at 0x08000000: ", 0), 0u) << result.message;
 }
 
 TEST(DfuseProgrammerTest, DownloadFailureNamesTheBlockAndItsAddress) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,7 +91,9 @@ public:
     // device stalls is one its firmware does not know: DfuResult::Unsupported.
     DfuDeviceResult SetAddress(std::uint32_t address);
     DfuDeviceResult EraseSector(std::uint32_t sectorAddress);
-    DfuDeviceResult WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes);
+    // `address`, when given, is where the block lands; failures name it.
+    DfuDeviceResult WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes,
+                               std::optional<std::uint32_t> address = std::nullopt);
     // Back to the application at `address`: set the address, a zero-length
     // download, and the GETSTATUS that starts the manifestation. The device
     // may reset and vanish along the way, which counts as success.
