@@ -120,6 +120,29 @@ bool MakeTestCertificates(const TempFolder& folder, TestCertificates* certificat
     return true;
 }
 
+OfferingService::OfferingService(const TempFolder& folder, const std::string& armFile, const std::string& fpgaFile)
+    : folder_(folder), armFile_(armFile), fpgaFile_(fpgaFile) {}
+
+OfferingService::~OfferingService() {
+    if (service_) service_->Stop();
+}
+
+bool OfferingService::Start(std::string* error) {
+    if (!MakeTestCertificates(folder_, &certificates_, error)) return false;
+    sim::UpdateServiceOptions options;
+    options.certFile = certificates_.certFile;
+    options.keyFile = certificates_.keyFile;
+    options.firmware = {{"LYRAARM", folder_ / armFile_}, {"LYRAFPGA", folder_ / fpgaFile_}};
+    service_ = std::make_unique<sim::UpdateServiceStandIn>(options);
+    return service_->Start(error);
+}
+
+std::vector<std::string> OfferingService::UpdaterArguments(const TempFolder& downloads) const {
+    return {"--firmware-dir", downloads.path().string(), "--service-url",
+            "https://127.0.0.1:" + std::to_string(service_->httpsPort()), "--probe-url",
+            "http://127.0.0.1:" + std::to_string(service_->httpPort()), "--ca-file", certificates_.caFile};
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);

@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "qv/sim/instrument_host.h"
+#include "qv/sim/update_service_stand_in.h"
 #include "qv/sim/usb_bus_server.h"
 
 namespace qv::updater::e2e {
@@ -79,6 +80,24 @@ struct TestCertificates {
     std::string keyFile;
 };
 bool MakeTestCertificates(const TempFolder& folder, TestCertificates* certificates, std::string* error);
+
+// The stand-in update service over https, offering the ARM and FPGA files
+// named (kept in `folder`, with the certificates made for it).
+class OfferingService {
+public:
+    OfferingService(const TempFolder& folder, const std::string& armFile, const std::string& fpgaFile);
+    ~OfferingService();
+    bool Start(std::string* error);
+    // The updater's arguments for this service, downloads going to `downloads`.
+    std::vector<std::string> UpdaterArguments(const TempFolder& downloads) const;
+
+private:
+    const TempFolder& folder_;
+    std::string armFile_;
+    std::string fpgaFile_;
+    TestCertificates certificates_;
+    std::unique_ptr<sim::UpdateServiceStandIn> service_;
+};
 
 // The lines of a program's output.
 std::vector<std::string> Lines(const std::string& text);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "e2e_fixtures.h"
-#include "qv/sim/update_service_stand_in.h"
 
 namespace qv::updater::e2e {
 namespace {
@@ -17,26 +16,16 @@ TEST(ServiceRun, DownloadsBothFilesAndUpgradesTheFpga) {
     TempFolder offered("offered");
     offered.Put("2024010101.dfu", "an ARM image older than the instrument's");
     offered.Put("17.bin", FpgaBitstream(17));
-    TestCertificates certificates;
+    OfferingService service(offered, "2024010101.dfu", "17.bin");
     std::string error;
-    ASSERT_TRUE(MakeTestCertificates(offered, &certificates, &error)) << error;
-
-    sim::UpdateServiceOptions serviceOptions;
-    serviceOptions.certFile = certificates.certFile;
-    serviceOptions.keyFile = certificates.keyFile;
-    serviceOptions.firmware = {{"LYRAARM", offered / "2024010101.dfu"}, {"LYRAFPGA", offered / "17.bin"}};
-    sim::UpdateServiceStandIn service(serviceOptions);
     ASSERT_TRUE(service.Start(&error)) << error;
     SimulatedInstrument instrument;
     ASSERT_TRUE(instrument.Start(&error)) << error;
     TempFolder downloads("downloads");
 
-    const ChildResult result = RunToEnd(
-        kUpdaterProgram,
-        {"--cli", "--firmware-dir", downloads.path().string(), "--service-url",
-         "https://127.0.0.1:" + std::to_string(service.httpsPort()), "--probe-url",
-         "http://127.0.0.1:" + std::to_string(service.httpPort()), "--ca-file", certificates.caFile},
-        90s, {instrument.UsbSimEnvironment()});
+    std::vector<std::string> arguments = service.UpdaterArguments(downloads);
+    arguments.insert(arguments.begin(), "--cli");
+    const ChildResult result = RunToEnd(kUpdaterProgram, arguments, 90s, {instrument.UsbSimEnvironment()});
 
     ASSERT_FALSE(result.timedOut) << result.out << result.err;
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
@@ -52,7 +41,6 @@ TEST(ServiceRun, DownloadsBothFilesAndUpgradesTheFpga) {
     EXPECT_EQ(instrument.FpgaVersion(), 17);
     EXPECT_EQ(downloads.Read("2024010101.dfu"), offered.Read("2024010101.dfu"));
     EXPECT_EQ(downloads.Read("17.bin"), offered.Read("17.bin"));
-    service.Stop();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "e2e_fixtures.h"
-#include "qv/sim/update_service_stand_in.h"
 
 namespace qv::updater::e2e {
 namespace {
@@ -63,24 +62,14 @@ TEST_F(WholeRun, FromTheUpdateService) {
     TempFolder offered("offered");
     offered.Put(std::string(kNewArmVersion) + ".dfu", ArmDfuFile(kNewArmVersion));
     offered.Put("12.bin", FpgaBitstream(12));
-    TestCertificates certificates;
+    OfferingService service(offered, std::string(kNewArmVersion) + ".dfu", "12.bin");
     std::string error;
-    ASSERT_TRUE(MakeTestCertificates(offered, &certificates, &error)) << error;
-    sim::UpdateServiceOptions serviceOptions;
-    serviceOptions.certFile = certificates.certFile;
-    serviceOptions.keyFile = certificates.keyFile;
-    serviceOptions.firmware = {{"LYRAARM", offered / (std::string(kNewArmVersion) + ".dfu")},
-                               {"LYRAFPGA", offered / "12.bin"}};
-    sim::UpdateServiceStandIn service(serviceOptions);
     ASSERT_TRUE(service.Start(&error)) << error;
     TempFolder downloads("downloads");
 
-    RunAndExpectBothUpgraded({"--cli", "--firmware-dir", downloads.path().string(), "--service-url",
-                              "https://127.0.0.1:" + std::to_string(service.httpsPort()), "--probe-url",
-                              "http://127.0.0.1:" + std::to_string(service.httpPort()), "--ca-file",
-                              certificates.caFile},
-                             12);
-    service.Stop();
+    std::vector<std::string> arguments = service.UpdaterArguments(downloads);
+    arguments.insert(arguments.begin(), "--cli");
+    RunAndExpectBothUpgraded(arguments, 12);
 }
 
 }  // namespace

@@ -148,6 +148,23 @@ protected:
         return path.string();
     }
 
+    // Saves `file`, lets the session find the one device, and starts the log
+    // afresh; the file's path.
+    std::string DiscoverWithFile(const DfuFile& file) {
+        const std::string path = SaveFile(file);
+        EXPECT_EQ(session_->CountDfuDevices(log_), 1);
+        texts_.Clear();
+        return path;
+    }
+
+    // A new bus with no device, for the next case of a table.
+    void Restart() {
+        TearDown();
+        bootLoaders_.clear();
+        texts_.Clear();
+        SetUp();
+    }
+
     sim::DfuBootloaderDevice& bootLoader(std::size_t n = 0) { return *bootLoaders_.at(n); }
 
     TempFolder folder_;

@@ -14,6 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+constexpr const char* kNewVersion = "2026121501";
 constexpr const char* kBootLoaderLine = "Device [1]: QV instrument DFU boot loader, having [2] alternate targets \n";
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
@@ -95,10 +96,7 @@ TEST_F(DfuSessionTest, WhatTheDeviceSaysOfItselfDecidesTheMapping) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        bootLoaders_.clear();
-        texts_.Clear();
+        Restart();
         sim::DfuBootloaderOptions options = QuickBootLoader();
         c.change(options);
         AddBootLoader(std::move(options));
@@ -114,10 +112,8 @@ TEST_F(DfuSessionTest, WhatTheDeviceSaysOfItselfDecidesTheMapping) {
 TEST_F(DfuSessionTest, AnUpgradeErasesThenDownloadsWithProgressAndSucceeds) {
     AddBootLoader(QuickBootLoader());
     Start();
-    const std::vector<std::uint8_t> image = ArmImageBytes(40 * 1024 + 100, "2026121501");
-    const std::string path = SaveFile(OneImageFile(0, image));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::vector<std::uint8_t> image = ArmImageBytes(40 * 1024 + 100, kNewVersion);
+    const std::string path = DiscoverWithFile(OneImageFile(0, image));
 
     std::vector<std::pair<DfuOperation, unsigned>> bar;
     session_->SetPhaseProgress([&](DfuOperation phase, unsigned percent) { bar.emplace_back(phase, percent); });
@@ -150,8 +146,7 @@ TEST_F(DfuSessionTest, AnUpgradeErasesThenDownloadsWithProgressAndSucceeds) {
 TEST_F(DfuSessionTest, LeavingDfuModeBringsTheInstrumentBackWithTheWrittenVersion) {
     AddInstrumentInDfuMode(QuickBootLoader());
     Start();
-    const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(4096, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
+    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(4096, kNewVersion)));
     ASSERT_TRUE(session_->UpgradeArmFirmware(path, log_));
     texts_.Clear();
 
@@ -163,16 +158,14 @@ TEST_F(DfuSessionTest, LeavingDfuModeBringsTheInstrumentBackWithTheWrittenVersio
     }
     EXPECT_EQ(client_->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 1u);
     EXPECT_TRUE(client_->ListInterfaces(platform::UsbInterfaceClass::Dfu).empty());
-    EXPECT_EQ(host_->With([](sim::Instrument& m) { return m.state().armVersion; }), "2026121501");
+    EXPECT_EQ(host_->With([](sim::Instrument& m) { return m.state().armVersion; }), kNewVersion);
     EXPECT_EQ(session_->CountDfuDevices(log_), 0);
 }
 
 TEST_F(DfuSessionTest, AFileWithoutAnImageForTheTargetLaunchesNothing) {
     AddBootLoader(QuickBootLoader());
     Start();
-    const std::string path = SaveFile(OneImageFile(1, ArmImageBytes(1024, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::string path = DiscoverWithFile(OneImageFile(1, ArmImageBytes(1024, kNewVersion)));
     const sim::FlashModel before = bootLoader().Flash();
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
@@ -208,9 +201,7 @@ TEST_F(DfuSessionTest, AnEraseErrorGivesTheReportWithoutAnOperationLine) {
     options.faults.eraseError = sim::dfu::Status::ErrErase;
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(1024, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> ending = Ending(texts_.texts());
@@ -240,9 +231,7 @@ TEST_F(DfuSessionTest, ADownloadErrorGivesTheReportOfTheUpgradeOperation) {
     options.faults.downloadErrorAfterBlocks = 3;
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(20 * 1024, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(20 * 1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> ending = Ending(texts_.texts());
@@ -267,9 +256,7 @@ TEST_F(DfuSessionTest, AFirmwareWithoutTheEraseCommandGetsItsOwnMessage) {
     options.faults.refusedCommands = {sim::dfu::kCmdErase};
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(1024, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> ending = Ending(texts_.texts());
@@ -292,10 +279,7 @@ TEST_F(DfuSessionTest, DevicesThatStallOrVanishEndTheUpgradeInAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        bootLoaders_.clear();
-        texts_.Clear();
+        Restart();
         sim::DfuBootloaderOptions options = QuickBootLoader();
         c.change(options);
         AddBootLoader(std::move(options));
@@ -303,8 +287,7 @@ TEST_F(DfuSessionTest, DevicesThatStallOrVanishEndTheUpgradeInAnError) {
         limits.commandLimitMs = 200;
         limits.transferTimeoutMs = 500;
         Start(limits);
-        const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(20 * 1024, "2026121501")));
-        ASSERT_EQ(session_->CountDfuDevices(log_), 1);
+        const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(20 * 1024, kNewVersion)));
         EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
         EXPECT_THAT(Ending(texts_.texts()), Contains(c.errorLine));
     }
@@ -313,9 +296,7 @@ TEST_F(DfuSessionTest, DevicesThatStallOrVanishEndTheUpgradeInAnError) {
 TEST_F(DfuSessionTest, ElapsedTimeShowsHoursModuloADay) {
     AddBootLoader(QuickBootLoader());
     Start();
-    const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(1024, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
 
     ticks_.JumpAtNextTick((25 * 3600 + 61) * 1000ull - 500);
     EXPECT_TRUE(session_->UpgradeArmFirmware(path, log_));
@@ -327,9 +308,7 @@ TEST_F(DfuSessionTest, WithoutAMappingTheLaunchFailsWithTheReport) {
     options.dfuVersion = 0x0110;
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = SaveFile(OneImageFile(0, ArmImageBytes(1024, "2026121501")));
-    ASSERT_EQ(session_->CountDfuDevices(log_), 1);
-    texts_.Clear();
+    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> texts = texts_.texts();
