@@ -34,7 +34,11 @@ void PutLe32(Bytes& out, std::size_t offset, std::uint32_t value) {
     for (int byte = 0; byte < 4; ++byte) out[offset + byte] = static_cast<std::uint8_t>(value >> (8 * byte));
 }
 
-void AppendText(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+// Byte by byte: GCC 12 at -O2 misreads a range insert from char into
+// uint8_t storage as an overflow (a false -Wstringop-overflow).
+void AppendText(Bytes& out, std::string_view text) {
+    for (const char c : text) out.push_back(static_cast<std::uint8_t>(c));
+}
 
 void CheckElement(const DfuImageElement& element) {
     if (element.address + std::uint64_t{element.data.size()} > kMaxField + 1) {

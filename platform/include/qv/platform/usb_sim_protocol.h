@@ -81,7 +81,9 @@ public:
     Writer& Str(const std::string& s) {
         const std::size_t n = s.size() > 0xFFFF ? 0xFFFF : s.size();
         U16(static_cast<std::uint16_t>(n));
-        bytes_.insert(bytes_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+        // Byte by byte: GCC 12 at -O2 misreads a range insert from char into
+        // uint8_t storage as an overflow (a false -Wstringop-overflow).
+        for (std::size_t i = 0; i < n; ++i) bytes_.push_back(static_cast<std::uint8_t>(s[i]));
         return *this;
     }
     Writer& Blob(const std::uint8_t* data, std::size_t n) {
