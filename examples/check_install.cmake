@@ -24,8 +24,17 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}/probe" RESULT_VA
 if(r)
   message(FATAL_ERROR "building the consumer failed:\n${out}")
 endif()
+# No instrument is plugged in here: host_probe must say so and exit 1.
 execute_process(COMMAND "${WORK_DIR}/probe/host_probe" RESULT_VARIABLE r OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(r)
-  message(FATAL_ERROR "host_probe failed (${r}):\n${out}")
+if(NOT r EQUAL 1 OR NOT out MATCHES "0 instrument\\(s\\) on USB")
+  message(FATAL_ERROR "host_probe without an instrument: exit ${r}, expected 1:\n${out}")
 endif()
+# Bad arguments: exit 2 with the reason.
+foreach(arguments "127.0.0.1;0" "127.0.0.1;5025x" "no-such-host.invalid;5025")
+  execute_process(COMMAND "${WORK_DIR}/probe/host_probe" ${arguments} RESULT_VARIABLE r OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  if(NOT r EQUAL 2)
+    message(FATAL_ERROR "host_probe ${arguments}: exit ${r}, expected 2:\n${out}")
+  endif()
+endforeach()
 message(STATUS "${out}")

@@ -1,21 +1,24 @@
 /* Lists the instruments QVHardDll can reach.
  *   host_probe                      every USB slot, 0 to 31
- *   host_probe A.B.C.D PORT         one instrument over TCP, at slot 0
+ *   host_probe HOST PORT            one instrument over TCP, at slot 0
+ * Exit status: 0 when an instrument answered, 1 when none did, 2 for bad
+ * arguments.
  */
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <QVHardDll.h>
 
+#include "tcp_target.h"
+
 static int ProbeTcp(const char* text, const char* portText) {
-    unsigned a, b, c, d;
-    if (sscanf(text, "%u.%u.%u.%u", &a, &b, &c, &d) != 4 || a > 255 || b > 255 || c > 255 || d > 255) {
-        fprintf(stderr, "not an IPv4 address: %s\n", text);
+    uint32_t address = 0;
+    uint16_t port = 0;
+    if (!ParseTcpTarget(text, portText, &address, &port)) {
         return 2;
     }
-    const uint32_t address = (a << 24) | (b << 16) | (c << 8) | d; /* first octet high */
     dsoQVConnectType(0, 1, 1);
-    dsoQVSetNetinfo(0, address, (uint16_t)atoi(portText));
+    dsoQVSetNetinfo(0, address, port);
     const int16_t connected = dsoQVDeviceConnect(0);
     printf("tcp %s:%s: %s\n", text, portText, connected ? "connected" : "no answer");
     return connected ? 0 : 1;
@@ -36,5 +39,5 @@ int main(int argc, char** argv) {
         ++found;
     }
     printf("%d instrument(s) on USB\n", found);
-    return 0;
+    return found > 0 ? 0 : 1;
 }

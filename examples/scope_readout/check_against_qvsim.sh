@@ -32,4 +32,12 @@ check() {
   grep -q 'CH1 frame     frequency 1.0[0-9]* MHz' <<<"$out" || grep -q 'CH1 frame     frequency 99[0-9]\.[0-9]* kHz' <<<"$out"
 }
 check "$(QV_USB_SIM="$socket" "$work/readout/scope_readout")"
-check "$("$work/readout/scope_readout" 127.0.0.1 "$port")"
+check "$("$work/readout/scope_readout" localhost "$port")"
+# A bad port or host is refused with exit 1 before anything is sent.
+for arguments in "127.0.0.1 0" "127.0.0.1 ${port}x" "no-such-host.invalid $port"; do
+  # shellcheck disable=SC2086  # the arguments are two words
+  if "$work/readout/scope_readout" $arguments 2>/dev/null; then
+    echo "scope_readout $arguments: accepted" >&2
+    exit 1
+  fi
+done

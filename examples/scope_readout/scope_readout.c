@@ -2,13 +2,16 @@
  * its measurements and a multimeter reading.
  *   scope_readout                 the instrument on USB at slot 0 (with
  *                                 QV_USB_SIM=PATH: on qvsim's virtual bus)
- *   scope_readout A.B.C.D PORT    an instrument over TCP (qvsim --tcp PORT)
+ *   scope_readout HOST PORT       an instrument over TCP (qvsim --tcp PORT); HOST
+ *                                 is a name or a dotted IPv4 address
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <QVHardDll.h>
+
+#include "tcp_target.h"
 
 #define SLOT 0
 #define POINTS 1200
@@ -45,13 +48,13 @@ static const char* Engineering(double v, char* out, size_t size) {
 
 static int Connect(int argc, char** argv) {
     if (argc == 3) {
-        unsigned a, b, c, d;
-        if (sscanf(argv[1], "%u.%u.%u.%u", &a, &b, &c, &d) != 4 || a > 255 || b > 255 || c > 255 || d > 255) {
-            fprintf(stderr, "not an IPv4 address: %s\n", argv[1]);
+        uint32_t address = 0;
+        uint16_t port = 0;
+        if (!ParseTcpTarget(argv[1], argv[2], &address, &port)) {
             return 0;
         }
         dsoQVConnectType(SLOT, 1, 1);
-        dsoQVSetNetinfo(SLOT, (a << 24) | (b << 16) | (c << 8) | d, (uint16_t)atoi(argv[2]));
+        dsoQVSetNetinfo(SLOT, address, port);
         if (dsoQVDeviceConnect(SLOT) != 1) {
             fprintf(stderr, "no instrument at %s:%s\n", argv[1], argv[2]);
             return 0;
@@ -130,7 +133,7 @@ static void PrintMultimeter(void) {
 
 int main(int argc, char** argv) {
     if (argc != 1 && argc != 3) {
-        fprintf(stderr, "usage: %s [A.B.C.D PORT]\n", argv[0]);
+        fprintf(stderr, "usage: %s [HOST PORT]\n", argv[0]);
         return 2;
     }
     if (!Connect(argc, argv) || !PrintIdentity() || !PrintFrame()) {
