@@ -10,7 +10,9 @@ function(qv_add_test_suite name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # NO_PRETTY_VALUES: a parameterised case keeps the name its suite gives it
+  # (or its index) instead of a dump of its parameter's bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
 # qv_add_library(NAME SOURCE_DIR INCLUDE_DIR VERSION DEPS...): a deliverable shared
@@ -72,5 +74,5 @@ function(qv_add_test_suite_from name)
   endif()
   add_executable(${name} ${suite_SOURCES})
   target_link_libraries(${name} PRIVATE ${suite_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
