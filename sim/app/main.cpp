@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,15 @@ Transports (give at least one):
                        go; the instrument keeps its state.
   --listen ADDR        IPv4 address to bind for --tcp (default 127.0.0.1)
   --usb-bus PATH       serve a virtual USB bus on the Unix-domain socket PATH.
-                       Point the library at it with QV_USB_SIM=PATH.
-  --instruments N      instruments on the virtual USB bus (default 1); each has
-                       its own state, serial QVSIM-00000k and interface path
+                       Point the library at it with QV_USB_SIM=PATH. A
+                       socket left by a qvsim that died is replaced; one that
+                       is being served, or any other file, is refused.
+  --instruments N      instruments on the virtual USB bus (1..32, default 1);
+                       each has its own state, serial QVSIM-00000k and
+                       interface path
                        \\?\usb#vid_0483&pid_7a10#<serial>&<plug count>#{class}
+                       The library's USB slots 0, 1, ... take them in the
+                       order they are printed at start (QVSIM-000001 first).
   --dfu                the first instrument's boot loader in DFU mode joins the
                        bus, unplugged (VID 0483, PID df11, same serial). Send
                        SIGUSR1 to put the instrument into DFU mode (it leaves
@@ -83,6 +89,9 @@ Faults (for reliability tests):
 Other:
   --verbose            log every request served (stderr)
   --help               this text
+  --version            the version of qvsim
+
+Options take their value as the next argument or after '=' (--tcp=5025).
 
 Scope model: both channels on, 500 mV/div, centred, 1 us/div, trigger on
 channel 1 rising at 0 V in the middle of the frame; the settings follow the
@@ -132,7 +141,8 @@ long ParseInt(const std::string& text, long lo, long hi, const char* what) {
     errno = 0;
     const long v = std::strtol(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) {
-        Usage(std::string("bad value for ") + what + ": '" + text + "'");
+        Usage(std::string("bad value for ") + what + ": '" + text + "' (a whole number from " + std::to_string(lo) +
+              " to " + std::to_string(hi) + ")");
     }
     return v;
 }
@@ -168,13 +178,25 @@ Options Parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--opt=value" is "--opt value".
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        bool valueTaken = false;
         auto value = [&]() -> std::string {
+            valueTaken = true;
+            if (attached) return *attached;
             if (i + 1 >= args.size()) Usage("missing value after " + a);
             return args[++i];
         };
         if (a == "--help" || a == "-h") {
             std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("qvsim %s\n", QVSIM_VERSION);
             std::exit(0);
         } else if (a == "--tcp") {
             o.tcpPort = static_cast<int>(ParseInt(value(), 0, 65535, "--tcp"));
@@ -246,6 +268,7 @@ Options Parse(int argc, char** argv) {
         } else {
             Usage("unknown option '" + a + "'");
         }
+        if (attached && !valueTaken) Usage("option " + a + " takes no value");
     }
     if (o.tcpPort < 0 && o.usbBus.empty()) Usage("give --tcp PORT and/or --usb-bus PATH");
     if (o.dfu && o.usbBus.empty()) Usage("--dfu needs --usb-bus PATH");

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <string>
 
 #include "QVHardDll.h"
@@ -19,15 +18,15 @@ std::string DevPath(std::uint16_t slot) {
     return path;
 }
 
+// Slot k takes device k: qvsim prints its instruments in that order.
 TEST(Connection, UsbSlotsTakeTheVirtualInstrumentsInTurn) {
     SimWorld& world = SimWorld::Get();
     world.Reset();
     world.bus().Plug(kSpareDevice);
     ASSERT_EQ(dsoQVDeviceConnect(0), 1);
     ASSERT_EQ(dsoQVDeviceConnect(1), 1);
-    const std::set<std::string> slots = {DevPath(0), DevPath(1)};
-    const std::set<std::string> bus = {world.bus().PathOf(0), world.bus().PathOf(1)};
-    EXPECT_EQ(slots, bus);
+    EXPECT_EQ(DevPath(0), world.bus().PathOf(0));
+    EXPECT_EQ(DevPath(1), world.bus().PathOf(1));
     EXPECT_EQ(dsoQVDeviceConnect(2), 0);
     EXPECT_EQ(DevPath(2), "");
     // Leave no slot holding instrument 0's path: a new plug gives it a new one.

@@ -98,12 +98,12 @@ std::string DfuBootloaderDevice::StringDescriptor(std::uint8_t index) {
     return target.flash.LayoutString(target.name, target.attributes);
 }
 
-BusStatus DfuBootloaderDevice::BulkWrite(const std::uint8_t*, std::size_t, std::size_t* written) {
+BusStatus DfuBootloaderDevice::BulkWrite(BusClient, const std::uint8_t*, std::size_t, std::size_t* written) {
     *written = 0;
     return BusStatus::Stall;
 }
 
-BusStatus DfuBootloaderDevice::BulkRead(std::size_t, unsigned, std::vector<std::uint8_t>* data) {
+BusStatus DfuBootloaderDevice::BulkRead(BusClient, std::size_t, unsigned, std::vector<std::uint8_t>* data) {
     data->clear();
     return BusStatus::Stall;
 }

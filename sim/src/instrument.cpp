@@ -483,7 +483,9 @@ Outcome Instrument::HandleFrame(const std::uint8_t* r, std::size_t /*n*/, Transp
     const std::size_t a = Le16(r + sc::kFrameA);
     const std::size_t b = Le16(r + sc::kFrameB);
     const std::size_t points = sc::kPointsPerChannel;
-    const std::size_t total = transport == Transport::Usb ? a + b : b;
+    // Over USB the frame is split at the trigger: A + B = N in 16 bits, so a
+    // trigger beyond either end of the frame wraps the two fields.
+    const std::size_t total = transport == Transport::Usb ? (a + b) & 0xFFFF : b;
     if (total != points && total != 2 * points) {
         return Ignore(Fmt("frame of %ld bytes", static_cast<long>(total)));
     }
@@ -525,7 +527,10 @@ Outcome Instrument::HandleFrame(const std::uint8_t* r, std::size_t /*n*/, Transp
             o.isFrame = true;
             return o;
         }
-        req.triggerPoint = std::min(a / static_cast<std::size_t>(channels), points - 1);
+        // The trigger's sample offset, before (negative) or past the frame
+        // when the trigger lies outside it: shown at the nearer edge.
+        const long offset = static_cast<std::int16_t>(a) / channels;
+        req.triggerPoint = static_cast<std::size_t>(std::clamp(offset, 0L, static_cast<long>(points) - 1));
         usbFrame_ = acquire();
     }
     const std::size_t from = (chunk - 1) * wire::kUsbChunk;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "qv/sim/wire.h"
@@ -36,7 +35,9 @@ bool TcpServer::Start(std::string* error) {
     }
     int one = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0) {
+    // A full accept queue drops a connect, which the host then retries only a
+    // second later: take bursts of connecting programs as the system allows.
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, SOMAXCONN) != 0) {
         *error = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + std::strerror(errno);
         ::close(listenFd_);
         listenFd_ = -1;
@@ -110,8 +111,8 @@ void TcpServer::ServeConnection(int fd) {
             Served served = host_->Serve(r, length, Transport::Tcp);
             pos += length;
             if (served.reply) {
-                if (served.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(served.delayMs));
-                if (!SendAll(fd, served.reply->data(), served.reply->size())) open = false;
+                PauseUnlessStopping(served.delayMs, stopping_);
+                if (!SendAll(fd, served.reply->data(), served.reply->size(), stopping_)) open = false;
             }
             if (served.closeConnection) open = false;
         }

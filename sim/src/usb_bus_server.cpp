@@ -2,13 +2,15 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
+#include "qv/sim/socket_path.h"
 #include "socket_io.h"
 
 namespace qv::sim {
@@ -109,18 +111,24 @@ bool VirtualUsbBus::Start(std::string* error) {
         return false;
     }
     std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
-    // A socket file left by an earlier run would make bind fail.
-    struct stat st{};
-    if (::stat(socketPath_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(socketPath_.c_str());
+    if (!FreeSocketPath(socketPath_, error)) return false;
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         *error = std::string("cannot create a socket: ") + std::strerror(errno);
         return false;
     }
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         *error = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
         ::close(listenFd_);
         listenFd_ = -1;
+        return false;
+    }
+    const bool identified = IdentifySocketFile(socketPath_, &socketFile_);
+    if (!identified || ::listen(listenFd_, SOMAXCONN) != 0) {
+        *error = "cannot listen on " + socketPath_ + ": " + std::strerror(identified ? errno : ENOENT);
+        ::close(listenFd_);
+        listenFd_ = -1;
+        if (identified) RemoveSocketFileIfOwn(socketPath_, socketFile_);
         return false;
     }
     stopping_ = false;
@@ -135,7 +143,7 @@ void VirtualUsbBus::Stop() {
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         listenFd_ = -1;
-        ::unlink(socketPath_.c_str());
+        RemoveSocketFileIfOwn(socketPath_, socketFile_);
     }
 }
 
@@ -145,11 +153,12 @@ void VirtualUsbBus::AcceptLoop() {
         if (::poll(&p, 1, kPollMs) <= 0) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
-        clientThreads_.Start([this, fd] { ServeClient(fd); });
+        const BusClient client = nextClient_++;
+        clientThreads_.Start([this, fd, client] { ServeClient(fd, client); });
     }
 }
 
-void VirtualUsbBus::ServeClient(int fd) {
+void VirtualUsbBus::ServeClient(int fd, BusClient client) {
     std::vector<std::pair<std::uint32_t, Handle>> handles;
     std::uint32_t nextHandle = 1;
     while (!stopping_) {
@@ -160,16 +169,38 @@ void VirtualUsbBus::ServeClient(int fd) {
         if (size == 0 || size > us::kMaxPayload) break;
         std::vector<std::uint8_t> payload(size);
         if (!RecvAll(fd, payload.data(), size, stopping_)) break;
-        const auto reply = Dispatch(payload, handles, nextHandle);
+        const auto reply = Dispatch(client, payload, handles, nextHandle);
         us::Writer frame;
         for (std::uint8_t b : reply) frame.U8(b);
         const auto bytes = frame.Frame();
-        if (!SendAll(fd, bytes.data(), bytes.size())) break;
+        if (!SendAll(fd, bytes.data(), bytes.size(), stopping_)) break;
     }
     ::close(fd);
+    ForgetClient(client);
 }
 
-std::vector<std::uint8_t> VirtualUsbBus::Dispatch(const std::vector<std::uint8_t>& payload,
+void VirtualUsbBus::ForgetClient(BusClient client) {
+    std::vector<std::shared_ptr<VirtualUsbDevice>> devices;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Slot& s : slots_) devices.push_back(s.device);
+    }
+    for (const auto& device : devices) device->ClientLeft(client);
+}
+
+BusStatus VirtualUsbBus::ReadUntilStop(VirtualUsbDevice& device, BusClient client, std::size_t length,
+                                       unsigned timeoutMs, std::vector<std::uint8_t>* data) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const unsigned slice = static_cast<unsigned>(std::clamp<long long>(left, 0, kPollMs));
+        const BusStatus status = device.BulkRead(client, length, slice, data);
+        if (status != BusStatus::Timeout || left <= kPollMs || stopping_) return status;
+    }
+}
+
+std::vector<std::uint8_t> VirtualUsbBus::Dispatch(BusClient client, const std::vector<std::uint8_t>& payload,
                                                   std::vector<std::pair<std::uint32_t, Handle>>& handles,
                                                   std::uint32_t& nextHandle) {
     us::Reader in(payload);
@@ -191,9 +222,12 @@ std::vector<std::uint8_t> VirtualUsbBus::Dispatch(const std::vector<std::uint8_t
             if (!in.ok()) return StatusOnly(us::Status::Failed);
             std::lock_guard<std::mutex> lock(mutex_);
             us::Writer out;
+            // Highest device number first: a host that keeps the last
+            // eligible interface for each slot (as the library does) then
+            // fills its slots in device-number order.
             std::vector<const Slot*> listed;
-            for (const Slot& s : slots_) {
-                if (s.plugged && s.device->Class() == cls) listed.push_back(&s);
+            for (auto s = slots_.rbegin(); s != slots_.rend(); ++s) {
+                if (s->plugged && s->device->Class() == cls) listed.push_back(&*s);
             }
             out.U8(static_cast<std::uint8_t>(us::Status::Ok)).U16(static_cast<std::uint16_t>(listed.size()));
             for (const Slot* s : listed) {
@@ -233,7 +267,7 @@ std::vector<std::uint8_t> VirtualUsbBus::Dispatch(const std::vector<std::uint8_t
             auto device = deviceOf(id);
             if (!device) return StatusOnly(us::Status::Disconnected);
             std::size_t written = 0;
-            const auto status = device->BulkWrite(data.data(), data.size(), &written);
+            const auto status = device->BulkWrite(client, data.data(), data.size(), &written);
             return us::Writer().U8(static_cast<std::uint8_t>(status)).U32(static_cast<std::uint32_t>(written)).Payload();
         }
         case us::Op::BulkRead: {
@@ -244,7 +278,7 @@ std::vector<std::uint8_t> VirtualUsbBus::Dispatch(const std::vector<std::uint8_t
             auto device = deviceOf(id);
             if (!device) return StatusOnly(us::Status::Disconnected);
             std::vector<std::uint8_t> data;
-            const auto status = device->BulkRead(length, timeout, &data);
+            const auto status = ReadUntilStop(*device, client, length, timeout, &data);
             return us::Writer().U8(static_cast<std::uint8_t>(status)).Blob(data.data(), data.size()).Payload();
         }
         case us::Op::Control: {

@@ -23,7 +23,8 @@ std::string InstrumentUsbDevice::StringDescriptor(std::uint8_t index) {
 
 bool InstrumentUsbDevice::CountTransfer() { return host_->CountUsbTransfer(); }
 
-BusStatus InstrumentUsbDevice::BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) {
+BusStatus InstrumentUsbDevice::BulkWrite(BusClient client, const std::uint8_t* data, std::size_t length,
+                                         std::size_t* written) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (gone_) return BusStatus::Disconnected;
@@ -33,12 +34,14 @@ BusStatus InstrumentUsbDevice::BulkWrite(const std::uint8_t* data, std::size_t l
         std::lock_guard<std::mutex> lock(mutex_);
         const auto ready = Clock::now() + std::chrono::milliseconds(served.delayMs);
         const auto& bytes = *served.reply;
+        auto& queue = pending_[client];
         std::size_t pos = 0;
         do {
             const std::size_t n = std::min(wire::kUsbChunk, bytes.size() - pos);
-            in_.push_back(Packet{std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                           bytes.begin() + static_cast<std::ptrdiff_t>(pos + n)),
-                                 ready});
+            if (queue.size() == kMaxPendingPackets) queue.pop_front();
+            queue.push_back(Packet{std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                             bytes.begin() + static_cast<std::ptrdiff_t>(pos + n)),
+                                   ready});
             pos += n;
         } while (pos < bytes.size());
         arrived_.notify_all();
@@ -48,21 +51,25 @@ BusStatus InstrumentUsbDevice::BulkWrite(const std::uint8_t* data, std::size_t l
     return BusStatus::Ok;
 }
 
-BusStatus InstrumentUsbDevice::BulkRead(std::size_t length, unsigned timeoutMs, std::vector<std::uint8_t>* data) {
+BusStatus InstrumentUsbDevice::BulkRead(BusClient client, std::size_t length, unsigned timeoutMs,
+                                        std::vector<std::uint8_t>* data) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             if (gone_) return BusStatus::Disconnected;
             const auto now = Clock::now();
-            if (!in_.empty() && in_.front().ready <= now) break;
+            const auto queue = pending_.find(client);
+            const bool waiting = queue != pending_.end() && !queue->second.empty();
+            if (waiting && queue->second.front().ready <= now) break;
             if (now >= deadline) return BusStatus::Timeout;
             auto until = deadline;
-            if (!in_.empty()) until = std::min(until, in_.front().ready);
+            if (waiting) until = std::min(until, queue->second.front().ready);
             arrived_.wait_until(lock, until);
         }
-        Packet packet = std::move(in_.front());
-        in_.pop_front();
+        auto& queue = pending_[client];
+        Packet packet = std::move(queue.front());
+        queue.pop_front();
         if (packet.bytes.size() > length) packet.bytes.resize(length);
         *data = std::move(packet.bytes);
     }
@@ -79,14 +86,26 @@ BusStatus InstrumentUsbDevice::Control(const ControlSetup&, unsigned, std::vecto
 void InstrumentUsbDevice::Unplugged() {
     std::lock_guard<std::mutex> lock(mutex_);
     gone_ = true;
-    in_.clear();
+    pending_.clear();
     arrived_.notify_all();
 }
 
 void InstrumentUsbDevice::Plugged() {
     std::lock_guard<std::mutex> lock(mutex_);
     gone_ = false;
-    in_.clear();
+    pending_.clear();
+}
+
+void InstrumentUsbDevice::ClientLeft(BusClient client) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.erase(client);
+}
+
+std::size_t InstrumentUsbDevice::PendingPackets() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::size_t count = 0;
+    for (const auto& [client, queue] : pending_) count += queue.size();
+    return count;
 }
 
 }  // namespace qv::sim

@@ -68,6 +68,34 @@ TEST(FrameGeometry, UsbChunksFollowTheRequest) {
     }
 }
 
+// With the trigger outside the frame the host's two 16-bit fields wrap
+// (A = trunc(N h), B = N - A): the frame is still served, the trigger
+// crossing at the nearer edge.
+TEST(FrameGeometry, UsbFieldsWrapWhenTheTriggerLiesOutsideTheFrame) {
+    struct Case {
+        int channels;
+        double h;
+        std::size_t triggerPoint;
+    };
+    const Case cases[] = {{1, 1.5, 1199}, {2, 1.25, 1199}, {1, -0.5, 0}, {2, -0.1, 0}, {1, 1.0, 1199}};
+    for (const auto& c : cases) {
+        InstrumentState s = DefaultInstrumentState();
+        if (c.channels == 1) s.scope[6] = 0;  // channel 2 off
+        Instrument m(s);
+        const int n = c.channels * 1200;
+        const auto a = static_cast<std::int16_t>(std::trunc(n * c.h));
+        const auto b = static_cast<std::uint16_t>(n - a);
+        std::vector<std::uint8_t> frame;
+        const std::size_t chunks = static_cast<std::size_t>(n + 63) / 64;
+        for (std::size_t i = 1; i <= chunks; ++i) {
+            const auto reply = Ask(m, FrameReq(static_cast<std::uint8_t>(i), static_cast<std::uint16_t>(a), b));
+            ASSERT_FALSE(reply.empty()) << "h " << c.h << ", chunk " << i;
+            frame.insert(frame.end(), reply.begin(), reply.end());
+        }
+        EXPECT_EQ(frame, SynthesiseFrame(s, FrameRequest{c.channels, c.triggerPoint}, 0)) << "h " << c.h;
+    }
+}
+
 TEST(FrameGeometry, TcpFrameIsHeaderAndSamples) {
     Instrument m;
     auto one = Ask(m, FrameReq(0, 2136, 1200, 0x55), Transport::Tcp);

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "qv/platform/usb_sim_bus.h"
@@ -39,7 +43,11 @@ public:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
-    ~Client() { ::close(fd_); }
+    ~Client() { Close(); }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
     bool connected() const { return connected_; }
     void Send(std::vector<std::uint8_t> bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     // Reads until `want` bytes, end of stream or `limitMs` of silence.
@@ -63,6 +71,33 @@ private:
     int fd_;
     bool connected_ = false;
 };
+
+// Runs `stop` and tells whether it came back within `limitMs`. When it does
+// not, `release` frees what holds it, so that a failing test still ends.
+bool StopsWithin(int limitMs, const std::function<void()>& stop, const std::function<void()>& release) {
+    std::promise<void> done;
+    auto stopped = done.get_future();
+    std::thread stopper([&] {
+        stop();
+        done.set_value();
+    });
+    const bool inTime = stopped.wait_for(std::chrono::milliseconds(limitMs)) == std::future_status::ready;
+    if (!inTime) release();
+    stopper.join();
+    return inTime;
+}
+
+// Waits until `count` has stopped growing for a while (a server stuck in a
+// send), at most a few seconds.
+void WaitUntilSettled(const std::function<std::uint64_t()>& count) {
+    std::uint64_t last = count();
+    for (int quiet = 0, round = 0; quiet < 4 && round < 100; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::uint64_t now = count();
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
 
 std::vector<std::uint8_t> Tcp(std::vector<std::uint8_t> r) {
     r[0] = 0x55;
@@ -179,6 +214,68 @@ TEST_F(TcpFixture, FaultsStallTruncateGarbageAndCloseMidFrame) {
     EXPECT_TRUE(closed);
 }
 
+TEST_F(TcpFixture, StopsWithinASecondWhileAClientStopsReadingItsFrames) {
+    Client c(server->port());
+    ASSERT_TRUE(c.connected());
+    constexpr int kFrames = 10000;  // far more than the socket buffers hold
+    const auto frameReq = Tcp(Req(0, 1, 22, {0x58, 0x08, 0xB0, 0x04, 0x14}));
+    std::vector<std::uint8_t> burst;
+    for (int i = 0; i < kFrames; ++i) burst.insert(burst.end(), frameReq.begin(), frameReq.end());
+    c.Send(burst);
+    WaitUntilSettled([&] { return host->requests(); });
+    ASSERT_LT(host->requests(), static_cast<std::uint64_t>(kFrames)) << "the server never had to wait";
+    EXPECT_TRUE(StopsWithin(1000, [&] { server->Stop(); }, [&] { c.Close(); }));
+}
+
+TEST_F(TcpFixture, StopsWithinASecondWhileAnAnswerIsHeldBack) {
+    FaultPlan f;
+    f.delayMs = 3000;
+    host->SetFaults(f);
+    Client c(server->port());
+    c.Send(Tcp(Req(3, 1, 12)));
+    WaitUntilSettled([&] { return host->requests(); });
+    ASSERT_EQ(host->requests(), 1u);
+    EXPECT_TRUE(StopsWithin(1000, [&] { server->Stop(); }, [] {}));
+}
+
+TEST_F(TcpFixture, ABurstOfConnectsIsTakenAtOnce) {
+    constexpr int kClients = 100;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(server->port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> pending;
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        const int r = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ASSERT_TRUE(r == 0 || errno == EINPROGRESS) << std::strerror(errno);
+        pending.push_back(pollfd{fd, POLLOUT, 0});
+    }
+    // A connect that found the accept queue full is tried again by the
+    // system only after a second; well before that every one must be in.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(500);
+    std::size_t established = 0;
+    std::vector<pollfd> waiting = pending;
+    while (!waiting.empty() && Clock::now() < deadline) {
+        ::poll(waiting.data(), waiting.size(), 20);
+        std::vector<pollfd> still;
+        for (const pollfd& p : waiting) {
+            int error = 0;
+            socklen_t len = sizeof error;
+            ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &len);
+            if ((p.revents & POLLOUT) != 0 && error == 0) {
+                ++established;
+            } else {
+                still.push_back(pollfd{p.fd, POLLOUT, 0});
+            }
+        }
+        waiting.swap(still);
+    }
+    EXPECT_EQ(established, static_cast<std::size_t>(kClients));
+    for (const pollfd& p : pending) ::close(p.fd);
+}
+
 struct BusFixture : ::testing::Test {
     void SetUp() override {
         path = ::testing::TempDir() + "qvsim-bus-" + std::to_string(::getpid()) + ".sock";
@@ -187,7 +284,8 @@ struct BusFixture : ::testing::Test {
             InstrumentState s = DefaultInstrumentState();
             s.serial = "UNIT-" + std::to_string(i);
             hosts.push_back(std::make_shared<InstrumentHost>(s, FaultPlan{}, s.serial));
-            bus->AddDevice(std::make_shared<InstrumentUsbDevice>(hosts.back()));
+            devices.push_back(std::make_shared<InstrumentUsbDevice>(hosts.back()));
+            bus->AddDevice(devices.back());
         }
         std::string error;
         ASSERT_TRUE(bus->Start(&error)) << error;
@@ -212,8 +310,22 @@ struct BusFixture : ::testing::Test {
     std::string path;
     std::unique_ptr<VirtualUsbBus> bus;
     std::vector<std::shared_ptr<InstrumentHost>> hosts;
+    std::vector<std::shared_ptr<InstrumentUsbDevice>> devices;
     std::unique_ptr<platform::UsbBus> client;
 };
+
+// A raw connection to the bus, speaking the framing directly.
+int ConnectRaw(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 TEST_F(BusFixture, ListsOpensAndMovesChunks) {
     auto list = client->ListInterfaces(platform::UsbInterfaceClass::Instrument);
@@ -222,7 +334,12 @@ TEST_F(BusFixture, ListsOpensAndMovesChunks) {
     for (const auto& i : list) EXPECT_NE(i.path.find("vid_0483&pid_7a10"), std::string::npos) << i.path;
     EXPECT_TRUE(client->ListInterfaces(platform::UsbInterfaceClass::Dfu).empty());
 
-    auto dev = client->Open(list[1].path);
+    // Highest device number first, so that the library's slots (each keeps
+    // the last free interface listed) take the devices in number order.
+    EXPECT_EQ(list[0].path, bus->PathOf(1));
+    EXPECT_EQ(list[1].path, bus->PathOf(0));
+
+    auto dev = client->Open(bus->PathOf(1));
     ASSERT_TRUE(dev);
     auto reply = Query(*dev, Req(3, 1, 9));
     ASSERT_EQ(reply.size(), 64u);
@@ -317,11 +434,8 @@ TEST_F(BusFixture, AdminOpsUnplugAndPlugByNumber) {
     const std::string before = bus->PathOf(1);
     // Use a raw connection through a second client bus object for the admin ops.
     // (The client backend has no admin API; the test speaks the framing directly.)
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const int fd = ConnectRaw(path);
+    ASSERT_GE(fd, 0);
     auto call = [&](const us::Writer& w) {
         auto frame = w.Frame();
         ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
@@ -348,6 +462,99 @@ TEST_F(BusFixture, AdminOpsUnplugAndPlugByNumber) {
     EXPECT_LE(::recv(fd, &b, 1, 0), 0);  // closed (or reset: unread bytes)
     ::close(fd);
     EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+}
+
+TEST_F(BusFixture, EachConnectionReadsOnlyItsOwnAnswersAndTakesThemWhenItLeaves) {
+    auto updater = platform::MakeSimUsbBus(path);
+    auto updaterDevice = updater->Open(bus->PathOf(0));
+    ASSERT_TRUE(updaterDevice);
+    const auto fpgaVersion = Req(3, 1, 12);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(updaterDevice->BulkWrite(fpgaVersion.data(), fpgaVersion.size(), 100).ok());  // never read
+    }
+    auto dev = client->Open(bus->PathOf(0));
+    ASSERT_TRUE(dev);
+    const auto armVersion = Query(*dev, Req(3, 1, 10));
+    ASSERT_EQ(armVersion.size(), 64u);
+    EXPECT_EQ(armVersion[3], 10);
+    EXPECT_EQ(devices[0]->PendingPackets(), 3u);
+
+    updaterDevice.reset();
+    updater.reset();
+    for (int i = 0; i < 100 && devices[0]->PendingPackets() != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(devices[0]->PendingPackets(), 0u);
+}
+
+TEST_F(BusFixture, StopsWithinASecondWhileAReadWaitsLong) {
+    auto dev = client->Open(bus->PathOf(0));
+    ASSERT_TRUE(dev);
+    std::thread reader([&] {
+        std::uint8_t buf[64];
+        dev->BulkRead(buf, 64, 60000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(StopsWithin(1000, [&] { bus->Stop(); }, [&] { bus->Unplug(0); }));
+    reader.join();
+}
+
+TEST_F(BusFixture, StopsWithinASecondWhileAClientStopsReadingItsAnswers) {
+    namespace us = platform::usbsim;
+    const int fd = ConnectRaw(path);
+    ASSERT_GE(fd, 0);
+    // Requests until the bus, its answers unread, takes no more.
+    const auto list = us::Writer().U8(static_cast<std::uint8_t>(us::Op::List)).U8(0).Frame();
+    for (int refused = 0, round = 0; refused < 20 && round < 200000; ++round) {
+        if (::send(fd, list.data(), list.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0) {
+            ++refused;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    EXPECT_TRUE(StopsWithin(1000, [&] { bus->Stop(); }, [&] { ::shutdown(fd, SHUT_RDWR); }));
+    ::close(fd);
+}
+
+TEST_F(BusFixture, ASecondBusOnTheSamePathIsRefusedAndTheFirstStaysReachable) {
+    {
+        VirtualUsbBus second(path);
+        second.AddDevice(std::make_shared<InstrumentUsbDevice>(std::make_shared<InstrumentHost>()));
+        std::string error;
+        EXPECT_FALSE(second.Start(&error));
+        EXPECT_NE(error.find("is serving " + path), std::string::npos) << error;
+    }
+    EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+}
+
+TEST(BusSocketPath, AStaleSocketIsReplacedAnyOtherFileIsRefused) {
+    const std::string path = ::testing::TempDir() + "qvsim-path-" + std::to_string(::getpid()) + ".sock";
+    ::unlink(path.c_str());
+    {
+        // A socket nobody listens on, as a qvsim that was killed leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ::close(fd);
+    }
+    std::string error;
+    {
+        VirtualUsbBus bus(path);
+        EXPECT_TRUE(bus.Start(&error)) << error;
+    }
+    EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket outlived its bus";
+
+    std::ofstream(path) << "notes\n";
+    {
+        VirtualUsbBus bus(path);
+        EXPECT_FALSE(bus.Start(&error));
+        EXPECT_NE(error.find("is not a socket"), std::string::npos) << error;
+    }
+    std::string text;
+    std::ifstream(path) >> text;
+    EXPECT_EQ(text, "notes");
+    ::unlink(path.c_str());
 }
 
 TEST(SimBusClient, NoSimulatorFailsQuickly) {

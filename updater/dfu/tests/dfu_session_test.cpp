@@ -54,19 +54,25 @@ TEST_F(DfuSessionTest, ADfuSeBootLoaderIsCountedWithItsTargets) {
     EXPECT_EQ(session_->alternateCount(), 2u);
 }
 
-TEST_F(DfuSessionTest, TwoDevicesShowTheCountTheSecondNameAndTheFirstTargets) {
-    AddBootLoader(QuickBootLoader("UNIT-A"));
+// Each line shows the count, the name of the device listed last and the
+// targets of the device listed first (the one opened and later upgraded).
+TEST_F(DfuSessionTest, TwoDevicesShowTheCountTheLastNameAndTheFirstTargets) {
+    AddBootLoader(QuickBootLoader("UNIT-A"));  // two targets
     sim::DfuBootloaderOptions second = QuickBootLoader("UNIT-B");
     second.description = "Second boot loader";
-    second.targets.push_back({"Internal Flash", 'g', sim::FlashModel::DefaultInternal()});
+    second.targets.push_back({"Internal Flash", 'g', sim::FlashModel::DefaultInternal()});  // one target
     AddBootLoader(std::move(second));
     Start();
+    const auto listed = client_->ListInterfaces(platform::UsbInterfaceClass::Dfu);
+    ASSERT_EQ(listed.size(), 2u);
+    const bool secondListedFirst = listed[0].path.find("UNIT-B") != std::string::npos;
 
     EXPECT_EQ(session_->CountDfuDevices(log_), 2);
-    const std::string line = "Device [2]: Second boot loader, having [2] alternate targets \n";
+    const std::string line = "Device [2]: " + listed[1].description + ", having [" +
+                             (secondListedFirst ? "1" : "2") + "] alternate targets \n";
     EXPECT_THAT(texts_.texts(), ElementsAre(line, line));
-    EXPECT_THAT(session_->devicePath(0), HasSubstr("UNIT-A"));
-    EXPECT_THAT(session_->devicePath(1), HasSubstr("UNIT-B"));
+    EXPECT_EQ(session_->devicePath(0), listed[0].path);
+    EXPECT_EQ(session_->devicePath(1), listed[1].path);
 }
 
 TEST_F(DfuSessionTest, WhatTheDeviceSaysOfItselfDecidesTheMapping) {

@@ -93,8 +93,10 @@ public:
     std::string Description() const override;
     std::string StringDescriptor(std::uint8_t index) override;
     // No bulk endpoints in DFU mode.
-    BusStatus BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) override;
-    BusStatus BulkRead(std::size_t length, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
+    BusStatus BulkWrite(BusClient client, const std::uint8_t* data, std::size_t length,
+                        std::size_t* written) override;
+    BusStatus BulkRead(BusClient client, std::size_t length, unsigned timeoutMs,
+                       std::vector<std::uint8_t>* data) override;
     BusStatus Control(const ControlSetup& setup, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
     // Plugging back restarts the boot loader: dfuIDLE, flash kept.
     void Unplugged() override;

@@ -25,7 +25,8 @@ public:
 
     // Binds, listens and starts serving; false with a reason on failure.
     bool Start(std::string* error);
-    // Closes the listening socket and every connection; waits for the threads.
+    // Closes the listening socket and every connection; waits for the
+    // threads, which end within a poll interval whatever the clients do.
     void Stop();
     // The port actually bound (after Start).
     std::uint16_t port() const { return port_; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qv/sim/connection_threads.h"
+#include "qv/sim/socket_path.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::sim {
@@ -29,8 +30,12 @@ public:
     // one is plugged at a time.)
     int AddDevice(std::shared_ptr<VirtualUsbDevice> device, bool plugged = true);
 
-    // Creates the socket (replacing a stale one) and starts serving.
+    // Creates the socket and starts serving. A stale socket file at the path
+    // is replaced; a live one (another bus) or any other file is refused.
     bool Start(std::string* error);
+    // Ends every connection and waits for its thread, within a poll interval
+    // whatever the clients do (a long bulk read included); removes the socket
+    // file while it is still this bus's own.
     void Stop();
 
     // Takes device `number` off the bus; false for an unknown number.
@@ -57,8 +62,13 @@ private:
     };
 
     void AcceptLoop();
-    void ServeClient(int fd);
-    std::vector<std::uint8_t> Dispatch(const std::vector<std::uint8_t>& payload,
+    void ServeClient(int fd, BusClient client);
+    // The client's connection has ended: the devices drop what they kept for it.
+    void ForgetClient(BusClient client);
+    // A bulk read of up to timeoutMs, ended early when the bus stops.
+    BusStatus ReadUntilStop(VirtualUsbDevice& device, BusClient client, std::size_t length, unsigned timeoutMs,
+                            std::vector<std::uint8_t>* data);
+    std::vector<std::uint8_t> Dispatch(BusClient client, const std::vector<std::uint8_t>& payload,
                                        std::vector<std::pair<std::uint32_t, Handle>>& handles,
                                        std::uint32_t& nextHandle);
     // The device behind a handle, or null when it is gone.
@@ -68,6 +78,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<Slot> slots_;
     int listenFd_ = -1;
+    SocketFileIdentity socketFile_;
+    BusClient nextClient_ = 1;  // accept thread only
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     ConnectionThreads clientThreads_;

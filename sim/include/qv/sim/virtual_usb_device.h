@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,11 @@
 namespace qv::sim {
 
 using BusStatus = platform::usbsim::Status;
+
+// One connection to the bus, that is one host program. Each has its own view
+// of a device's IN endpoint: what the device answers to one program is never
+// read by another.
+using BusClient = std::uint64_t;
 
 struct ControlSetup {
     std::uint8_t requestType = 0;
@@ -40,9 +46,12 @@ public:
     virtual std::string Description() const = 0;
     virtual std::string StringDescriptor(std::uint8_t index) = 0;
 
-    virtual BusStatus BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) = 0;
-    // Waits at most timeoutMs for data; at most `length` bytes of one packet.
-    virtual BusStatus BulkRead(std::size_t length, unsigned timeoutMs, std::vector<std::uint8_t>* data) = 0;
+    virtual BusStatus BulkWrite(BusClient client, const std::uint8_t* data, std::size_t length,
+                                std::size_t* written) = 0;
+    // Waits at most timeoutMs for data for `client`; at most `length` bytes
+    // of one packet.
+    virtual BusStatus BulkRead(BusClient client, std::size_t length, unsigned timeoutMs,
+                               std::vector<std::uint8_t>* data) = 0;
     // `data` holds the OUT data stage on entry and the IN data stage on return.
     virtual BusStatus Control(const ControlSetup& setup, unsigned timeoutMs, std::vector<std::uint8_t>* data) = 0;
 
@@ -50,6 +59,8 @@ public:
     // endpoints, nothing pending).
     virtual void Unplugged() = 0;
     virtual void Plugged() = 0;
+    // The client has left the bus: what the device kept for it goes with it.
+    virtual void ClientLeft(BusClient) {}
 
     // Set by the bus: lets the device take itself off the bus (fault injection).
     void SetSelfUnplug(std::function<void()> unplug) { selfUnplug_ = std::move(unplug); }
@@ -64,7 +75,9 @@ private:
 };
 
 // The simulated instrument on the bus: every bulk OUT chunk is one request,
-// every answer is queued on the IN endpoint in packets of up to 64 bytes.
+// every answer is queued on the IN endpoint in packets of up to 64 bytes,
+// for the client that asked. A client's queue is bounded: answers it never
+// reads make room for newer ones (the oldest go first).
 class InstrumentUsbDevice : public VirtualUsbDevice {
 public:
     explicit InstrumentUsbDevice(std::shared_ptr<InstrumentHost> host);
@@ -73,13 +86,21 @@ public:
     std::string PathStem() const override;
     std::string Description() const override;
     std::string StringDescriptor(std::uint8_t index) override;
-    BusStatus BulkWrite(const std::uint8_t* data, std::size_t length, std::size_t* written) override;
-    BusStatus BulkRead(std::size_t length, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
+    BusStatus BulkWrite(BusClient client, const std::uint8_t* data, std::size_t length,
+                        std::size_t* written) override;
+    BusStatus BulkRead(BusClient client, std::size_t length, unsigned timeoutMs,
+                       std::vector<std::uint8_t>* data) override;
     BusStatus Control(const ControlSetup& setup, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
     void Unplugged() override;
     void Plugged() override;
+    void ClientLeft(BusClient client) override;
 
     InstrumentHost& host() { return *host_; }
+
+    // Packets kept for one client that has not read them.
+    static constexpr std::size_t kMaxPendingPackets = 64;
+    // Packets waiting, for all clients together (tests).
+    std::size_t PendingPackets();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -93,7 +114,7 @@ private:
     std::shared_ptr<InstrumentHost> host_;
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::deque<Packet> in_;
+    std::map<BusClient, std::deque<Packet>> pending_;
     bool gone_ = false;
 };
 
