@@ -6,7 +6,9 @@
  * of 32 device slots, index 0 to 31; a slot reaches its instrument over USB
  * (the default) or TCP (dsoQVConnectType, dsoQVSetNetinfo). Only the low 16
  * bits of the index count (the parameter is 16 bits wide); an index of 32 or
- * more gives the export's failure value and touches nothing.
+ * more gives the export's failure value and touches nothing (no buffer of the
+ * caller is written). ddsSDKSetBurstNum and ddsSDKSetWavePhase, which never
+ * fail and keep nothing, give their fixed answer for any index.
  *
  * Results. Small signed integers: 0 means failure, positive values are counts,
  * flags or the value read. Many exports have a last "set" argument: 0 selects
@@ -17,6 +19,11 @@
  * device must not overlap; calls for different devices may run on different
  * threads. The caller owns every buffer it passes; no pointer is kept after a
  * call returns.
+ *
+ * Time limits. Every wait on an instrument is bounded: over USB each 64-byte
+ * piece waits at most the slot's wait limit (1000 ms); over TCP a connect
+ * waits at most 1 s, a receive 400 ms and a send 1000 ms, and a waveform frame
+ * read as a whole is limited (see dsoQVGetSourceData).
  *
  * Diagnostics. Free-text diagnostic lines go to stderr when the environment
  * variable QV_DEBUG is 1. A few conditions are shown to the user as a message
@@ -52,7 +59,11 @@ extern "C" {
  * one listed last is taken), opens it and closes it again. Trying indexes 0,
  * 1, 2 ... in turn spreads several attached instruments over successive slots.
  * TCP slot: connects the slot's link (1 s limit) to the address given with
- * dsoQVSetNetinfo; a link that was marked broken is rebuilt first.
+ * dsoQVSetNetinfo; a link that was marked broken is rebuilt first. A
+ * connection whose handshake is still under way when the second is over
+ * counts as made (result 1); if it never completes, the first command on it
+ * fails at once and the next dsoQVDeviceConnect starts over. After a refused
+ * or failed connect the next call tries afresh.
  * Returns 1 when the instrument was reached, else 0.
  */
 QVHARD_API int16_t dsoQVDeviceConnect(uint16_t dev);
@@ -75,7 +86,8 @@ QVHARD_API int16_t dsoQVSetNetinfo(uint16_t dev, uint32_t address, uint16_t port
 /*
  * Copies the slot's USB interface path and a terminating NUL into `out`, which
  * must hold 512 bytes, and returns the number of characters copied (0 and an
- * empty string when the slot has found no instrument). Does not search.
+ * empty string when the slot has found no instrument). Does not search. A
+ * NULL `out` gives 0.
  */
 QVHARD_API int32_t dsoGetDevPath(uint16_t dev, char* out);
 
@@ -155,7 +167,8 @@ QVHARD_API int16_t dsoDeviceName(uint16_t dev, char* text, uint32_t mode);
  * 3 read the pressed keys into `keys` (64 bytes): all 64 are cleared, then
  * keys[k] = 1 for each key the instrument reports, key number v = 1..19 at
  * k = 4*((v-1)/4) + 3 - (v-1)%4 (groups of four in reverse order; position
- * 16 is never set). Returns 64, or 0 on failure (keys untouched).
+ * 16 is never set). Returns 64, or 0 on failure (keys untouched; also for a
+ * NULL keys in operation 3, which sends nothing).
  */
 QVHARD_API int16_t dsoSetButtonTest(uint16_t dev, uint32_t mode, uint8_t* keys);
 
@@ -174,7 +187,7 @@ QVHARD_API int16_t dsoDeviceSN(uint16_t dev, char* text, uint32_t mode);
  * Copies the ARM firmware version text (at most 32 characters, WITHOUT a
  * terminating NUL) into `text` and returns its length; a version text longer
  * than 32 characters counts as empty. Pass at least 33 zeroed bytes. Returns
- * 0 on failure (text untouched).
+ * 0 on failure (text untouched; also for a NULL text, which sends nothing).
  */
 QVHARD_API int32_t dsoGetArmVersion(uint16_t dev, char* text);
 
@@ -217,7 +230,8 @@ QVHARD_API int16_t dsoClearBuffer(uint16_t dev);
  * fixed point, value * 1024 + 0.5 truncated toward zero (the first value of
  * kind 1: its magnitude * 10000 with a separate sign). Values outside the
  * 32-bit range saturate and NaN travels as 0. Returns the request's size (21,
- * 10, 7, 7 or 13) once sent, else 0.
+ * 10, 7, 7 or 13) once sent, else 0 (also for a NULL values with kinds 0 to 3,
+ * which sends nothing).
  */
 QVHARD_API int16_t dsoWriteDeviceCali(uint16_t dev, const float* values, uint16_t type);
 
@@ -240,7 +254,8 @@ QVHARD_API int16_t dsoGetDeviceCali(uint16_t dev, float* values, uint16_t type);
  * the instrument reports (0..255), or 0 on failure (block may be partly
  * filled). `block` must hold 255 bytes: the instrument's length byte decides
  * how much is written (at least 40 bytes, even for a length of 0). Between the
- * reads of packets 2, 3 ... the call waits 100 ms each.
+ * reads of packets 2, 3 ... the call waits 100 ms each. A NULL block gives 0
+ * and sends nothing.
  */
 QVHARD_API int16_t dsoZeroCali(uint16_t dev, uint8_t* block, uint32_t taggedLength);
 
@@ -318,7 +333,7 @@ QVHARD_API int32_t ddsSDKSetOptions(uint16_t dev, uint32_t option);
  */
 QVHARD_API int16_t ddsSDKDownload(uint16_t dev, uint16_t number, const float* samples);
 
-/* Accepted and ignored: return 1 and 1.0 and do nothing else. */
+/* Accepted and ignored: return 1 and 1.0 (for any index) and do nothing else. */
 QVHARD_API int16_t ddsSDKSetBurstNum(uint16_t dev, uint32_t count);
 QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
 
@@ -351,7 +366,8 @@ QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
  *
  * After dsoQVScopeAutoSet the instrument is busy: the next setting command
  * for that device first sleeps 500 ms, then retries its send until the
- * instrument takes it, and gives up (result 0) 20 s after it started.
+ * instrument takes it, pausing 50 ms between attempts, and gives up (result
+ * 0) 20 s after it started.
  */
 
 /* Channel on (1) or off (0); any nonzero low byte of `on` means on. */
@@ -456,7 +472,10 @@ QVHARD_API uint32_t dsoQVSetMeasureItem(uint16_t dev, int16_t channel, uint32_t 
 /*
  * The result of one item (an item value, 1 << bit) of `channel` from the last
  * frame that measured it: 0.0 when the item is not in the channel's mask,
- * when it has not been measured yet, or when `channel` is above 1.
+ * when it has not been measured yet, or when `channel` is above 1. Each frame
+ * rewrites the result records from their start (channel 1's, then channel
+ * 2's), so an older result survives only as long as no later frame wrote
+ * over its place; one that was written over also reads 0.0.
  */
 QVHARD_API double dsoQVGetMeasureResult(uint16_t dev, uint16_t channel, uint32_t item);
 
@@ -502,7 +521,10 @@ QVHARD_API void dsoQVGetGetMeasure(uint16_t dev, double* table);
  * partial data), when `len` does not fit, or when an enabled channel's array
  * is NULL. Over USB a frame takes 19 (one channel) or 38 exchanges of 64
  * bytes; while the instrument has no frame yet the read asks again every
- * 100 ms for up to 2 s. Over TCP it takes one exchange.
+ * 100 ms for up to 2 s. Over TCP it takes one exchange. However the
+ * instrument paces its answers, a frame read gives up (result 0) after 3 s
+ * plus 1 ms per sample byte: 4.2 s with one channel, 5.4 s with two (the
+ * transfer under way then still ends within its own limit).
  */
 QVHARD_API int16_t dsoQVGetSourceData(uint16_t dev, int16_t* ch1, int16_t* ch2, uint32_t len);
 
@@ -510,7 +532,8 @@ QVHARD_API int16_t dsoQVGetSourceData(uint16_t dev, int16_t* ch1, int16_t* ch2, 
  * dsoQVGetSourceData converted to volts: each enabled channel's array (len
  * floats) receives (sample - (255 - position)) x volts per division / 32.
  * Returns 1, or 0 when no channel is enabled, len is 0, an enabled channel's
- * array is NULL, or the frame read fails. Usually len = 1200.
+ * array is NULL, len does not fit the interpolation (see dsoQVGetSourceData),
+ * or the frame read fails. Usually len = 1200.
  */
 QVHARD_API int16_t dsoQVGetRealData(uint16_t dev, float* ch1, float* ch2, uint32_t len);
 

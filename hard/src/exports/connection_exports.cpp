@@ -41,11 +41,10 @@ QVHARD_API int16_t dsoQVSetNetinfo(uint16_t dev, uint32_t address, uint16_t port
 }
 
 QVHARD_API int32_t dsoGetDevPath(uint16_t dev, char* out) {
-    if (out == nullptr) {
-        return 0;
-    }
-    out[0] = '\0';
     return DeviceExport<int32_t>(dev, 0, [&]() -> int32_t {
+        if (out == nullptr) {
+            return 0;
+        }
         const char* path = Slot(dev).devicePath;
         const std::size_t length = strnlen(path, kDevicePathCapacity - 1);
         std::memcpy(out, path, length);

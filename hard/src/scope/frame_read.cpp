@@ -26,6 +26,11 @@ bool ReadOverUsb(std::uint16_t dev, std::uint32_t frameBytes, FrameWindow window
     const std::uint32_t chunks = (frameBytes + kUsbChunkBytes - 1) / kUsbChunkBytes;
     const std::uint32_t start = platform::TickCount();
     for (std::uint32_t i = 0; i < chunks;) {
+        if (platform::TickCount() - start >= FrameReadLimitMs(frameBytes)) {
+            platform::DebugPrintf("Frame read given up after %u ms at chunk %u\n",
+                                  static_cast<unsigned>(FrameReadLimitMs(frameBytes)), static_cast<unsigned>(i + 1));
+            return false;
+        }
         const std::uint32_t offset = i * kUsbChunkBytes;
         const std::uint32_t length =
             frameBytes - offset < kUsbChunkBytes ? frameBytes - offset : static_cast<std::uint32_t>(kUsbChunkBytes);
@@ -56,7 +61,8 @@ bool ReadOverTcp(std::uint16_t dev, std::uint32_t frameBytes, FrameWindow window
     link.Drain();
     std::array<std::uint8_t, wire::kPacketSize> request = EncodeFrameRequest(wire::kTcpStartByte, window);
     // One header byte precedes the samples.
-    const std::int32_t received = link.Exchange(request.data(), wire::kStandardLength, frameBytes + 1, acq, 0);
+    const std::int32_t received =
+        link.Exchange(request.data(), wire::kStandardLength, frameBytes + 1, acq, 0, FrameReadLimitMs(frameBytes));
 
     const std::uint32_t now = platform::TickCount();
     platform::DebugPrintf("Speed %f/s\n", 1000.0 / static_cast<double>(now - start));

@@ -13,6 +13,18 @@ inline constexpr std::size_t kAcqClearedBytes = 24576;
 inline constexpr std::uint32_t kNotReadyLimitMs = 2000;
 inline constexpr std::uint32_t kNotReadyPauseMs = 100;
 
+// However the instrument paces its answers, a whole frame read gives up after
+// a base (time to prepare the frame, the not-ready answers over USB included)
+// plus 1 ms per sample byte: 4.2 s for one channel, 5.4 s for two. It then
+// fails as a short frame does. Over TCP the receive under way at the limit may
+// still take up to the link's receive time-out; over USB the chunk under way
+// its transfer limits.
+inline constexpr std::uint32_t kFrameReadBaseMs = 3000;
+inline constexpr std::uint32_t kFrameReadMsPerByte = 1;
+constexpr std::uint32_t FrameReadLimitMs(std::uint32_t frameBytes) {
+    return kFrameReadBaseMs + frameBytes * kFrameReadMsPerByte;
+}
+
 // Reads one frame for the enabled channels of the cached settings and unpacks
 // 1200 samples into the array of each enabled channel (a disabled channel's
 // array is not touched and may be null). Over USB in 64-byte chunks, over TCP

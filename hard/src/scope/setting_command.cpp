@@ -21,6 +21,7 @@ bool SendAfterAutoSet(std::uint16_t dev, std::uint8_t* packet) {
     for (;;) {
         if (platform::TickCount() - start >= kAutoSetLimitMs) return false;
         if (SendRequest(dev, packet, wire::kStandardLength) > 0) return true;
+        platform::SleepMs(kAutoSetRetryPauseMs);
     }
 }
 

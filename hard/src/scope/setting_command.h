@@ -8,9 +8,11 @@ namespace qv::hard {
 
 // After an autoset the instrument is busy: the next setting command sleeps
 // this long, then retries its send until the limit (counted from before the
-// sleep) has passed.
+// sleep) has passed, pausing between attempts (a slot without an instrument
+// fails each send at once, and would otherwise spin for the whole limit).
 inline constexpr std::uint32_t kAutoSetSettleMs = 500;
 inline constexpr std::uint32_t kAutoSetLimitMs = 20000;
+inline constexpr std::uint32_t kAutoSetRetryPauseMs = 50;
 
 // Sends setting `number` with the low `width` bytes of `value` (set mode,
 // write != 0) or asks for its current value (query mode). On success *out

@@ -75,6 +75,10 @@ bool TcpLink::EnsureSocket() {
     if (state_ & SocketOpen) {
         return true;
     }
+    return OpenSocket();
+}
+
+bool TcpLink::OpenSocket() {
     socket_ = CreateTcpSocket();
     if (socket_ == kInvalidSocket) {
         DebugOutput("socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) Faild");
@@ -84,7 +88,15 @@ bool TcpLink::EnsureSocket() {
     // Set on every new socket, also when the recorded value is already 400.
     SetSocketReceiveTimeout(socket_, kReceiveTimeoutMs);
     receiveTimeoutMs_ = kReceiveTimeoutMs;
+    SetSocketSendTimeout(socket_, kSendTimeoutMs);
     return true;
+}
+
+void TcpLink::ReplaceFailedSocket() {
+    platform::CloseSocket(socket_);
+    socket_ = kInvalidSocket;
+    state_ &= ~SocketOpen;
+    OpenSocket();
 }
 
 bool TcpLink::Connect() {
@@ -113,6 +125,9 @@ bool TcpLink::Connect() {
         if (!IsWouldBlock(error)) {
             DebugPrintf("Connected:%d,%d,%d,%d:%d  Failed!! with other error %d\n", Octet(address_, 0),
                         Octet(address_, 1), Octet(address_, 2), Octet(address_, 3), static_cast<int>(port_), error);
+            // A POSIX socket whose connect failed only fails again; the next
+            // attempt needs a new one.
+            ReplaceFailedSocket();
             return false;
         }
         // Still in progress when the second is over: counted as established;
@@ -165,15 +180,23 @@ std::int32_t TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
 }
 
 std::int32_t TcpLink::Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
-                               std::uint8_t* buffer, std::uint32_t /*spare*/) {
+                               std::uint8_t* buffer, std::uint32_t /*spare*/, std::uint32_t limitMs) {
     if (!Usable()) {
         return 0;
     }
     if (Send(request, requestLength) == 0) {
         return 0;
     }
+    const std::uint32_t sent = TickCount();
     std::uint32_t received = 0;
     while (received < expected) {
+        // Each receive waits anew, so a peer that trickles its bytes would
+        // otherwise hold the exchange for as long as it likes.
+        if (limitMs != kNoLimit && TickCount() - sent >= limitMs) {
+            DebugPrintf("Exchange given up after %u ms: %u of %u bytes\n", static_cast<unsigned>(limitMs),
+                        static_cast<unsigned>(received), static_cast<unsigned>(expected));
+            break;
+        }
         const long got = ReceiveOnce(socket_, buffer + received, expected - received);
         if (got <= 0) {
             DebugPrintf("recv failed>>>>>>>>>>>>>>>>>>>>>>>>>.: %d\n", got < 0 ? LastSocketError() : 0);

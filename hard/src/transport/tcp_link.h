@@ -7,6 +7,12 @@
 // and Connected; Broken does not stop traffic by itself. (WinsockStarted has no
 // system start-up behind it here: it is set on first use.)
 //
+// Every wait on the socket is bounded: a receive by the receive time-out, a
+// send by the send time-out, and a send on a connection whose handshake never
+// finished fails at once (see qv/platform/socket.h). A connect that fails
+// leaves a fresh socket behind, since a socket whose connect failed cannot be
+// connected again.
+//
 // Calls for one link must not overlap. Every operation reports failure through
 // its result only; diagnostic lines go to the debug output.
 #pragma once
@@ -28,6 +34,7 @@ public:
 
     static constexpr std::uint16_t kReceiveTimeoutMs = 400;
     static constexpr std::uint16_t kDrainTimeoutMs = 1;
+    static constexpr unsigned kSendTimeoutMs = 1000;
     static constexpr unsigned kConnectWaitMs = 1000;
     static constexpr std::uint32_t kSendGapMs = 16;
     static constexpr std::uint32_t kDrainBufferSize = 6144;
@@ -52,10 +59,13 @@ public:
     // Bytes received (0 when the peer closed), or 0 on error or time-out.
     std::int32_t Receive(std::uint8_t* buffer, std::uint32_t capacity);
     // Sends `request`, then receives until `expected` bytes have arrived in
-    // `buffer` (which holds at least that many) or a receive fails or returns
-    // nothing. Returns the number of bytes received. `spare` is not used.
+    // `buffer` (which holds at least that many), a receive fails or returns
+    // nothing, or `limitMs` have passed since the send (kNoLimit: no such
+    // limit). A receive under way at the limit still ends within the receive
+    // time-out. Returns the number of bytes received. `spare` is not used.
+    static constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
     std::int32_t Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
-                          std::uint8_t* buffer, std::uint32_t spare);
+                          std::uint8_t* buffer, std::uint32_t spare, std::uint32_t limitMs);
     // Throws away whatever is waiting: one receive with a 1 ms time-out. The
     // byte count, 0 when the peer closed, -1 when nothing came or it failed;
     // 0 without receiving when not connected.
@@ -77,6 +87,8 @@ private:
     bool Usable() const { return Has(WinsockStarted | SocketOpen | AddressSet | Connected); }
     void MarkBrokenIfSilent(std::uint32_t limitMs);
     void CloseSocket();
+    bool OpenSocket();
+    void ReplaceFailedSocket();
 
     platform::SocketHandle socket_ = platform::kInvalidSocket;
     std::uint32_t address_ = 0;

@@ -133,7 +133,7 @@ TEST(DeviceIndex, IndexesBeyondTheTableAreRejectedWithFailure) {
         EXPECT_EQ(dsoQVDeviceConnect(dev), 0);
         char out[512] = "junk";
         EXPECT_EQ(dsoGetDevPath(dev, out), 0);
-        EXPECT_EQ(out[0], '\0');
+        EXPECT_STREQ(out, "junk");
         std::uint8_t packet[64] = {};
         EXPECT_EQ(SendRequest(dev, packet, 10), 0);
         EXPECT_EQ(ReadReply(dev, packet, 64), 0);

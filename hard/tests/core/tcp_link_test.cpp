@@ -13,6 +13,7 @@
 #include "loopback_peer.h"
 #include "qv/platform/debug_output.h"
 #include "qv/platform/fake_clock.h"
+#include "silent_listener.h"
 #include "transport/tcp_link.h"
 #include "usb_instrument_setup.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 using platform::FakeClock;
 using test::LoopbackPeer;
+using test::SilentListener;
 using test::SlotReset;
 using Clock = std::chrono::steady_clock;
 
@@ -114,6 +116,65 @@ TEST(TcpLink, RefusedConnectionFailsWithItsErrorAndKeepsTheSocket) {
     EXPECT_FALSE(Link(kDev).Has(TcpLink::Connected));
 }
 
+TEST(TcpLink, AfterARefusedConnectTheFirstAttemptOnAListeningPeerSucceeds) {
+    SlotReset reset;
+    std::uint16_t port;
+    {
+        LoopbackPeer gone;
+        port = gone.port();
+    }
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, LoopbackPeer::kAddress, port), 1);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 0);
+    LoopbackPeer back(LoopbackPeer::kAddress, port);
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 1);
+    EXPECT_TRUE(back.WaitForAccepted(1));
+    std::uint8_t request[64] = {0, 10, 3, 1, 12};
+    EXPECT_EQ(SendRequest(kDev, request, 10), 1);
+    EXPECT_TRUE(back.WaitForRequests(1));
+}
+
+// A peer whose accept queue is full drops the SYN: the handshake is still under
+// way when the connect's second is over.
+TEST(TcpLink, UnfinishedHandshakeCountsAsConnectedButItsTrafficFailsAtOnce) {
+    SlotReset reset;
+    SilentListener listener;
+    ASSERT_TRUE(listener.FillBacklog());
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, LoopbackPeer::kAddress, listener.port()), 1);
+    auto start = Clock::now();
+    EXPECT_EQ(dsoQVDeviceConnect(kDev), 1);
+    EXPECT_GE(MsSince(start), 950);
+    TcpLink& link = Link(kDev);
+    EXPECT_TRUE(link.Has(TcpLink::Connected));
+
+    std::uint8_t request[64] = {0, 10, 3, 1, 12};
+    start = Clock::now();
+    EXPECT_EQ(SendRequest(kDev, request, 10), 0);
+    EXPECT_LT(MsSince(start), 1000);  // not the minutes of the kernel's SYN retries
+    EXPECT_TRUE(link.Has(TcpLink::Broken));  // nothing was ever received
+    std::uint8_t buffer[64];
+    start = Clock::now();
+    EXPECT_EQ(link.Exchange(request, 10, 64, buffer, 0, TcpLink::kNoLimit), 0);
+    EXPECT_EQ(link.Receive(buffer, 64), 0);
+    EXPECT_LT(MsSince(start), 1000);
+}
+
+TEST(TcpLink, SendToAPeerThatNeverReadsEndsWithinTheSendTimeout) {
+    SlotReset reset;
+    SilentListener listener;  // the link's connection is the one it queues
+    ASSERT_EQ(dsoQVConnectType(kDev, 1, 1), 1);
+    ASSERT_EQ(dsoQVSetNetinfo(kDev, LoopbackPeer::kAddress, listener.port()), 1);
+    ASSERT_EQ(dsoQVDeviceConnect(kDev), 1);
+    // Far more than the socket buffers of both ends hold.
+    std::vector<std::uint8_t> bulk(64u << 20, 0);
+    TcpLink& link = Link(kDev);
+    // Without a send time-out this would block for as long as the peer lives.
+    const auto start = Clock::now();
+    EXPECT_EQ(link.Send(bulk.data(), static_cast<std::uint32_t>(bulk.size())), 1);  // a part went out
+    EXPECT_GE(MsSince(start), static_cast<long>(TcpLink::kSendTimeoutMs) - 50);
+}
+
 TEST(TcpLink, ConnectThatFailsOutrightIsNotTakenForEstablished) {
     SlotReset reset;
     DebugLines debug;
@@ -153,7 +214,7 @@ TEST(TcpLink, WithoutConnectionNothingIsSentAndByteZeroIsKept) {
     std::uint8_t buffer[64];
     TcpLink& link = Link(kDev);
     EXPECT_EQ(link.Receive(buffer, 64), 0);
-    EXPECT_EQ(link.Exchange(request, 10, 5, buffer, 0), 0);
+    EXPECT_EQ(link.Exchange(request, 10, 5, buffer, 0, TcpLink::kNoLimit), 0);
     EXPECT_EQ(request[0], 0x07);
     EXPECT_EQ(link.Drain(), 0);
     EXPECT_EQ(link.state(), TcpLink::AddressSet);
@@ -261,7 +322,7 @@ TEST(TcpLink, ExchangeGathersTheExpectedBytesOverSeveralReceives) {
     peer.QueueReply(frame);
     std::uint8_t request[64] = {0, 10, 0, 1, 0x16};
     std::vector<std::uint8_t> buffer(3000);
-    EXPECT_EQ(Link(kDev).Exchange(request, 10, 3000, buffer.data(), 0), 3000);
+    EXPECT_EQ(Link(kDev).Exchange(request, 10, 3000, buffer.data(), 0, TcpLink::kNoLimit), 3000);
     EXPECT_EQ(buffer, frame);
     EXPECT_EQ(request[0], 0x55);
 }
@@ -274,7 +335,7 @@ TEST(TcpLink, PeerClosingDuringExchangeReturnsWhatArrived) {
     peer.QueueReplyAndClose(std::vector<std::uint8_t>(30, 0x5A));
     std::uint8_t request[64] = {0, 10, 0, 1, 0x16};
     std::vector<std::uint8_t> buffer(200, 0);
-    EXPECT_EQ(Link(kDev).Exchange(request, 10, 200, buffer.data(), 0), 30);
+    EXPECT_EQ(Link(kDev).Exchange(request, 10, 200, buffer.data(), 0, TcpLink::kNoLimit), 30);
     EXPECT_EQ(buffer[29], 0x5A);
     EXPECT_EQ(buffer[30], 0);
 }

@@ -1,11 +1,14 @@
 // Reading a frame over the fake USB bus and the loopback TCP peer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "QVHardDll.h"
 #include "core/device_table.h"
+#include "qv/platform/clock.h"
 #include "qv/platform/fake_clock.h"
 #include "scope/frame_read.h"
 #include "scope_test_support.h"
@@ -164,6 +167,22 @@ TEST(ReadScopeFrame, ShortChunksFailWithoutWritingPastTheBuffers) {
     }
 }
 
+TEST(ReadScopeFrame, UsbInstrumentTooSlowForTheFrameDeadlineFails) {
+    UsbInstrumentSetup usb(0);
+    platform::FakeClock clock;
+    // Each chunk comes well within the transfer limit, but 19 of them take 5.7 s.
+    usb.instrument().SetResponder([&clock](platform::FakeInstrument& self, const Bytes& request) {
+        clock.Advance(300);
+        self.QueueReply(Bytes(request[0] == 19 ? 48 : 64, 128));
+    });
+    Configure(0, true, false, 0.5f, 3);
+    std::vector<std::int16_t> a(1200);
+    EXPECT_EQ(ReadScopeFrame(0, a.data(), nullptr), 0);
+    // 14 chunks take the 4200 ms of a one-channel frame; the 15th is not asked for.
+    EXPECT_EQ(FrameReadLimitMs(1200), 4200u);
+    EXPECT_EQ(usb.instrument().WrittenChunks().size(), 14u);
+}
+
 class TcpFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -217,6 +236,32 @@ TEST_F(TcpFrame, AShortFrameFailsAndIsCounted) {
     EXPECT_EQ(TcpFrameStats().failures, before.failures + 1);
     bool reported = false;
     for (const std::string& l : lines.Lines()) reported = reported || l.rfind("Read  1200,  actually 700  Error", 0) == 0;
+    EXPECT_TRUE(reported);
+}
+
+std::atomic<std::uint32_t> g_ticks{0};
+
+TEST_F(TcpFrame, ATricklingInstrumentIsGivenUpAtTheFrameDeadline) {
+    test::DebugLines lines;
+    *frame = Bytes(1200, 128);
+    peer.SetResponder(test::TcpFrameResponder(frame));
+    peer.SetTrickle(2);
+    Configure(dev, true, false, 0.5f, 8);
+    std::vector<std::int16_t> a(1200);
+    const TcpFrameStatistics before = TcpFrameStats();
+    // Every look at the clock finds 50 ms passed, far more than the peer's pace.
+    g_ticks = 100000;
+    platform::OverrideTickSource([] { return g_ticks += 50; });
+    const std::uint32_t start = g_ticks;
+    const std::int16_t result = ReadScopeFrame(dev, a.data(), nullptr);
+    const std::uint32_t took = g_ticks - start;
+    platform::OverrideTickSource(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(TcpFrameStats().failures, before.failures + 1);
+    EXPECT_GE(took, FrameReadLimitMs(1200));
+    EXPECT_LT(took, FrameReadLimitMs(1200) + 500);
+    bool reported = false;
+    for (const std::string& l : lines.Lines()) reported = reported || l.rfind("Read  1200,  actually ", 0) == 0;
     EXPECT_TRUE(reported);
 }
 

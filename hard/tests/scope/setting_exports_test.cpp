@@ -210,11 +210,38 @@ TEST(ScopeAutoSet, GivesUpWhenTheInstrumentTakesNothingForTwentySeconds) {
     const std::uint32_t start = g_ticks;
     EXPECT_EQ(dsoQVSetTimeDiv(0, 3, 1), 0);
     EXPECT_EQ(Slot(0).scope.timeDiv, 0);  // the decoding of a failed exchange
-    EXPECT_EQ(g_sleeps, (std::vector<std::uint32_t>{500}));
+    ASSERT_FALSE(g_sleeps.empty());
+    EXPECT_EQ(g_sleeps.front(), 500u);
     EXPECT_GE(g_ticks - start, 20000u);
     EXPECT_LT(g_ticks - start, 20000u + 2 * 700);
     platform::OverrideTickSource(nullptr);
     platform::OverrideSleep(nullptr);
+}
+
+TEST(ScopeAutoSet, WaitForAnAbsentInstrumentSleepsBetweenAttempts) {
+    UsbInstrumentSetup usb(0);
+    // A send to an unplugged instrument fails at once: only sleeping makes time pass.
+    g_ticks = 5000;
+    g_sleeps.clear();
+    platform::OverrideTickSource([] { return ++g_ticks; });
+    platform::OverrideSleep([](std::uint32_t ms) {
+        g_sleeps.push_back(ms);
+        g_ticks += ms;
+    });
+    usb.bus().Unplug(usb.instrumentPtr());
+    EXPECT_EQ(dsoQVScopeAutoSet(0), 0);
+    const std::uint32_t start = g_ticks;
+    EXPECT_EQ(dsoQVSetTimeDiv(0, 3, 1), 0);
+    const std::uint32_t waited = g_ticks - start;
+    std::uint32_t slept = 0;
+    for (const std::uint32_t ms : g_sleeps) slept += ms;
+    platform::OverrideTickSource(nullptr);
+    platform::OverrideSleep(nullptr);
+    EXPECT_GE(waited, kAutoSetLimitMs);
+    // Nearly all of the 20 s is spent asleep, not polling.
+    EXPECT_GE(slept, kAutoSetLimitMs - 1000);
+    EXPECT_EQ(g_sleeps.front(), kAutoSetSettleMs);
+    EXPECT_EQ(g_sleeps.back(), kAutoSetRetryPauseMs);
 }
 
 TEST(ScopeSettingExports, QueryOverTcpGoesThroughTheLink) {

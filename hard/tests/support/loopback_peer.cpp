@@ -12,15 +12,17 @@
 
 namespace qv::hard::test {
 
-LoopbackPeer::LoopbackPeer(std::uint32_t address) {
+LoopbackPeer::LoopbackPeer(std::uint32_t address, std::uint16_t port) {
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listen_ < 0) {
         throw std::runtime_error("loopback peer: socket");
     }
+    const int reuse = 1;
+    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(address);
-    addr.sin_port = 0;
+    addr.sin_port = htons(port);
     socklen_t size = sizeof addr;
     if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 4) != 0 ||
         ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
@@ -54,6 +56,8 @@ void LoopbackPeer::SetResponder(Responder responder) {
     std::lock_guard lock(mutex_);
     responder_ = std::move(responder);
 }
+
+void LoopbackPeer::SetTrickle(unsigned intervalMs) { trickleMs_ = intervalMs; }
 
 bool LoopbackPeer::SendUnasked(const Bytes& bytes) {
     std::lock_guard lock(mutex_);
@@ -124,16 +128,34 @@ void LoopbackPeer::HandleData(const std::uint8_t* data, std::size_t size) {
         if (responder) {
             action.reply = responder(request);
         }
+        SendReply(action.reply);
         std::lock_guard lock(mutex_);
-        if (conn_ >= 0 && !action.reply.empty()) {
-            ::send(conn_, action.reply.data(), action.reply.size(), MSG_NOSIGNAL);
-        }
         if (conn_ >= 0 && action.close) {
             ::close(conn_);
             conn_ = -1;
             pending_.clear();
             return;
         }
+    }
+}
+
+// Only this thread changes conn_, so it reads it without the lock; the lock
+// keeps a trickle from holding up the test's own calls.
+void LoopbackPeer::SendReply(const Bytes& reply) {
+    if (conn_ < 0 || reply.empty()) {
+        return;
+    }
+    const unsigned interval = trickleMs_;
+    if (interval == 0) {
+        std::lock_guard lock(mutex_);
+        ::send(conn_, reply.data(), reply.size(), MSG_NOSIGNAL);
+        return;
+    }
+    for (std::size_t i = 0; i < reply.size() && !stop_; ++i) {
+        if (::send(conn_, &reply[i], 1, MSG_NOSIGNAL) != 1) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(interval));
     }
 }
 

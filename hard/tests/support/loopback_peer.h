@@ -15,6 +15,7 @@
 // request). Each request takes the next queued action: a reply to send, or a
 // reply followed by closing the connection; with nothing queued the responder
 // (if any) is asked, else the peer stays silent. Every byte received is kept.
+// With SetTrickle(ms) replies go out one byte at a time, `ms` apart.
 #pragma once
 
 #include <atomic>
@@ -36,8 +37,9 @@ public:
 
     static constexpr std::uint32_t kAddress = 0x7F000001;  // 127.0.0.1, first octet high
 
-    // Listens on `address` (any 127.x.y.z works on Linux), ephemeral port.
-    explicit LoopbackPeer(std::uint32_t address = kAddress);
+    // Listens on `address` (any 127.x.y.z works on Linux) and `port`; port 0
+    // picks an ephemeral one.
+    explicit LoopbackPeer(std::uint32_t address = kAddress, std::uint16_t port = 0);
     ~LoopbackPeer();
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
@@ -48,6 +50,7 @@ public:
     // Sends `partial` in answer to the next request, then closes the connection.
     void QueueReplyAndClose(Bytes partial);
     void SetResponder(Responder responder);
+    void SetTrickle(unsigned intervalMs);
     // Sends bytes now on the current connection, unasked (false when none).
     bool SendUnasked(const Bytes& bytes);
 
@@ -65,6 +68,7 @@ private:
     };
     void Run();
     void HandleData(const std::uint8_t* data, std::size_t size);
+    void SendReply(const Bytes& reply);
 
     int listen_ = -1;
     int conn_ = -1;  // touched by the peer thread, and by SendUnasked under mutex_
@@ -78,6 +82,7 @@ private:
     std::vector<Bytes> requests_;
     Bytes received_;
     int accepted_ = 0;
+    std::atomic<unsigned> trickleMs_{0};
     std::thread thread_;
 };
 

@@ -16,6 +16,25 @@ thread_local int t_lastError = 0;
 
 void NoteErrno() { t_lastError = errno; }
 
+bool SetTimeoutOption(SocketHandle s, int option, unsigned ms) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(ms / 1000u);
+    tv.tv_usec = static_cast<suseconds_t>((ms % 1000u) * 1000u);
+    if (::setsockopt(s, SOL_SOCKET, option, &tv, sizeof tv) != 0) {
+        NoteErrno();
+        return false;
+    }
+    return true;
+}
+
+// Only an established connection (or one the peer has begun to close) has a
+// peer name; a handshake under way or a failed one has none (ENOTCONN).
+bool IsEstablished(SocketHandle s) {
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    return ::getpeername(s, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
 }  // namespace
 
 int LastSocketError() { return t_lastError; }
@@ -33,16 +52,8 @@ SocketHandle CreateTcpSocket() {
     return s;
 }
 
-bool SetSocketReceiveTimeout(SocketHandle s, unsigned ms) {
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(ms / 1000u);
-    tv.tv_usec = static_cast<suseconds_t>((ms % 1000u) * 1000u);
-    if (::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
-        NoteErrno();
-        return false;
-    }
-    return true;
-}
+bool SetSocketReceiveTimeout(SocketHandle s, unsigned ms) { return SetTimeoutOption(s, SO_RCVTIMEO, ms); }
+bool SetSocketSendTimeout(SocketHandle s, unsigned ms) { return SetTimeoutOption(s, SO_SNDTIMEO, ms); }
 
 bool SetSocketNonBlocking(SocketHandle s, bool nonBlocking) {
     const int flags = ::fcntl(s, F_GETFL, 0);
@@ -102,6 +113,10 @@ bool WaitConnected(SocketHandle s, unsigned ms) {
 }
 
 long SendOnce(SocketHandle s, const std::uint8_t* data, std::size_t length) {
+    if (!IsEstablished(s)) {
+        NoteErrno();
+        return -1;
+    }
     ssize_t sent;
     do {
         sent = ::send(s, data, length, MSG_NOSIGNAL);

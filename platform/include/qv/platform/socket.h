@@ -4,6 +4,11 @@
 // Errors are reported as errno values; IsWouldBlock() tells the "still in
 // progress" family (EINPROGRESS, EWOULDBLOCK, EAGAIN, EALREADY). Sends never
 // raise SIGPIPE: a peer that went away is an ordinary send error.
+//
+// A send on a socket whose connection is not established (a handshake still
+// under way, or one that failed) fails at once with ENOTCONN instead of
+// waiting for the handshake: a peer that never completes it would otherwise
+// hold a blocking send for as long as the kernel keeps retrying, minutes.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +26,8 @@ bool IsWouldBlock(int error);
 // An IPv4 TCP stream socket, or kInvalidSocket.
 SocketHandle CreateTcpSocket();
 bool SetSocketReceiveTimeout(SocketHandle s, unsigned ms);
+// Bounds how long one blocking send waits for room in the send buffer.
+bool SetSocketSendTimeout(SocketHandle s, unsigned ms);
 bool SetSocketNonBlocking(SocketHandle s, bool nonBlocking);
 
 enum class ConnectStart { Connected, InProgress, Failed };
@@ -32,7 +39,8 @@ ConnectStart StartConnect(SocketHandle s, std::uint32_t address, std::uint16_t p
 // giving the pending error (EINPROGRESS when the wait simply ran out).
 bool WaitConnected(SocketHandle s, unsigned ms);
 
-// One send call: the bytes handed over, or -1 on error.
+// One send call: the bytes handed over (a part when the send time-out ended
+// the wait), or -1 on error, ENOTCONN when not connected (see above).
 long SendOnce(SocketHandle s, const std::uint8_t* data, std::size_t length);
 // One receive call within the socket's receive time-out: bytes received, 0
 // when the peer closed, -1 on error (time-out included).
