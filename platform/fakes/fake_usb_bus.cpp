@@ -75,6 +75,16 @@ void FakeInstrument::SetStringDescriptor(std::uint8_t index, std::string text) {
     strings_[index] = std::move(text);
 }
 
+void FakeInstrument::RefuseOpens(AccessStatus status, std::string detail) {
+    std::lock_guard lock(mutex_);
+    refusal_ = {status, std::move(detail)};
+}
+
+void FakeInstrument::AcceptOpens() {
+    std::lock_guard lock(mutex_);
+    refusal_ = {};
+}
+
 std::string FakeInstrument::Path() const {
     std::lock_guard lock(mutex_);
     return path_;
@@ -261,16 +271,20 @@ std::vector<UsbInterfaceInfo> FakeUsbBus::ListInterfaces(UsbInterfaceClass cls) 
     return found;
 }
 
-std::unique_ptr<UsbDevice> FakeUsbBus::Open(const std::string& path) {
+std::unique_ptr<UsbDevice> FakeUsbBus::Open(const std::string& path, UsbOpenFailure* why) {
     std::lock_guard lock(mutex_);
     for (const auto& instrument : instruments_) {
         std::lock_guard inner(instrument->mutex_);
-        if (instrument->path_ == path && instrument->plugged_) {
-            ++instrument->opens_;
-            return std::make_unique<FakeUsbHandle>(instrument, instrument->generation_);
+        if (instrument->path_ != path || !instrument->plugged_) {
+            continue;
         }
+        if (instrument->refusal_.status != AccessStatus::Ok) {
+            return RefuseOpen(why, instrument->refusal_.status, instrument->refusal_.detail);
+        }
+        ++instrument->opens_;
+        return std::make_unique<FakeUsbHandle>(instrument, instrument->generation_);
     }
-    return nullptr;
+    return RefuseOpen(why, AccessStatus::NoDevice, "no such interface present");
 }
 
 }  // namespace qv::platform

@@ -5,13 +5,21 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace qv::hard {
 namespace {
 
 constinit std::array<DeviceSlot, kDeviceCount> g_table{};
 // Destroyed at unload (a static object's destructor), which closes every socket.
-constinit std::array<TcpLink, kDeviceCount> g_links{};
+// Each link knows its slot, for its reason lines.
+template <typename Indexes>
+struct SlotLinks;
+template <std::size_t... Index>
+struct SlotLinks<std::index_sequence<Index...>> {
+    static constinit inline std::array<TcpLink, sizeof...(Index)> links{TcpLink(static_cast<std::uint16_t>(Index))...};
+};
+std::array<TcpLink, kDeviceCount>& g_links = SlotLinks<std::make_index_sequence<kDeviceCount>>::links;
 
 }  // namespace
 

@@ -1,10 +1,14 @@
 #include "transport/tcp_link.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "qv/platform/clock.h"
 #include "qv/platform/debug_output.h"
+#include "qv/platform/error_text.h"
 #include "protocol/wire.h"
+#include "transport/reason_line.h"
 
 namespace qv::hard {
 namespace {
@@ -13,6 +17,14 @@ using namespace qv::platform;
 
 // Octets of an address whose first octet is the most significant byte.
 int Octet(std::uint32_t address, int i) { return static_cast<int>((address >> (24 - 8 * i)) & 0xFFu); }
+
+// "a.b.c.d:port", first octet first.
+std::string Endpoint(std::uint32_t address, std::uint16_t port) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d:%u", Octet(address, 0), Octet(address, 1), Octet(address, 2),
+                  Octet(address, 3), static_cast<unsigned>(port));
+    return text;
+}
 
 void NonBlocking(SocketHandle s, bool nonBlocking) {
     if (!SetSocketNonBlocking(s, nonBlocking)) {
@@ -82,6 +94,7 @@ bool TcpLink::OpenSocket() {
     socket_ = CreateTcpSocket();
     if (socket_ == kInvalidSocket) {
         DebugOutput("socket(AF_INET, SOCK_STREAM, IPPROTO_TCP) Faild");
+        ReasonLine(slot_, Road::Tcp, "no socket could be made: %s", SystemErrorText(LastSocketError()).c_str());
         return false;
     }
     state_ |= SocketOpen;
@@ -104,6 +117,9 @@ bool TcpLink::Connect() {
         return false;
     }
     if (!Has(WinsockStarted | SocketOpen | AddressSet)) {
+        if (!(state_ & AddressSet)) {
+            ReasonLine(slot_, Road::Tcp, "no address to connect to (dsoQVSetNetinfo not called)");
+        }
         return false;
     }
     if (state_ & Connected) {
@@ -125,6 +141,7 @@ bool TcpLink::Connect() {
         if (!IsWouldBlock(error)) {
             DebugPrintf("Connected:%d,%d,%d,%d:%d  Failed!! with other error %d\n", Octet(address_, 0),
                         Octet(address_, 1), Octet(address_, 2), Octet(address_, 3), static_cast<int>(port_), error);
+            ReportConnectFailure(error);
             // A POSIX socket whose connect failed only fails again; the next
             // attempt needs a new one.
             ReplaceFailedSocket();
@@ -132,12 +149,21 @@ bool TcpLink::Connect() {
         }
         // Still in progress when the second is over: counted as established;
         // a failure shows up on the first send.
+        ReasonLine(slot_, Road::Tcp,
+                   "connect to %s timed out after %u ms; counted as connected, a failure will show on the first send",
+                   Endpoint(address_, port_).c_str(), kConnectWaitMs);
     }
     DebugPrintf("Connected:%d,%d,%d,%d:%d  success\n", Octet(address_, 0), Octet(address_, 1),
                 Octet(address_, 2), Octet(address_, 3), static_cast<int>(port_));
     NonBlocking(socket_, false);
     state_ |= Connected;
     return true;
+}
+
+void TcpLink::ReportConnectFailure(int error) const {
+    const char* outcome = error == ECONNREFUSED ? "refused" : error == ETIMEDOUT ? "timed out" : "failed";
+    ReasonLine(slot_, Road::Tcp, "connect to %s %s: %s", Endpoint(address_, port_).c_str(), outcome,
+               SystemErrorText(error).c_str());
 }
 
 void TcpLink::MarkBrokenIfSilent(std::uint32_t limitMs) {
@@ -148,6 +174,7 @@ void TcpLink::MarkBrokenIfSilent(std::uint32_t limitMs) {
 
 std::int32_t TcpLink::Send(std::uint8_t* bytes, std::uint32_t length) {
     if (!Usable()) {
+        ReasonLine(slot_, Road::Tcp, "send refused: not connected (dsoQVDeviceConnect first)");
         return 0;
     }
     bytes[wire::kStartOffset] = wire::kTcpStartByte;
@@ -159,12 +186,15 @@ std::int32_t TcpLink::Send(std::uint8_t* bytes, std::uint32_t length) {
     if (SendOnce(socket_, bytes, length) >= 0) {
         return 1;
     }
+    ReasonLine(slot_, Road::Tcp, "send of %u bytes to %s failed: %s", static_cast<unsigned>(length),
+               Endpoint(address_, port_).c_str(), SystemErrorText(LastSocketError()).c_str());
     MarkBrokenIfSilent(kSendSilenceLimitMs);
     return 0;
 }
 
 std::int32_t TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
     if (!Usable()) {
+        ReasonLine(slot_, Road::Tcp, "receive refused: not connected (dsoQVDeviceConnect first)");
         return 0;
     }
     const long got = ReceiveOnce(socket_, buffer, capacity);
@@ -174,7 +204,15 @@ std::int32_t TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
         DebugPrintf("Rec %d time %d\n", static_cast<int>(got), static_cast<int>(lastReceiveTick_));
         return static_cast<std::int32_t>(got);
     }
-    DebugPrintf("Recv failed with error %d time %d\n", LastSocketError(), static_cast<int>(TickCount()));
+    const int error = LastSocketError();
+    DebugPrintf("Recv failed with error %d time %d\n", error, static_cast<int>(TickCount()));
+    if (IsWouldBlock(error)) {
+        ReasonLine(slot_, Road::Tcp, "no reply from %s within %u ms", Endpoint(address_, port_).c_str(),
+                   static_cast<unsigned>(receiveTimeoutMs_));
+    } else {
+        ReasonLine(slot_, Road::Tcp, "receive from %s failed: %s", Endpoint(address_, port_).c_str(),
+                   SystemErrorText(error).c_str());
+    }
     MarkBrokenIfSilent(kReceiveSilenceLimitMs);
     return 0;
 }

@@ -41,7 +41,8 @@ public:
     static constexpr std::uint32_t kSendSilenceLimitMs = 2000;     // send and Exchange failures
     static constexpr std::uint32_t kReceiveSilenceLimitMs = 1300;  // Receive failures
 
-    constexpr TcpLink() = default;
+    // `slot` only names the link in reason lines.
+    explicit constexpr TcpLink(std::uint16_t slot = 0) : slot_(slot) {}
     virtual ~TcpLink();
     TcpLink(const TcpLink&) = delete;
     TcpLink& operator=(const TcpLink&) = delete;
@@ -71,7 +72,8 @@ public:
     // 0 without receiving when not connected.
     std::int32_t Drain();
 
-    // Back to the constructed state: shuts down and closes the socket.
+    // Back to the constructed state (the slot it names stays): shuts down and
+    // closes the socket.
     void Reset();
 
     platform::SocketHandle socket() const { return socket_; }
@@ -89,7 +91,9 @@ private:
     void CloseSocket();
     bool OpenSocket();
     void ReplaceFailedSocket();
+    void ReportConnectFailure(int error) const;
 
+    std::uint16_t slot_;
     platform::SocketHandle socket_ = platform::kInvalidSocket;
     std::uint32_t address_ = 0;
     std::uint16_t port_ = 0;

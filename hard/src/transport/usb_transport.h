@@ -4,6 +4,8 @@
 // holds no handle between calls. Transfers move in chunks of at most 64 bytes,
 // each bounded by the slot's usbTimeoutMs; a chunk that runs out of time is
 // cancelled by the bus, and its end awaited, before the device is closed.
+// Callers see only the numeric result; a failed open or chunk leaves a reason
+// line (reason_line.h) with what the bus said.
 #pragma once
 
 #include <cstdint>

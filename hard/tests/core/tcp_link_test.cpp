@@ -10,6 +10,7 @@
 #include "QVHardDll.h"
 #include "core/device_table.h"
 #include "core/routing.h"
+#include "debug_lines.h"
 #include "loopback_peer.h"
 #include "qv/platform/debug_output.h"
 #include "qv/platform/fake_clock.h"
@@ -21,41 +22,11 @@ namespace qv::hard {
 namespace {
 
 using platform::FakeClock;
+using test::DebugLines;
 using test::LoopbackPeer;
 using test::SilentListener;
 using test::SlotReset;
 using Clock = std::chrono::steady_clock;
-
-// Collects the debug output lines while it lives.
-class DebugLines {
-public:
-    DebugLines() {
-        platform::OverrideDebugSink(
-            [](const char* text, void* context) {
-                auto* self = static_cast<DebugLines*>(context);
-                std::lock_guard lock(self->mutex_);
-                self->lines_.emplace_back(text);
-            },
-            this);
-    }
-    ~DebugLines() { platform::OverrideDebugSink(nullptr, nullptr); }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    bool Contains(const std::string& line) const {
-        for (const auto& l : lines()) {
-            if (l == line) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 constexpr std::uint16_t kDev = 2;
 
@@ -108,7 +79,7 @@ TEST(TcpLink, RefusedConnectionFailsWithItsErrorAndKeepsTheSocket) {
     EXPECT_EQ(dsoQVDeviceConnect(kDev), 0);
     const std::string prefix = "Connected:127,0,0,1:" + std::to_string(port) + "  Failed!! with other error ";
     bool seen = false;
-    for (const auto& line : debug.lines()) {
+    for (const auto& line : debug.Lines()) {
         seen = seen || line.rfind(prefix, 0) == 0;
     }
     EXPECT_TRUE(seen);
@@ -182,7 +153,7 @@ TEST(TcpLink, ConnectThatFailsOutrightIsNotTakenForEstablished) {
     ASSERT_EQ(dsoQVSetNetinfo(kDev, 0xFFFFFFFF, 80), 1);  // broadcast: no TCP route at all
     EXPECT_EQ(dsoQVDeviceConnect(kDev), 0);
     bool seen = false;
-    for (const auto& line : debug.lines()) {
+    for (const auto& line : debug.Lines()) {
         seen = seen || line.rfind("Connected:255,255,255,255:80  Failed!! with other error ", 0) == 0;
     }
     EXPECT_TRUE(seen);

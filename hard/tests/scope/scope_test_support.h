@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "debug_lines.h"
 #include "loopback_peer.h"
 #include "qv/platform/debug_output.h"
 #include "qv/platform/fake_usb_bus.h"
@@ -59,34 +60,6 @@ inline LoopbackPeer::Responder TcpFrameResponder(std::shared_ptr<Bytes> frame) {
         return reply;
     };
 }
-
-// Collects the debug lines while it lives.
-class DebugLines {
-public:
-    DebugLines() {
-        platform::OverrideDebugSink(
-            [](const char* text, void* self) {
-                auto* me = static_cast<DebugLines*>(self);
-                std::lock_guard lock(me->mutex_);
-                me->lines_.emplace_back(text);
-            },
-            this);
-    }
-    ~DebugLines() { platform::OverrideDebugSink(nullptr, nullptr); }
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : Lines()) n += l == line ? 1 : 0;
-        return n;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 // Collects the message boxes shown while it lives.
 class MessageBoxes {

@@ -39,6 +39,20 @@ UsbStatus StatusOf(int libusbError) {
     }
 }
 
+AccessStatus OpenStatusOf(int libusbError) {
+    switch (libusbError) {
+        case LIBUSB_ERROR_ACCESS: return AccessStatus::Permission;
+        case LIBUSB_ERROR_BUSY: return AccessStatus::Busy;
+        case LIBUSB_ERROR_NO_DEVICE:
+        case LIBUSB_ERROR_NOT_FOUND: return AccessStatus::NoDevice;
+        default: return AccessStatus::OpenFailed;
+    }
+}
+
+std::string OpenErrorText(const char* call, int libusbError) {
+    return std::string(libusb_error_name(libusbError)) + " from " + call;
+}
+
 // What enumeration found about one interface, enough to open it again.
 struct Candidate {
     std::string path;
@@ -186,8 +200,9 @@ private:
 class LibusbBusImpl final : public UsbBus {
 public:
     LibusbBusImpl() {
-        if (libusb_init(&ctx_) != 0) {
+        if (const int r = libusb_init(&ctx_); r != 0) {
             ctx_ = nullptr;
+            startError_ = std::string("libusb could not start: ") + libusb_error_name(r);
         }
     }
     ~LibusbBusImpl() override {
@@ -207,36 +222,48 @@ public:
         return found;
     }
 
-    std::unique_ptr<UsbDevice> Open(const std::string& path) override {
+    using UsbBus::Open;
+    std::unique_ptr<UsbDevice> Open(const std::string& path, UsbOpenFailure* why) override {
         if (ctx_ == nullptr) {
-            return nullptr;
+            return RefuseOpen(why, AccessStatus::Unreachable, startError_);
         }
         std::unique_ptr<UsbDevice> opened;
+        UsbOpenFailure failure{AccessStatus::NoDevice, "no such interface present"};
         for (UsbInterfaceClass cls : {UsbInterfaceClass::Instrument, UsbInterfaceClass::Dfu}) {
             ForEachInterface(ctx_, cls, [&](libusb_device* device, const Candidate& c) {
                 if (opened || c.path != path) {
                     return;
                 }
-                libusb_device_handle* handle = nullptr;
-                if (libusb_open(device, &handle) != 0) {
-                    return;
-                }
-                libusb_set_auto_detach_kernel_driver(handle, 1);
-                if (libusb_claim_interface(handle, c.interfaceNumber) != 0) {
-                    libusb_close(handle);
-                    return;
-                }
-                opened = std::make_unique<LibusbDevice>(handle, c);
+                opened = OpenCandidate(device, c, failure);
             });
             if (opened) {
-                break;
+                return opened;
             }
         }
-        return opened;
+        return RefuseOpen(why, failure.status, std::move(failure.detail));
     }
 
+    std::string WhyUnreachable() const override { return startError_; }
+
 private:
+    static std::unique_ptr<UsbDevice> OpenCandidate(libusb_device* device, const Candidate& c,
+                                                    UsbOpenFailure& failure) {
+        libusb_device_handle* handle = nullptr;
+        if (const int r = libusb_open(device, &handle); r != 0) {
+            failure = {OpenStatusOf(r), OpenErrorText("libusb_open", r)};
+            return nullptr;
+        }
+        libusb_set_auto_detach_kernel_driver(handle, 1);
+        if (const int r = libusb_claim_interface(handle, c.interfaceNumber); r != 0) {
+            libusb_close(handle);
+            failure = {OpenStatusOf(r), OpenErrorText("libusb_claim_interface", r)};
+            return nullptr;
+        }
+        return std::make_unique<LibusbDevice>(handle, c);
+    }
+
     libusb_context* ctx_ = nullptr;
+    std::string startError_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "qv/platform/error_text.h"
 #include "qv/platform/usb_sim_protocol.h"
 
 namespace qv::platform {
@@ -40,6 +42,12 @@ public:
     explicit Connection(std::string path) : path_(std::move(path)) {}
     ~Connection() { Drop(); }
 
+    // Why the latest call could not reach the simulator; empty after one that did.
+    std::string Problem() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return problem_;
+    }
+
     // One request and its reply within waitMs. On any failure the connection
     // is dropped (the next call reconnects) and false is returned.
     bool Call(const us::Writer& request, unsigned waitMs, std::vector<std::uint8_t>* reply,
@@ -64,20 +72,41 @@ private:
     bool Connect() {
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        if (path_.empty() || path_.size() >= sizeof addr.sun_path) return false;
+        if (path_.empty() || path_.size() >= sizeof addr.sun_path) {
+            return Unreachable("which is no usable socket path");
+        }
         std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
+        struct stat info{};
+        if (::stat(path_.c_str(), &info) != 0) {
+            return Unreachable(std::string("which cannot be found (") + SystemErrorText(errno) + ")");
+        }
+        if (!S_ISSOCK(info.st_mode)) {
+            return Unreachable("which is not a socket");
+        }
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            return Unreachable(std::string("but no socket could be made (") + SystemErrorText(errno) + ")");
+        }
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            const int error = errno;
             ::close(fd);
-            return false;
+            return Unreachable(error == ECONNREFUSED
+                                   ? std::string("where nobody is listening")
+                                   : std::string("which refuses the connection (") + SystemErrorText(error) + ")");
         }
         fd_ = fd;
         ++epoch_;
+        problem_.clear();
         return true;
     }
 
+    bool Unreachable(const std::string& why) {
+        problem_ = std::string(us::kSocketEnvVar) + " names " + path_ + ", " + why;
+        return false;
+    }
+
     bool Fail() {
+        problem_ = "the simulator at " + path_ + " stopped answering";
         Drop();
         return false;
     }
@@ -118,7 +147,8 @@ private:
     }
 
     std::string path_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::string problem_;
     int fd_ = -1;
     std::uint64_t epoch_ = 0;
 };
@@ -231,18 +261,27 @@ public:
         return out;
     }
 
-    std::unique_ptr<UsbDevice> Open(const std::string& path) override {
+    using UsbBus::Open;
+    std::unique_ptr<UsbDevice> Open(const std::string& path, UsbOpenFailure* why) override {
         us::Writer req;
         req.U8(static_cast<std::uint8_t>(us::Op::Open)).Str(path);
         std::vector<std::uint8_t> reply;
         std::uint64_t epoch = 0;
-        if (!connection_->Call(req, kGraceMs, &reply, &epoch)) return nullptr;
+        if (!connection_->Call(req, kGraceMs, &reply, &epoch)) {
+            return RefuseOpen(why, AccessStatus::Unreachable, connection_->Problem());
+        }
         us::Reader in(reply);
-        if (static_cast<us::Status>(in.U8()) != us::Status::Ok) return nullptr;
+        if (static_cast<us::Status>(in.U8()) != us::Status::Ok) {
+            return RefuseOpen(why, AccessStatus::NoDevice, "the simulator has no such interface");
+        }
         const std::uint32_t handle = in.U32();
-        if (!in.ok()) return nullptr;
+        if (!in.ok()) {
+            return RefuseOpen(why, AccessStatus::OpenFailed, "the simulator's reply to the open is malformed");
+        }
         return std::make_unique<SimDevice>(connection_, handle, epoch);
     }
+
+    std::string WhyUnreachable() const override { return connection_->Problem(); }
 
 private:
     std::shared_ptr<Connection> connection_;

@@ -14,6 +14,9 @@
 // a write failure is queued. A responder, when set, sees every written chunk and
 // may queue replies, so a test can play an instrument that answers requests.
 //
+// RefuseOpens() makes opens of an instrument fail with a given reason, as a
+// device node without access rights would.
+//
 // Unplug() removes an instrument from the listing and makes its open handles
 // report Disconnected; Replug() lists it again under a new path. Opens and
 // closes are counted. All operations may be called from several threads.
@@ -50,6 +53,10 @@ public:
     void SetResponder(Responder responder);
     void SetControlHandler(ControlHandler handler);
     void SetStringDescriptor(std::uint8_t index, std::string text);
+    // Every open of this instrument is refused with `status` and `detail`
+    // (say Permission, "LIBUSB_ERROR_ACCESS") until AcceptOpens().
+    void RefuseOpens(AccessStatus status, std::string detail);
+    void AcceptOpens();
 
     // --- observation ---
     std::string Path() const;
@@ -94,6 +101,7 @@ private:
     Responder responder_;
     ControlHandler control_;
     std::map<std::uint8_t, std::string> strings_;
+    UsbOpenFailure refusal_;  // status Ok: opens succeed
     std::vector<Bytes> written_;
     std::vector<std::size_t> readLengths_;
     unsigned lastTimeoutMs_ = 0;
@@ -113,7 +121,8 @@ public:
     int ListCalls() const;
 
     std::vector<UsbInterfaceInfo> ListInterfaces(UsbInterfaceClass cls) override;
-    std::unique_ptr<UsbDevice> Open(const std::string& path) override;
+    using UsbBus::Open;
+    std::unique_ptr<UsbDevice> Open(const std::string& path, UsbOpenFailure* why) override;
 
 private:
     mutable std::mutex mutex_;

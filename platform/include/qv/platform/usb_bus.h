@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "qv/platform/access_status.h"
 
 namespace qv::platform {
 
@@ -42,6 +45,22 @@ struct UsbTransferResult {
     std::size_t bytes = 0;
     bool ok() const { return status == UsbStatus::Ok; }
 };
+
+// Why an open gave no device: the kind of refusal, and the platform's own
+// words for it (a libusb error name, the trouble with the simulator socket).
+struct UsbOpenFailure {
+    AccessStatus status = AccessStatus::Ok;
+    std::string detail;
+};
+
+// For a backend's Open: stores the reason when the caller asked for one, and
+// gives the null device to return.
+inline std::nullptr_t RefuseOpen(UsbOpenFailure* why, AccessStatus status, std::string detail) {
+    if (why != nullptr) {
+        *why = {status, std::move(detail)};
+    }
+    return nullptr;
+}
 
 // Setup packet of a control transfer (USB 2.0, 9.3). The data stage goes out
 // of or into `data` according to bit 7 of `requestType`.
@@ -79,8 +98,14 @@ public:
 
     // The device interfaces of `cls` present now, in enumeration order.
     virtual std::vector<UsbInterfaceInfo> ListInterfaces(UsbInterfaceClass cls) = 0;
-    // Opens the interface at `path`; null when it is gone or cannot be opened.
-    virtual std::unique_ptr<UsbDevice> Open(const std::string& path) = 0;
+    // Opens the interface at `path`; null when it is gone or cannot be opened,
+    // and then the reason goes to `why` when it is not null.
+    virtual std::unique_ptr<UsbDevice> Open(const std::string& path, UsbOpenFailure* why) = 0;
+    std::unique_ptr<UsbDevice> Open(const std::string& path) { return Open(path, nullptr); }
+    // Why this bus reaches no device at all, as learnt by its latest listing or
+    // open (a simulator socket that is not there, USB that did not start);
+    // empty when it reaches the devices.
+    virtual std::string WhyUnreachable() const { return {}; }
 };
 
 // The bus every caller uses: the override if one is installed, else the
