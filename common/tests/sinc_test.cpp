@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -19,8 +20,10 @@ TEST(SincTable, RowCountFollowsTheFactor) {
         std::size_t rows;
     };
     for (const Case c : {Case{12.5, 12}, Case{1.25, 1}, Case{1.0, 0}, Case{0.5, 0}, Case{125.0, 124},
-                         Case{250.0, 249}, Case{2.0, 1}, Case{NAN, 0}}) {
+                         Case{250.0, 249}, Case{2.0, 1}, Case{NAN, 0}, Case{80000.0, 79999},
+                         Case{1e300, 0}, Case{INFINITY, 0}}) {
         EXPECT_EQ(qc::sinc_row_count(c.ratio), c.rows) << c.ratio;
+        EXPECT_EQ(qc::sinc_rows_used(c.ratio), std::min<std::size_t>(c.rows, qc::kSincWindow)) << c.ratio;
     }
 }
 
@@ -131,6 +134,9 @@ TEST(SincInterpolate, BitIdenticalToThePlainLoopOnRandomRecords) {
         {4000, 12.5, 0.37},  {40000, 5.0, 0.5},  {1200, 80.0, 0.5},   {600, 160.0, 0.99},  // window
         {1200, 8.0, 0.5},    {4000, 12.5, 0.5},  {2000, 25.0, 0.25},  {300, 50.0, 0.5},    // whole record
         {4000, 1.25, 0.5},   {4000, 2.5, 0.5},   {30, 100.0, 0.5},    {21, 3.0, 0.5},      // whole record
+        // Ratios at or below 1: runs of samples share a point, and only the last one stands.
+        {4000, 0.37, 0.5},   {2000, 0.999, 0.5}, {100000, 0.8, 0.5},  {73727, 1.0, 1.0},
+        {5000, 1e-6, 0.5},
     };
     for (const Case& c : cases) {
         expect_matches_reference(random_record<std::uint16_t>(rng, c.len, 0, 255), c.x, c.f, "u16");
@@ -178,15 +184,30 @@ TEST(SincInterpolate, StaysInsideTheGivenBuffers) {
     std::vector<std::uint16_t> small(1000, 3);
     qc::sinc_interpolate(src.data(), 595, small.data(), small.size(), 125.0, 1.0, taps);
     for (std::size_t i = 0; i < small.size(); ++i) ASSERT_EQ(small[i], full[i]) << i;
-    // Zero-length records, non-positive or NaN factors write nothing.
+    // Zero-length records, negative or NaN factors write nothing.
     std::vector<std::uint16_t> guard(16, 9);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 0, guard.data(), guard.size(), 125.0, 0.5, taps), 0u);
-    EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 0.0, 0.5, taps), 0u);
+    EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), -1.0, 0.5, taps), 0u);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), NAN, 0.5, taps), 0u);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 125.0, NAN, taps), 0u);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 125.0, 1e300, taps), 0u);
     EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 1e300, 0.5, taps), 1u);
     for (auto v : guard) EXPECT_EQ(v, 9);
+    // A factor of 0 places every real sample at point 0; the last one placed stands.
+    EXPECT_EQ(qc::sinc_interpolate(src.data(), 595, guard.data(), guard.size(), 0.0, 0.5, taps), 0u);
+    EXPECT_EQ(guard[0], src[584]);
+    for (std::size_t i = 1; i < guard.size(); ++i) EXPECT_EQ(guard[i], 9);
+}
+
+TEST(SincLayout, FirstIndexBelowZeroMovesTheWindowOnlyWhenTestedSigned) {
+    // L = 73727, x = 1, trigger at 100 %: first = -1, last = 73726. Unsigned, the first
+    // index counts as large and the last one's test moves the window left by nine instead.
+    const auto hard = qc::sinc_layout(73727, 1.0, 1.0, qc::WindowStartTest::Unsigned);
+    const auto soft = qc::sinc_layout(73727, 1.0, 1.0, qc::WindowStartTest::Signed);
+    EXPECT_EQ(hard.start, -10);
+    EXPECT_EQ(soft.start, 10);
+    EXPECT_EQ(hard.intervals, 73727);
+    EXPECT_EQ(soft.intervals, 73727);
 }
 
 TEST(SincInterpolate, TooShortATableLeavesThePointsItHasNoRowFor) {

@@ -77,9 +77,10 @@ QVSOFT_API double dsoSFGetInsertNum(uint16_t timeBase, uint16_t reserved, uint16
 /* Fills the sin(x)/x tap table for factor x: for each k = 1, 2, ... while
  * k < x, row k - 1 holds 21 doubles, column j + 10 (j = -10..10) being
  * sin(pi (k/x - j)) / (pi (k/x - j)), pi = 3.141592653589793.
- * table: caller-owned, at least (ceil(x) - 1) * 21 doubles (5229 for x = 250).
- * Nothing is written for x <= 1 (or NaN). Rows stop at 73728 (no gap between
- * two real samples can be wider). Returns 1. */
+ * table: caller-owned, at least (ceil(x) - 1) * 21 doubles (5229 for x = 250);
+ * all ceil(x) - 1 rows are written. Nothing is written for x <= 1, NaN, or a
+ * factor whose table could not be held in memory (more than PTRDIFF_MAX
+ * bytes, e.g. infinity). Returns 1. */
 QVSOFT_API int16_t dsoSFCalSinSheet(double x, double *table);
 
 /* Step (sample and hold) interpolation by factor x (> 0).
@@ -98,16 +99,18 @@ QVSOFT_API int16_t dsoSFInsertDataStep(const uint16_t *src, uint16_t *dst, doubl
  * L + 39760 with the trigger at trunc(D*0.01*P) (D - 1 at P = 100).
  * src: L samples; dst: at least D samples. Nothing is written below index 0 or
  * at or beyond D; finally dst[0] = dst[1] (when D >= 2).
- * L = 0, x <= 0 or NaN: nothing is written. Returns 1. */
+ * L = 0, x <= 0 or NaN: no segment is drawn, but dst[0] = dst[1] still
+ * applies (when D >= 2). Returns 1. */
 QVSOFT_API int16_t dsoSFInsertDataLine(const uint16_t *src, uint16_t *dst, double x, const CaptureControl *ctl);
 
 /* 21-tap sin(x)/x interpolation with a table built by dsoSFCalSinSheet for the
- * same x (the table is read, (ceil(x) - 1) * 21 doubles).
+ * same x (the table is read, (ceil(x) - 1) * 21 doubles; never more than 73728
+ * rows, as no gap is wider than the window).
  * Whole record (L*x + 1 < 73728): src[10 .. L - 11] are placed every x points
  * and the gaps filled: trunc((L - 20) x) points (none when L <= 20).
  * Otherwise the window span of dsoSFInsertDataStep, moved right when its first
- * index is below 10 (or left when its last is 73718..73727) so that ten samples
- * of filter margin exist: up to 73728 points.
+ * index is below 10, a negative one included (else left when its last is
+ * 73718..73727) so that ten samples of filter margin exist: up to 73728 points.
  * Between two neighbours that are both multiples of 255 (clipped) the run is
  * held flat; every other gap point is the truncated 21-tap sum, stored as a
  * 16-bit value without clamping (ringing below 0 wraps).
@@ -117,7 +120,9 @@ QVSOFT_API int16_t dsoSFInsertDataLine(const uint16_t *src, uint16_t *dst, doubl
  * A gap point whose phase has no table row (possible only through rounding for
  * factors within an ulp or two of an integer) is left unwritten.
  * src: L samples; dst: at least 73728 samples; nothing is written at or beyond
- * index 73728. L = 0, x <= 0 or NaN: nothing is written. Returns 1. */
+ * index 73728. x = 0 places every real sample at point 0 (the last one placed
+ * stands) and fills nothing. L = 0, a negative x or NaN: nothing is written.
+ * Returns 1. */
 QVSOFT_API int16_t dsoSFInsertDataSin(const uint16_t *src, uint16_t *dst, const CaptureControl *ctl, double x,
                                       const double *table);
 
@@ -144,7 +149,9 @@ QVSOFT_API void dsoSFProcessInsertData(const uint16_t *src, uint16_t *dst, const
  * 73728 samples (fewer will do when N + 98 is fewer: nothing at or beyond
  * N + 98 is read). The result is that index minus
  * trunc(L f + 0.5); a result t with (uint32)(t + L) >= N becomes N - L - 1.
- * unused is not read. */
+ * A factor that takes N beyond the 64-bit range (e.g. 1e300 or infinity)
+ * saturates N, and every position derived from it saturates likewise; the
+ * result is the low 32 bits of the 64-bit value. unused is not read. */
 QVSOFT_API int32_t dsoSFFindTrigger(const uint16_t *samples, uint16_t *unused, const CaptureControl *ctl, double x);
 
 /* Searches the raw record (L samples) within +-15 samples of c = trunc(L f)
@@ -286,7 +293,10 @@ QVSOFT_API int16_t dsoSFGetFFTSrcData(const uint16_t *samples, uint32_t centre, 
  * taken from each sample (16-bit wrap); w = trunc(hTol * 100) widens each
  * limit over the points less than w away (compared without sign, so a
  * negative hTol widens over the whole record); the upper limit of point 0 and
- * the lower limit of the last point are not spread backward. Returns 1. */
+ * the lower limit of the last point are not spread backward. Both products
+ * are 32-bit values: beyond that range (e.g. an infinite tolerance) they take
+ * the nearest end (NaN gives 0), so an infinite hTol widens over the whole
+ * record and an infinite vTol adds 2147483647 (-1 in 16 bits). Returns 1. */
 QVSOFT_API int16_t dsoSFCalPassFailData(const int16_t *samples, uint32_t count, int16_t *mask, float hTol, float vTol);
 
 /* 1 when every samples[i] (i < count) lies within mask pair i (limits

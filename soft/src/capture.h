@@ -20,6 +20,23 @@ inline std::int64_t trunc_i64(double v) {
     return static_cast<std::int64_t>(v);
 }
 
+// Truncation toward zero into 32 bits, the width the settings' integer quantities have:
+// NaN gives 0 and values beyond the range saturate to its nearest end.
+inline std::int32_t trunc_i32(double v) {
+    if (v != v) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// Difference of positions that saturates instead of overflowing: a position that came from
+// a saturated conversion stays at its end of the range; every difference that fits is exact.
+inline std::int64_t sub_sat(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (!__builtin_sub_overflow(a, b, &r)) return r;
+    return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 inline double trigger_fraction(const CaptureControl& ctl) {
     return static_cast<double>(ctl.triggerPosPercent) * 0.01;
 }

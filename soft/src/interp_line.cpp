@@ -34,15 +34,10 @@ std::uint16_t lerp_point(double j, double s, int g) {
     return static_cast<std::uint16_t>(trunc_i64(j * s + static_cast<double>(g)));
 }
 
-}  // namespace
-
-std::uint64_t linear_output_length(const CaptureControl& ctl) {
-    return static_cast<std::uint64_t>(plan_linear(ctl).d);
-}
-
-void interpolate_linear(const std::uint16_t* src, std::uint16_t* dst, double x, const CaptureControl& ctl) {
+// The segments right and left of the trigger, for a record of at least one sample and a
+// factor above 0.
+void draw_segments(const std::uint16_t* src, std::uint16_t* dst, double x, const CaptureControl& ctl) {
     const std::int64_t len = ctl.recordLength;
-    if (len == 0 || !(x > 0.0)) return;
     const LinearPlan p = plan_linear(ctl);
     const std::int64_t t = p.t;
     const std::int64_t d = p.d;
@@ -98,7 +93,19 @@ void interpolate_linear(const std::uint16_t* src, std::uint16_t* dst, double x, 
             break;
         }
     }
-    if (d >= 2) dst[0] = dst[1];
+}
+
+}  // namespace
+
+std::uint64_t linear_output_length(const CaptureControl& ctl) {
+    return static_cast<std::uint64_t>(plan_linear(ctl).d);
+}
+
+void interpolate_linear(const std::uint16_t* src, std::uint16_t* dst, double x, const CaptureControl& ctl) {
+    const std::int64_t len = ctl.recordLength;
+    if (len > 0 && x > 0.0) draw_segments(src, dst, x, ctl);
+    // Whatever the segments drew (nothing for a factor <= 0 or NaN, or an empty record).
+    if (linear_output_length(ctl) >= 2) dst[0] = dst[1];
 }
 
 }  // namespace qv::soft

@@ -36,8 +36,10 @@ std::vector<std::int16_t> sliding_extreme(const std::vector<std::int16_t>& value
 
 void pass_fail_mask(const std::int16_t* samples, std::uint32_t count, std::int16_t* mask, float hTol, float vTol) {
     if (count == 0) return;
-    const std::int64_t w = trunc_i64(static_cast<double>(hTol) * 100.0);
-    const std::int64_t v = trunc_i64(static_cast<double>(vTol) * 31.0);
+    // Tolerances are 32-bit quantities: a product beyond that range (an infinite
+    // tolerance) counts as its nearest end, so the limits below stay in 64 bits.
+    const std::int64_t w = trunc_i32(static_cast<double>(hTol) * 100.0);
+    const std::int64_t v = trunc_i32(static_cast<double>(vTol) * 31.0);
     std::vector<std::int16_t> upper(count);
     std::vector<std::int16_t> lower(count);
     for (std::uint32_t i = 0; i < count; ++i) {

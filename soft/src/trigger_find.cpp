@@ -30,14 +30,17 @@ std::int32_t find_trigger(const std::uint16_t* samples, std::size_t size, const 
     const std::int64_t n = interpolated_extent(len, x);
     const double h = l * f;
     const std::int64_t first = trunc_i64(h) + 1;
-    std::int64_t last = n - trunc_i64((1.0 - f) * l + 2.0);
+    // A factor far outside the table saturates N; the positions derived from it saturate
+    // with it rather than overflow.
+    std::int64_t last = sub_sat(n, trunc_i64((1.0 - f) * l + 2.0));
     // Only a percentage above 100 takes the span past the interpolated data.
-    if (last > n - 1) last = n - 1;
+    if (last > sub_sat(n, 1)) last = sub_sat(n, 1);
     const common::EdgeHit e = search(samples, size, first, last, ctl);
     const std::int64_t trigger = e.index != 0 ? e.index : trunc_i64(static_cast<double>(n) * f + 1.0);
-    std::int64_t t = trigger - trunc_i64(h + 0.5);
-    const auto end = static_cast<std::uint32_t>(t + static_cast<std::int64_t>(len));
-    if (static_cast<std::int64_t>(end) >= n) t = n - static_cast<std::int64_t>(len) - 1;
+    std::int64_t t = sub_sat(trigger, trunc_i64(h + 0.5));
+    // t + L taken as an unsigned 32-bit number: modular arithmetic, whatever t is.
+    const auto end = static_cast<std::uint32_t>(static_cast<std::uint64_t>(t) + len);
+    if (static_cast<std::int64_t>(end) >= n) t = sub_sat(n, static_cast<std::int64_t>(len) + 1);
     return static_cast<std::int32_t>(t);
 }
 

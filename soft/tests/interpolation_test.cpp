@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -40,6 +41,21 @@ TEST(SinSheet, RowsWrittenFollowTheFactor) {
         EXPECT_EQ(dsoSFCalSinSheet(c.x, table.data()), 1);
         for (std::size_t i = 0; i < table.size(); ++i)
             ASSERT_EQ(table[i] != 99.0, i < c.rows * 21) << c.x << " entry " << i;
+    }
+    // Beyond the window: every row the caller's storage was sized for, ceil(x) - 1 of them.
+    {
+        const double x = 80000.0;
+        std::vector<double> table(79999 * 21 + 21, 99.0);
+        dsoSFCalSinSheet(x, table.data());
+        const double u = 79999 / x - 10;
+        EXPECT_EQ(table[79998 * 21 + 20], std::sin(3.141592653589793 * u) / (3.141592653589793 * u));
+        EXPECT_EQ(table[79999 * 21], 99.0);
+    }
+    // A factor whose table no memory could hold: nothing is written.
+    for (double x : {1e300, std::numeric_limits<double>::infinity()}) {
+        std::vector<double> table(21, 99.0);
+        dsoSFCalSinSheet(x, table.data());
+        for (double v : table) ASSERT_EQ(v, 99.0) << x;
     }
     std::vector<double> t(21);
     dsoSFCalSinSheet(1.25, t.data());
@@ -172,13 +188,25 @@ TEST(LinearMethod, FullPercentagePinsTheLastSampleToTheLastPoint) {
     }
 }
 
-TEST(LinearMethod, DegenerateArgumentsWriteNothing) {
+TEST(LinearMethod, DegenerateArgumentsDrawNoSegmentsButStillCopyTheSecondPoint) {
     const auto src = ramp(100);
     std::vector<std::uint16_t> dst(100 + 39760, 7);
     auto ctl = capture(100, 50, 5);
-    for (double x : {0.0, -1.0, std::nan("")}) dsoSFInsertDataLine(src.data(), dst.data(), x, &ctl);
-    ctl.recordLength = 0;
-    dsoSFInsertDataLine(src.data(), dst.data(), 2.0, &ctl);
+    for (double x : {0.0, -1.0, std::nan("")}) {
+        dst[1] = 9;
+        dsoSFInsertDataLine(src.data(), dst.data(), x, &ctl);
+        EXPECT_EQ(dst[0], 9) << x;  // dst[0] = dst[1], and nothing else
+        dst[0] = 7;
+        dst[1] = 7;
+        for (auto v : dst) ASSERT_EQ(v, 7) << x;
+    }
+    // An empty record at a fast time base still has D = 39760 points.
+    const auto empty = capture(0, 50, 0);
+    dst[1] = 9;
+    dsoSFInsertDataLine(src.data(), dst.data(), 2.0, &empty);
+    EXPECT_EQ(dst[0], 9);
+    dst[0] = 7;
+    dst[1] = 7;
     for (auto v : dst) ASSERT_EQ(v, 7);
     // A one-sample record: D = 1, dst[1] is neither read nor written.
     ctl.recordLength = 1;
@@ -230,6 +258,35 @@ TEST(SincMethod, WholeRecordPlacesSamplesTenOnwardsAndClipsFlat) {
     const auto tiny = capture(20, 50);
     dsoSFInsertDataSin(src.data(), none.data(), &tiny, 5.0, table.data());
     for (auto v : none) ASSERT_EQ(v, 3);
+}
+
+TEST(SincMethod, ZeroFactorPlacesEveryRealSampleAtPointZero) {
+    const auto src = ramp(100);
+    const auto ctl = capture(100, 50);
+    std::vector<double> table(21, 0.0);
+    std::vector<std::uint16_t> dst(kWindow, 3);
+    dsoSFInsertDataSin(src.data(), dst.data(), &ctl, 0.0, table.data());
+    EXPECT_EQ(dst[0], src[89]);  // the last of src[10 .. 89] stands
+    for (std::size_t i = 1; i < dst.size(); ++i) ASSERT_EQ(dst[i], 3) << i;
+    // A negative factor would place samples before the buffer: nothing is written.
+    std::vector<std::uint16_t> none(kWindow, 3);
+    dsoSFInsertDataSin(src.data(), none.data(), &ctl, -2.0, table.data());
+    for (auto v : none) ASSERT_EQ(v, 3);
+}
+
+// Time base 7 (factor 1) with a record one short of the window and the trigger at 100 %:
+// the window's first source index is -1, so it moves right by 11 to src[10].
+TEST(SincMethod, NegativeFirstIndexMovesTheWindowRight) {
+    constexpr std::uint32_t kLen = 73727;
+    std::vector<std::uint16_t> src(kLen);
+    for (std::uint32_t i = 0; i < kLen; ++i) src[i] = static_cast<std::uint16_t>(i % 251);
+    auto ctl = capture(kLen, 100, 7);
+    std::vector<double> table(21, 0.0);
+    std::vector<std::uint16_t> dst(kWindow, 3);
+    dsoSFProcessInsertData(src.data(), dst.data(), &ctl, 2, 0, table.data(), 0);
+    for (std::uint32_t i = 0; i + 10 < kLen; ++i) ASSERT_EQ(dst[i], src[10 + i]) << i;
+    // Positions from L on read the last sample.
+    for (std::size_t i = kLen - 10; i < kWindow; ++i) ASSERT_EQ(dst[i], src[kLen - 1]) << i;
 }
 
 TEST(ProcessInsertData, DispatchesByMethodWithTheTimeBaseFactor) {

@@ -10,6 +10,8 @@
 // - fill_sinc_table(ratio, table) writes the row-major table (row c - 1, column k + 10
 //   holds sinc(c / ratio - k), for each c = 1, 2, ... while c < ratio); sinc_row_count
 //   tells how many rows that is. This is the layout callers of the exported API see.
+//   The kernel reads at most sinc_rows_used(ratio) of them (no gap is wider than the
+//   window).
 // - SincTaps holds the same weights tap-major, the layout the fast kernel reads. Build it
 //   once per ratio and keep it (process-wide if you like: it is a plain value) or make
 //   one per call from a caller's table with assign(). ratio() reports what it was built
@@ -17,7 +19,9 @@
 // - sinc_interpolate places the real samples every `ratio` points into dst and fills the
 //   gaps by the 21-tap convolution. Whole record when length * ratio + 1 < 73728,
 //   otherwise the 73728-point window that keeps the trigger at `fraction` (0..1) of it
-//   (a fraction beyond +-1e6, or NaN, or a ratio <= 0 interpolates nothing).
+//   (a fraction beyond +-1e6, or NaN, or a negative or NaN ratio interpolates nothing;
+//   a ratio of 0 places every real sample at point 0). WindowStartTest says how the
+//   window's first source index is tested for its ten samples of filter margin.
 //   Source reads at or beyond `length` (unsigned) read src[length - 1]; nothing is
 //   written at or beyond dstCapacity. Returns one past the last point it may have
 //   written (trunc(n * ratio) for the whole record, trunc(n * ratio) + 1 for the window).
@@ -51,19 +55,27 @@ inline constexpr std::uint32_t kSincWindow = 73728;
 // Largest trigger fraction accepted (in magnitude); anything beyond, or NaN, interpolates nothing.
 inline constexpr double kSincMaxFraction = 1e6;
 
-// Number of table rows for `ratio`: the count of integers c with 1 <= c < ratio.
-// The count is capped at the window size, which no gap between two real samples can exceed.
+// Most rows a table can have: its bytes must fit the address space.
+inline constexpr std::size_t kSincMaxRows = static_cast<std::size_t>(PTRDIFF_MAX) / (kSincTaps * sizeof(double));
+
+// Number of table rows for `ratio`: the count of integers c with 1 <= c < ratio, that is
+// ceil(ratio) - 1. A ratio whose table could not be held in memory has none.
 inline std::size_t sinc_row_count(double ratio) {
     if (!(ratio > 1.0)) return 0;
-    if (ratio > static_cast<double>(kSincWindow)) return kSincWindow;
-    std::size_t rows = 0;
-    for (double c = 1.0; c < ratio; c += 1.0) ++rows;
-    return rows;
+    const double rows = std::ceil(ratio) - 1.0;
+    if (!(rows <= static_cast<double>(kSincMaxRows))) return 0;
+    return static_cast<std::size_t>(rows);
 }
 
-// Writes sinc_row_count(ratio) rows of 21 weights, row after row.
-inline void fill_sinc_table(double ratio, double* table) {
+// Rows the interpolation reads: no gap between two placed samples is wider than the
+// window, so rows past it are never needed.
+inline std::size_t sinc_rows_used(double ratio) {
     const std::size_t rows = sinc_row_count(ratio);
+    return rows < kSincWindow ? rows : kSincWindow;
+}
+
+// Writes the first `rows` rows of the table for `ratio`.
+inline void fill_rows(double ratio, std::size_t rows, double* table) {
     for (std::size_t c = 1; c <= rows; ++c) {
         const double phase = static_cast<double>(c) / ratio;
         for (int k = -kSincHalf; k <= kSincHalf; ++k) {
@@ -74,14 +86,19 @@ inline void fill_sinc_table(double ratio, double* table) {
     }
 }
 
+// Writes sinc_row_count(ratio) rows of 21 weights, row after row.
+inline void fill_sinc_table(double ratio, double* table) { fill_rows(ratio, sinc_row_count(ratio), table); }
+
 // The weights of a sinc table held tap-major: column(k)[r] is row r + 1, tap k - 10.
 class SincTaps {
 public:
-    // Builds the weights for `ratio` (same values as fill_sinc_table).
+    // Builds the weights the interpolation reads for `ratio` (same values as
+    // fill_sinc_table, sinc_rows_used(ratio) rows).
     void build(double ratio) {
-        std::vector<double> rowMajor(sinc_row_count(ratio) * kSincTaps);
-        fill_sinc_table(ratio, rowMajor.data());
-        assign(rowMajor.data(), rowMajor.size() / kSincTaps);
+        const std::size_t rows = sinc_rows_used(ratio);
+        std::vector<double> rowMajor(rows * kSincTaps);
+        fill_rows(ratio, rows, rowMajor.data());
+        assign(rowMajor.data(), rows);
         ratio_ = ratio;
     }
     // Copies `rows` rows of a row-major table (rows * 21 doubles are read).
@@ -104,6 +121,15 @@ private:
     double ratio_ = 0.0;
 };
 
+// How the window's first source index is tested for its ten samples of filter margin.
+enum class WindowStartTest {
+    // As an unsigned 32-bit number: a first index below 0 counts as large and does not
+    // move the window (QVHardDll).
+    Unsigned,
+    // As a signed number: every first index below 10 moves the window right (QVSoftDll).
+    Signed,
+};
+
 // Where the real samples go: the first source index placed, and the number of gaps
 // filled. `placed` real samples are placed (intervals, or intervals + 1 for the window).
 struct SincLayout {
@@ -124,7 +150,8 @@ inline std::int64_t sinc_to_i64(double v) {
 }
 }  // namespace detail
 
-inline SincLayout sinc_layout(std::uint32_t length, double ratio, double fraction) {
+inline SincLayout sinc_layout(std::uint32_t length, double ratio, double fraction,
+                              WindowStartTest startTest = WindowStartTest::Unsigned) {
     SincLayout out;
     // Fractions are 0..1 in use; far outside, positions would leave the 64-bit range.
     if (!(std::fabs(fraction) <= kSincMaxFraction)) return out;
@@ -141,9 +168,11 @@ inline SincLayout sinc_layout(std::uint32_t length, double ratio, double fractio
     const std::int64_t first = detail::sinc_to_i64((len - w / ratio) * fraction);
     const std::int64_t last = detail::sinc_to_i64((1.0 - fraction) * w / ratio + len * fraction - 1.0);
     std::int64_t shift = 0;
-    // Both tests are on unsigned 32-bit values: a first index that went negative counts as
-    // large, and only a last index in 73718..73727 moves the window left.
-    if (static_cast<std::uint32_t>(first) < 10u)
+    // The last index's test is on an unsigned 32-bit value: only a last index in
+    // 73718..73727 moves the window left.
+    const bool firstNearStart = startTest == WindowStartTest::Signed ? first < 10
+                                                                     : static_cast<std::uint32_t>(first) < 10u;
+    if (firstNearStart)
         shift = 10 - first;
     else if (static_cast<std::uint32_t>(static_cast<std::int64_t>(kSincWindow) - 1 - last) < 10u)
         shift = static_cast<std::int64_t>(kSincWindow) - 11 - last;
@@ -254,6 +283,32 @@ inline bool sinc_cpu_has_avx2() {
 }
 #endif
 
+// The last index j of [from, end) with point(j) == point(from), for a `point` that never
+// decreases. Galloping, then bisection: a long run (ratios below 1) costs its logarithm.
+template <class Point>
+inline std::int64_t sinc_run_end(const Point& point, std::int64_t from, std::int64_t end) {
+    const std::int64_t p = point(from);
+    if (from + 1 >= end || point(from + 1) != p) return from;
+    std::int64_t same = from + 1;  // point(same) == p
+    std::int64_t other = end;      // first index known to differ, or end
+    for (std::int64_t step = 1;; step *= 2) {
+        if (end - same <= step) break;
+        if (point(same + step) != p) {
+            other = same + step;
+            break;
+        }
+        same += step;
+    }
+    while (other - same > 1) {
+        const std::int64_t mid = same + (other - same) / 2;
+        if (point(mid) == p)
+            same = mid;
+        else
+            other = mid;
+    }
+    return same;
+}
+
 template <class Sample>
 inline void sinc_points(const double* s, const SincTaps& taps, std::size_t count, Sample* out,
                         bool allowVector) {
@@ -275,10 +330,11 @@ inline void sinc_points(const double* s, const SincTaps& taps, std::size_t count
 // allowVector = false forces the portable kernel (tests and benchmarks compare the two).
 template <class Sample>
 std::size_t sinc_interpolate(const Sample* src, std::uint32_t length, Sample* dst, std::size_t dstCapacity,
-                             double ratio, double fraction, const SincTaps& taps, bool allowVector = true) {
+                             double ratio, double fraction, const SincTaps& taps, bool allowVector = true,
+                             WindowStartTest startTest = WindowStartTest::Unsigned) {
     static_assert(std::is_integral_v<Sample>, "integer samples");
-    if (length == 0 || !(ratio > 0.0) || !(std::fabs(fraction) <= kSincMaxFraction)) return 0;
-    const SincLayout lay = sinc_layout(length, ratio, fraction);
+    if (length == 0 || !(ratio >= 0.0) || !(std::fabs(fraction) <= kSincMaxFraction)) return 0;
+    const SincLayout lay = sinc_layout(length, ratio, fraction, startTest);
     const std::uint32_t lastIndex = length - 1;
     auto at = [&](std::int64_t i) -> Sample {
         const std::uint32_t u = static_cast<std::uint32_t>(i);
@@ -286,18 +342,25 @@ std::size_t sinc_interpolate(const Sample* src, std::uint32_t length, Sample* ds
     };
     auto point = [&](std::int64_t i) -> std::int64_t { return detail::sinc_to_i64(static_cast<double>(i) * ratio); };
 
+    // Points never decrease with i (the ratio is not negative). Where several samples share
+    // a point (ratios below 1) the last one placed stands, and only the last interval of
+    // such a run can have a gap: each run is taken in one step, so the work follows the
+    // points written, not the record's length. Past the buffer nothing more lands in it.
     for (std::int64_t i = 0; i < lay.placed; ++i) {
         const std::int64_t p = point(i);
-        if (p >= 0 && static_cast<std::uint64_t>(p) < dstCapacity) dst[p] = at(lay.start + i);
+        if (p < 0 || static_cast<std::uint64_t>(p) >= dstCapacity) break;
+        i = detail::sinc_run_end(point, i, lay.placed);
+        dst[p] = at(lay.start + i);
     }
 
     double s[kSincTaps];
     for (std::int64_t i = 0; i < lay.intervals; ++i) {
+        i = detail::sinc_run_end(point, i, lay.intervals);
         const std::int64_t lo = point(i);
+        if (lo < 0 || static_cast<std::uint64_t>(lo) + 1 >= dstCapacity) break;
         const std::int64_t hi = point(i + 1);
-        if (hi - lo <= 1 || lo < 0) continue;
+        if (hi - lo <= 1) continue;
         std::size_t count = static_cast<std::size_t>(hi - lo - 1);
-        if (static_cast<std::uint64_t>(lo) + 1 >= dstCapacity) continue;
         if (count > dstCapacity - static_cast<std::size_t>(lo) - 1) count = dstCapacity - static_cast<std::size_t>(lo) - 1;
         const std::int64_t base = lay.start + i;
         const Sample p = at(base);
@@ -313,7 +376,8 @@ std::size_t sinc_interpolate(const Sample* src, std::uint32_t length, Sample* ds
         for (int k = 0; k < kSincTaps; ++k) s[k] = static_cast<double>(at(base + k - kSincHalf));
         detail::sinc_points(s, taps, count, out, allowVector);
     }
-    const std::int64_t end = point(lay.intervals) + (lay.window ? 1 : 0);
+    std::int64_t end = point(lay.intervals);
+    if (lay.window && end < INT64_MAX) ++end;
     return end > 0 ? static_cast<std::size_t>(end) : 0;
 }
 
