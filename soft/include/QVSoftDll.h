@@ -209,7 +209,7 @@ QVSOFT_API void dsoGetSoftTriggerPosNew(const CaptureControl *ctl, int32_t *posi
  *     Channel indices above 3 have no position: dst is not written.
  * Make the call for the trigger source channel first. Window cuts never read
  * outside the work buffer: points whose source lies before its start or past
- * its end are 0. Returns 1. */
+ * its end are 0. A null src, dst, ctl or positions writes nothing. Returns 1. */
 QVSOFT_API int16_t dsoSFInsert(const uint16_t *src, uint16_t *dst, const CaptureControl *ctl, uint16_t method,
                                uint16_t channel, int32_t *positions);
 

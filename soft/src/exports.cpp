@@ -114,10 +114,9 @@ QVSOFT_API void dsoGetSoftTriggerPosNew(const CaptureControl* ctl, int32_t* posi
 
 QVSOFT_API int16_t dsoSFInsert(const uint16_t* src, uint16_t* dst, const CaptureControl* ctl, uint16_t method,
                                uint16_t channel, int32_t* positions) {
-    if (src == nullptr || dst == nullptr || ctl == nullptr) return 1;
-    int32_t scratch[4] = {0, 0, 0, 0};
+    if (src == nullptr || dst == nullptr || ctl == nullptr || positions == nullptr) return 1;
     return guarded<int16_t>(1, [&] {
-        insert(src, dst, *ctl, method, channel, positions != nullptr ? positions : scratch);
+        insert(src, dst, *ctl, method, channel, positions);
         return int16_t{1};
     });
 }

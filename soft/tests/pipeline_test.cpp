@@ -44,6 +44,20 @@ TEST(Insert, FactorOneCopiesAndLeavesThePositions) {
     }
 }
 
+// positions is a buffer the call needs: without it nothing is written, at
+// any time base and for any channel.
+TEST(Insert, WithoutPositionsWritesNothing) {
+    const auto src = sine(1200, 100);
+    for (std::uint16_t tb : {0, 2, 4, 5, 7}) {
+        for (std::uint16_t channel : {0, 1, 2}) {
+            const auto ctl = capture(1200, 50, tb);
+            std::vector<std::uint16_t> dst(1200, 0xBEEF);
+            EXPECT_EQ(dsoSFInsert(src.data(), dst.data(), &ctl, 2, channel, nullptr), 1);
+            EXPECT_EQ(dst, std::vector<std::uint16_t>(1200, 0xBEEF)) << "time base " << tb << ", channel " << channel;
+        }
+    }
+}
+
 TEST(Insert, SlowerThanTimeBaseFourRunsTheLinearMethodInPlace) {
     const auto src = sine(1200, 100);
     const auto ctl = capture(1200, 50, 5);
