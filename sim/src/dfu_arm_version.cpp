@@ -18,4 +18,15 @@ std::optional<std::string> ArmVersionFromImage(const FlashModel& flash) {
     return std::string(digits, end);
 }
 
+std::vector<std::uint8_t> ImageWithArmVersion(std::size_t length, const std::string& version) {
+    constexpr std::size_t kMarkerOffset = 0x200;
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + (i >> 9));
+    const std::string marker = std::string(kArmVersionMarker) + version;
+    if (length >= kMarkerOffset + marker.size()) {
+        std::copy(marker.begin(), marker.end(), bytes.begin() + kMarkerOffset);
+    }
+    return bytes;
+}
+
 }  // namespace qv::sim

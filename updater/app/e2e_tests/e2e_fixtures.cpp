@@ -53,10 +53,7 @@ std::string FpgaBitstream(std::uint8_t version) {
 }
 
 std::string ArmDfuFile(const std::string& version) {
-    std::vector<std::uint8_t> code(24 * 1024);
-    for (std::size_t i = 0; i < code.size(); ++i) code[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    const std::string marker = std::string(sim::kArmVersionMarker) + version;
-    std::copy(marker.begin(), marker.end(), code.begin() + 0x188);
+    std::vector<std::uint8_t> code = sim::ImageWithArmVersion(24 * 1024, version);
     dfu::DfuFile file;
     file.vendorId = sim::DfuBootloaderDevice::kVendorId;
     file.productId = sim::DfuBootloaderDevice::kProductId;

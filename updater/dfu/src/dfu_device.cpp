@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
+
+#include "hex_text.h"
 
 namespace qv::dfu {
 
@@ -47,20 +50,14 @@ bool IsManifesting(DfuState state) {
     return state == DfuState::ManifestSync || state == DfuState::Manifest || state == DfuState::ManifestWaitReset;
 }
 
-std::string Hex(std::uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
-    return text;
-}
-
 std::string StateText(DfuState state) {
     const std::string_view name = DfuStateName(state);
-    return name.empty() ? "unknown state " + Hex(static_cast<std::uint8_t>(state), 2) : std::string(name);
+    return name.empty() ? "unknown state " + HexText(static_cast<std::uint8_t>(state), 2) : std::string(name);
 }
 
 std::string StatusText(DfuStatus status) {
     const std::string_view name = DfuStatusName(status);
-    return name.empty() ? "unknown status " + Hex(static_cast<std::uint8_t>(status), 2) : std::string(name);
+    return name.empty() ? "unknown status " + HexText(static_cast<std::uint8_t>(status), 2) : std::string(name);
 }
 
 std::string TransferProblem(platform::UsbStatus status, unsigned timeoutMs) {
@@ -112,7 +109,12 @@ DfuDeviceResult DfuDevice::Failure(DfuOperationRequest request, DfuResult code, 
     return result;
 }
 
-DfuDeviceResult DfuDevice::TransferFailure(DfuRequest dfuRequest, platform::UsbStatus status) const {
+DfuDeviceResult DfuDevice::TransferFailure(DfuRequest request, platform::UsbStatus status) const {
+    return TransferFailure(OperationRequestOf(request), DfuRequestName(request), status);
+}
+
+DfuDeviceResult DfuDevice::TransferFailure(DfuOperationRequest request, std::string_view name,
+                                           platform::UsbStatus status) const {
     DfuFault fault = DfuFault::Transfer;
     // A stalled request is the device's refusal; the rest is the bus.
     DfuResult code = DfuResult::Unexpected;
@@ -122,8 +124,7 @@ DfuDeviceResult DfuDevice::TransferFailure(DfuRequest dfuRequest, platform::UsbS
     } else if (status == platform::UsbStatus::Disconnected) {
         fault = DfuFault::Disconnected;
     }
-    return Failure(OperationRequestOf(dfuRequest), code, fault,
-                   std::string(DfuRequestName(dfuRequest)) + " " + TransferProblem(status, limits_.transferTimeoutMs));
+    return Failure(request, code, fault, std::string(name) + " " + TransferProblem(status, limits_.transferTimeoutMs));
 }
 
 DfuDeviceResult DfuDevice::Detach(std::uint16_t timeoutMs) {
@@ -205,11 +206,8 @@ DfuDeviceResult DfuDevice::SelectAlternate(std::uint8_t alternate) {
     setup.index = interface_;
     const auto transfer = device_.Control(setup, nullptr, 0, limits_.transferTimeoutMs);
     if (!transfer.ok()) {
-        DfuDeviceResult failed = TransferFailure(DfuRequest::Download, transfer.status);
-        failed.request = DfuOperationRequest::SelectTarget;
-        failed.message = "SET_INTERFACE " + std::to_string(alternate) + " " +
-                         TransferProblem(transfer.status, limits_.transferTimeoutMs);
-        return failed;
+        return TransferFailure(DfuOperationRequest::SelectTarget, "SET_INTERFACE " + std::to_string(alternate),
+                               transfer.status);
     }
     return Success(DfuOperationRequest::SelectTarget);
 }
@@ -242,47 +240,50 @@ DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& 
     }
 }
 
-DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes,
-                                      const std::string& what) {
+// What went wrong, without what the caller was doing: callers name that only
+// on failure, so the many blocks that succeed build no message.
+DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes) {
     if (DfuDeviceResult sent = Download(block, bytes); !sent.ok()) {
         if (block == kDfuseCommandBlock && sent.fault == DfuFault::Stalled) {
             sent.code = DfuResult::Unsupported;
             sent.message = "the firmware refuses the command: " + sent.message;
         }
-        return WithContext(sent, what);
+        return sent;
     }
     DfuStatusReply reply;
-    if (DfuDeviceResult waited = WaitWhileBusy(limits_.commandLimitMs, reply); !waited.ok()) {
-        return WithContext(waited, what);
-    }
+    if (DfuDeviceResult waited = WaitWhileBusy(limits_.commandLimitMs, reply); !waited.ok()) return waited;
     if (reply.state != DfuState::DownloadIdle) {
-        return WithContext(Failure(DfuOperationRequest::GetStatus, DfuResult::BadStateMachine,
-                                   DfuFault::UnexpectedState,
-                                   "device in " + StateText(reply.state) + " instead of " +
-                                       StateText(DfuState::DownloadIdle)),
-                           what);
+        return Failure(DfuOperationRequest::GetStatus, DfuResult::BadStateMachine, DfuFault::UnexpectedState,
+                       "device in " + StateText(reply.state) + " instead of " + StateText(DfuState::DownloadIdle));
     }
     return Success(DfuOperationRequest::Download);
 }
 
 DfuDeviceResult DfuDevice::SetAddress(std::uint32_t address) {
-    return RunCommand(kDfuseCommandBlock, SetAddressPointerCommand(address), "set address " + Hex(address, 8));
+    DfuDeviceResult result = RunCommand(kDfuseCommandBlock, SetAddressPointerCommand(address));
+    if (!result.ok()) result = WithContext(std::move(result), "set address " + HexText(address, 8));
+    return result;
 }
 
 DfuDeviceResult DfuDevice::EraseSector(std::uint32_t sectorAddress) {
-    return RunCommand(kDfuseCommandBlock, EraseSectorCommand(sectorAddress),
-                      "erase the sector at " + Hex(sectorAddress, 8));
+    DfuDeviceResult result = RunCommand(kDfuseCommandBlock, EraseSectorCommand(sectorAddress));
+    if (!result.ok()) result = WithContext(std::move(result), "erase the sector at " + HexText(sectorAddress, 8));
+    return result;
 }
 
 DfuDeviceResult DfuDevice::WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes,
                                       std::optional<std::uint32_t> address) {
-    std::string what = "write block " + std::to_string(blockNumber);
-    if (address) what += " at " + Hex(*address, 8);
-    return RunCommand(blockNumber, bytes, what);
+    DfuDeviceResult result = RunCommand(blockNumber, bytes);
+    if (!result.ok()) {
+        std::string what = "write block " + std::to_string(blockNumber);
+        if (address) what += " at " + HexText(*address, 8);
+        result = WithContext(std::move(result), what);
+    }
+    return result;
 }
 
 DfuDeviceResult DfuDevice::Leave(std::uint32_t address) {
-    const std::string what = "leave DFU mode for " + Hex(address, 8);
+    const std::string what = "leave DFU mode for " + HexText(address, 8);
     if (DfuDeviceResult set = SetAddress(address); !set.ok()) return set;
     // The device may reset as soon as it has what it needs: gone is done.
     DfuDeviceResult sent = Download(kDfuseCommandBlock, {});

@@ -35,7 +35,7 @@ const DfuAlternateSetting* FindAlternate(const DfuConfiguration& configuration, 
 // After a stall the device has moved to dfuERROR, which its last status
 // reply does not show yet; the report must give what the device says now.
 void RefreshAfterStall(DfuDevice& device, DfuDeviceResult& result) {
-    if (result.fault != DfuFault::Stalled) return;
+    if (result.ok() || result.fault != DfuFault::Stalled) return;
     DfuStatusReply reply;
     if (device.GetStatus(reply).ok()) {
         result.state = reply.state;
@@ -82,13 +82,15 @@ DfuOperationContext DfuOperationThread::Stop() {
 void DfuOperationThread::Run() {
     SetRequest(DfuOperationRequest::OpenDevice);
     const std::unique_ptr<platform::UsbDevice> usb = links_.bus.Open(launch_.devicePath);
-    if (!usb) {
-        Fail(Problem(DfuOperationRequest::OpenDevice, DfuResult::Unexpected, DfuFault::Disconnected,
-                     "cannot open the DFU device " + launch_.devicePath),
-             nullptr);
+    const DfuDeviceResult result =
+        usb ? Work(*usb)
+            : Problem(DfuOperationRequest::OpenDevice, DfuResult::Unexpected, DfuFault::Disconnected,
+                      "cannot open the DFU device " + launch_.devicePath);
+    if (!result.ok()) {
+        Fail(result);
         return;
     }
-    if (!Work(*usb).ok()) return;
+    Record(result);
     std::lock_guard lock(mutex_);
     context_.percent = 100;
 }
@@ -97,18 +99,14 @@ DfuDeviceResult DfuOperationThread::Work(platform::UsbDevice& usb) {
     SetRequest(DfuOperationRequest::GetConfigurationDescriptor);
     const DfuConfigurationResult read = ReadDfuConfiguration(usb);
     if (const auto* refusal = std::get_if<DescriptorRefusal>(&read)) {
-        DfuDeviceResult failed = Problem(DfuOperationRequest::GetConfigurationDescriptor, DfuResult::Unexpected,
-                                         DfuFault::BadReply, "the DFU interface is unreadable: " + refusal->reason);
-        Fail(failed, nullptr);
-        return failed;
+        return Problem(DfuOperationRequest::GetConfigurationDescriptor, DfuResult::Unexpected, DfuFault::BadReply,
+                       "the DFU interface is unreadable: " + refusal->reason);
     }
     const DfuConfiguration& configuration = std::get<DfuConfiguration>(read);
     const DfuAlternateSetting* alternate = FindAlternate(configuration, launch_.alternate);
     if (alternate == nullptr) {
-        DfuDeviceResult failed = Problem(DfuOperationRequest::SelectTarget, DfuResult::BadParameter, DfuFault::None,
-                                         "the device has no target " + std::to_string(launch_.alternate));
-        Fail(failed, nullptr);
-        return failed;
+        return Problem(DfuOperationRequest::SelectTarget, DfuResult::BadParameter, DfuFault::None,
+                       "the device has no target " + std::to_string(launch_.alternate));
     }
     const std::uint16_t transferSize = configuration.functional.transferSize;
     {
@@ -121,25 +119,21 @@ DfuDeviceResult DfuOperationThread::Work(platform::UsbDevice& usb) {
     DfuDevice device(usb, alternate->interfaceNumber, links_.timer, limits);
     DfuDeviceResult result = device.SelectAlternate(launch_.alternate);
     if (result.ok()) result = PrepareDevice(device);
-    if (result.ok()) {
-        DfuseProgrammer programmer(device, *launch_.layout, transferSize);
-        programmer.SetBlockObserver([this](std::uint16_t block, std::uint32_t length) { SetBlock(block, length); });
-        const DfuProgress progress = [this](unsigned percent) { SetPercent(percent); };
-        switch (launch_.operation) {
-            case DfuOperation::Erase: result = programmer.Erase(launch_.image, progress); break;
-            case DfuOperation::Upgrade: result = programmer.Download(launch_.image, progress); break;
-            default:
-                SetBlock(kDfuseCommandBlock, 0);
-                result = device.Leave(launch_.layout->sectors.front().address);
-                break;
-        }
-    }
-    if (!result.ok()) {
-        Fail(result, &device);
-        return result;
-    }
-    Record(result);
+    if (result.ok()) result = Act(device, transferSize);
+    RefreshAfterStall(device, result);
     return result;
+}
+
+DfuDeviceResult DfuOperationThread::Act(DfuDevice& device, std::uint16_t transferSize) {
+    if (launch_.operation == DfuOperation::Return) {
+        SetBlock(kDfuseCommandBlock, 0);
+        return device.Leave(launch_.layout->sectors.front().address);
+    }
+    DfuseProgrammer programmer(device, *launch_.layout, transferSize);
+    programmer.SetBlockObserver([this](std::uint16_t block, std::uint32_t length) { SetBlock(block, length); });
+    const DfuProgress progress = [this](unsigned percent) { SetPercent(percent); };
+    return launch_.operation == DfuOperation::Erase ? programmer.Erase(launch_.image, progress)
+                                                    : programmer.Download(launch_.image, progress);
 }
 
 // dfuIDLE whatever the last operation left: an error is cleared, an
@@ -176,8 +170,7 @@ void DfuOperationThread::Record(const DfuDeviceResult& result) {
     context_.dfuStatus = result.status;
 }
 
-void DfuOperationThread::Fail(DfuDeviceResult result, DfuDevice* device) {
-    if (device != nullptr) RefreshAfterStall(*device, result);
+void DfuOperationThread::Fail(DfuDeviceResult result) {
     Record(result);
     std::lock_guard lock(mutex_);
     context_.errorCode = result.code;

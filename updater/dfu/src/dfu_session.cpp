@@ -111,14 +111,13 @@ bool DfuSession::UpgradeArmFirmware(const std::string& path, updater::UpdateLog&
 }
 
 std::optional<bool> DfuSession::PollDfuOperation(updater::UpdateLog& log) {
-    if (!operation_ || !polled_) return std::nullopt;
+    if (!polling()) return std::nullopt;
     log.Append(DurationLine(static_cast<std::int64_t>(NowSeconds()) - static_cast<std::int64_t>(startTime_)));
 
     DfuOperationContext context = operation_->Status();
     if (!Succeeded(context.errorCode)) {
         context = operation_->Stop();
         operation_.reset();
-        polled_ = false;
         if (context.operation == DfuOperation::Upgrade) keptImage_.reset();
         if (context.errorCode == DfuResult::Unsupported) {
             log.Append(messages::kUnsupportedByFirmware);
@@ -138,7 +137,6 @@ std::optional<bool> DfuSession::PollDfuOperation(updater::UpdateLog& log) {
 std::optional<bool> DfuSession::EndPhase(const DfuOperationContext& context, updater::UpdateLog& log) {
     operation_->Stop();
     operation_.reset();
-    polled_ = false;
     if (context.operation == DfuOperation::Erase) {
         // The download writes the duplicate kept at the start; it is given
         // up when the download ends, well or not.
@@ -163,16 +161,13 @@ DfuResult DfuSession::LaunchOperation(DfuOperation operation, DfuImage image) {
     // One operation at a time on the device: an earlier one (a return to the
     // application, which nobody polls) ends before the next starts.
     operation_.reset();
-    polled_ = false;
     DfuLaunch launch;
     launch.operation = operation;
     launch.devicePath = devicePaths_[selectedDevice_];
     launch.alternate = static_cast<std::uint8_t>(target_);
     launch.layout = TargetLayout();
     launch.image = std::move(image);
-    const DfuResult code = DfuOperationThread::Launch(std::move(launch), links_, operation_);
-    polled_ = Succeeded(code) && operation != DfuOperation::Return;
-    return code;
+    return DfuOperationThread::Launch(std::move(launch), links_, operation_);
 }
 
 bool DfuSession::FailLaunch(DfuOperation operation, DfuResult code, updater::UpdateLog& log) {
@@ -183,6 +178,10 @@ bool DfuSession::FailLaunch(DfuOperation operation, DfuResult code, updater::Upd
     if (!TargetLayout()) context.failure = "no memory mapping of the device's target";
     LogDfuStatus(context, log);
     return false;
+}
+
+bool DfuSession::polling() const {
+    return operation_ != nullptr && operation_->operation() != DfuOperation::Return;
 }
 
 std::optional<MemoryLayout> DfuSession::TargetLayout() const {

@@ -12,6 +12,8 @@
 #include "dfuse_file_layout.h"
 #include "qv/dfu/dfu_crc32.h"
 
+#include "hex_text.h"
+
 namespace qv::dfu {
 
 namespace {
@@ -34,16 +36,9 @@ bool TextAt(Bytes bytes, std::size_t offset, std::string_view text) {
     return std::memcmp(bytes.data() + offset, text.data(), text.size()) == 0;
 }
 
-std::string Hex(std::uint64_t value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string Hex32(std::uint32_t value) { return Hex(value, 8); }
 
 std::string Where(std::string_view what, std::size_t index, std::size_t offset) {
-    return std::string(what) + " " + std::to_string(index) + " at offset " + Hex(offset, 0) + ": ";
+    return std::string(what) + " " + std::to_string(index) + " at offset " + HexText(offset, 0) + ": ";
 }
 
 std::string NameInField(Bytes field) {
@@ -131,7 +126,7 @@ std::string CheckSuffix(Bytes file, DfuFileResult& result) {
     if (stored != computed) return "CRC mismatch: the suffix says " + Hex32(stored) + ", the bytes give " + Hex32(computed);
     const std::uint16_t bcdDfu = Le16At(file, suffix + layout::kSuffixBcdDfuOffset);
     if (bcdDfu != layout::kDfuSeBcdDfu) {
-        return "the suffix's bcdDFU is " + Hex(bcdDfu, 4) + ", not 0x011A: not a DfuSe file";
+        return "the suffix's bcdDFU is " + HexText(bcdDfu, 4) + ", not 0x011A: not a DfuSe file";
     }
     result.crc = stored;
     result.file.deviceRelease = Le16At(file, suffix + layout::kSuffixDeviceOffset);

@@ -7,14 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "hex_text.h"
+
 namespace qv::dfu {
 namespace {
-
-std::string Hex32(std::uint32_t value) {
-    char text[11];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-    return text;
-}
 
 std::vector<AddressRange> ElementRanges(const DfuImage& image) {
     std::vector<AddressRange> ranges;

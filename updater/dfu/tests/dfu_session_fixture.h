@@ -75,15 +75,6 @@ private:
     std::vector<std::string> texts_;
 };
 
-// Bytes that carry the simulator's version marker a little way in.
-inline std::vector<std::uint8_t> ArmImageBytes(std::size_t length, const std::string& version) {
-    std::vector<std::uint8_t> bytes(length);
-    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + (i >> 9));
-    const std::string marker = std::string(sim::kArmVersionMarker) + version;
-    std::copy(marker.begin(), marker.end(), bytes.begin() + 0x200);
-    return bytes;
-}
-
 inline DfuFile OneImageFile(std::uint8_t alternate, std::vector<std::uint8_t> bytes) {
     DfuFile file;
     file.vendorId = sim::DfuBootloaderDevice::kVendorId;

@@ -118,7 +118,7 @@ TEST_F(DfuSessionTest, WhatTheDeviceSaysOfItselfDecidesTheMapping) {
 TEST_F(DfuSessionTest, AnUpgradeErasesThenDownloadsWithProgressAndSucceeds) {
     AddBootLoader(QuickBootLoader());
     Start();
-    const std::vector<std::uint8_t> image = ArmImageBytes(40 * 1024 + 100, kNewVersion);
+    const std::vector<std::uint8_t> image = sim::ImageWithArmVersion(40 * 1024 + 100, kNewVersion);
     const std::string path = DiscoverWithFile(OneImageFile(0, image));
 
     std::vector<std::pair<DfuOperation, unsigned>> bar;
@@ -152,7 +152,7 @@ TEST_F(DfuSessionTest, AnUpgradeErasesThenDownloadsWithProgressAndSucceeds) {
 TEST_F(DfuSessionTest, LeavingDfuModeBringsTheInstrumentBackWithTheWrittenVersion) {
     AddInstrumentInDfuMode(QuickBootLoader());
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(4096, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(4096, kNewVersion)));
     ASSERT_TRUE(session_->UpgradeArmFirmware(path, log_));
     texts_.Clear();
 
@@ -171,7 +171,7 @@ TEST_F(DfuSessionTest, LeavingDfuModeBringsTheInstrumentBackWithTheWrittenVersio
 TEST_F(DfuSessionTest, AFileWithoutAnImageForTheTargetLaunchesNothing) {
     AddBootLoader(QuickBootLoader());
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(1, ArmImageBytes(1024, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(1, sim::ImageWithArmVersion(1024, kNewVersion)));
     const sim::FlashModel before = bootLoader().Flash();
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
@@ -207,7 +207,7 @@ TEST_F(DfuSessionTest, AnEraseErrorGivesTheReportWithoutAnOperationLine) {
     options.faults.eraseError = sim::dfu::Status::ErrErase;
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> ending = Ending(texts_.texts());
@@ -237,7 +237,7 @@ TEST_F(DfuSessionTest, ADownloadErrorGivesTheReportOfTheUpgradeOperation) {
     options.faults.downloadErrorAfterBlocks = 3;
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(20 * 1024, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(20 * 1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> ending = Ending(texts_.texts());
@@ -262,7 +262,7 @@ TEST_F(DfuSessionTest, AFirmwareWithoutTheEraseCommandGetsItsOwnMessage) {
     options.faults.refusedCommands = {sim::dfu::kCmdErase};
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> ending = Ending(texts_.texts());
@@ -293,7 +293,7 @@ TEST_F(DfuSessionTest, DevicesThatStallOrVanishEndTheUpgradeInAnError) {
         limits.commandLimitMs = 200;
         limits.transferTimeoutMs = 500;
         Start(limits);
-        const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(20 * 1024, kNewVersion)));
+        const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(20 * 1024, kNewVersion)));
         EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
         EXPECT_THAT(Ending(texts_.texts()), Contains(c.errorLine));
     }
@@ -302,7 +302,7 @@ TEST_F(DfuSessionTest, DevicesThatStallOrVanishEndTheUpgradeInAnError) {
 TEST_F(DfuSessionTest, ElapsedTimeShowsHoursModuloADay) {
     AddBootLoader(QuickBootLoader());
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(1024, kNewVersion)));
 
     ticks_.JumpAtNextTick((25 * 3600 + 61) * 1000ull - 500);
     EXPECT_TRUE(session_->UpgradeArmFirmware(path, log_));
@@ -314,7 +314,7 @@ TEST_F(DfuSessionTest, WithoutAMappingTheLaunchFailsWithTheReport) {
     options.dfuVersion = 0x0110;
     AddBootLoader(std::move(options));
     Start();
-    const std::string path = DiscoverWithFile(OneImageFile(0, ArmImageBytes(1024, kNewVersion)));
+    const std::string path = DiscoverWithFile(OneImageFile(0, sim::ImageWithArmVersion(1024, kNewVersion)));
 
     EXPECT_FALSE(session_->UpgradeArmFirmware(path, log_));
     const std::vector<std::string> texts = texts_.texts();

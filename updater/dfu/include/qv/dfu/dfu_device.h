@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qv/dfu/dfu_operation_context.h"
@@ -108,8 +109,10 @@ private:
     DfuDeviceResult Success(DfuOperationRequest request) const;
     DfuDeviceResult Failure(DfuOperationRequest request, DfuResult code, DfuFault fault, std::string message) const;
     DfuDeviceResult TransferFailure(DfuRequest request, platform::UsbStatus status) const;
+    DfuDeviceResult TransferFailure(DfuOperationRequest request, std::string_view name,
+                                    platform::UsbStatus status) const;
     bool StopRequested() const;
-    DfuDeviceResult RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes, const std::string& what);
+    DfuDeviceResult RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes);
 
     platform::UsbDevice& device_;
     std::uint8_t interface_;

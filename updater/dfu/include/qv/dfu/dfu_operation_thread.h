@@ -69,13 +69,18 @@ public:
     // and returns the last context. Calling it again returns the same.
     DfuOperationContext Stop();
 
+    // The operation launched; fixed for the object's life. Any thread.
+    DfuOperation operation() const { return launch_.operation; }
+
 private:
     DfuOperationThread(DfuLaunch launch, DfuEngineLinks links);
     void Run();
     DfuDeviceResult Work(platform::UsbDevice& usb);
     DfuDeviceResult PrepareDevice(DfuDevice& device);
+    // The operation's own work on the prepared device.
+    DfuDeviceResult Act(DfuDevice& device, std::uint16_t transferSize);
     void Record(const DfuDeviceResult& result);
-    void Fail(DfuDeviceResult result, DfuDevice* device);
+    void Fail(DfuDeviceResult result);
     void SetRequest(DfuOperationRequest request);
     void SetPercent(unsigned percent);
     void SetBlock(std::uint16_t block, std::uint32_t length);

@@ -79,7 +79,8 @@ public:
     bool hasMapping() const { return mapping_.has_value(); }
     std::uint32_t alternateCount() const { return alternateCount_; }
     bool hasKeptImage() const { return keptImage_.has_value(); }
-    bool polling() const { return operation_ != nullptr && polled_; }
+    // An upgrade phase is running (a return to the application is not polled).
+    bool polling() const;
 
 private:
     void ReadSelectedDevice(updater::UpdateLog& log);
@@ -106,7 +107,6 @@ private:
     // Upgrade.
     std::optional<DfuImage> keptImage_;
     std::unique_ptr<DfuOperationThread> operation_;
-    bool polled_ = false;  // operation_ is an upgrade phase (a return is not polled)
     std::string dfuFilePath_;
     std::uint64_t startTime_ = 0;
 };
