@@ -1,4 +1,5 @@
-// The exported C functions: null checks, then the internal code; no exception leaves.
+// The exported C functions: null checks, then the internal code inside the
+// guard both libraries share, so no exception leaves.
 #include "QVSoftDll.h"
 
 #include "alignment.h"
@@ -6,6 +7,7 @@
 #include "insert_factor.h"
 #include "interpolate.h"
 #include "pipeline.h"
+#include "qv/common/guarded_call.h"
 #include "qv/common/sinc.h"
 #include "trigger.h"
 #include "utilities.h"
@@ -20,29 +22,9 @@ static_assert(offsetof(CaptureControl, reserved2) == 20);
 static_assert(offsetof(CaptureControl, positionOnly) == 24);
 static_assert(sizeof(QVRect) == 16 && sizeof(QVPoint) == 8);
 
-namespace {
-
-// Runs body; any exception (allocation failure) yields `failed`.
-template <class R, class F>
-R guarded(R failed, F&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return failed;
-    }
-}
-
-template <class F>
-void guarded_void(F&& body) noexcept {
-    try {
-        body();
-    } catch (...) {
-    }
-}
-
-}  // namespace
-
 using namespace qv::soft;
+using qv::common::GuardedCall;
+using qv::common::GuardedCallVoid;
 
 extern "C" {
 
@@ -68,7 +50,7 @@ QVSOFT_API int16_t dsoSFInsertDataLine(const uint16_t* src, uint16_t* dst, doubl
 QVSOFT_API int16_t dsoSFInsertDataSin(const uint16_t* src, uint16_t* dst, const CaptureControl* ctl, double x,
                                       const double* table) {
     if (src == nullptr || dst == nullptr || ctl == nullptr || table == nullptr) return 1;
-    return guarded<int16_t>(1, [&] {
+    return GuardedCall<int16_t>(1, [&] {
         interpolate_sinc(src, dst, *ctl, x, table);
         return int16_t{1};
     });
@@ -78,7 +60,7 @@ QVSOFT_API void dsoSFProcessInsertData(const uint16_t* src, uint16_t* dst, const
                                        uint32_t, const double* table, uint32_t) {
     if (src == nullptr || dst == nullptr || ctl == nullptr) return;
     if (method != 0 && method != 1 && table == nullptr) return;
-    guarded_void([&] { process_insert(src, dst, *ctl, method, table); });
+    GuardedCallVoid([&] { process_insert(src, dst, *ctl, method, table); });
 }
 
 QVSOFT_API int32_t dsoSFFindTrigger(const uint16_t* samples, uint16_t*, const CaptureControl* ctl, double x) {
@@ -94,7 +76,7 @@ QVSOFT_API int32_t dsoSFFindTriggerShake(const uint16_t* record, const CaptureCo
 QVSOFT_API int16_t dsoSFFindTriggerCopy(const uint16_t* src, uint16_t* dst, const CaptureControl* ctl,
                                         int32_t position) {
     if (src == nullptr || dst == nullptr || ctl == nullptr) return 1;
-    return guarded<int16_t>(1, [&] {
+    return GuardedCall<int16_t>(1, [&] {
         trigger_copy(src, trigger_copy_source_size(*ctl), dst, *ctl, position);
         return int16_t{1};
     });
@@ -115,7 +97,7 @@ QVSOFT_API void dsoGetSoftTriggerPosNew(const CaptureControl* ctl, int32_t* posi
 QVSOFT_API int16_t dsoSFInsert(const uint16_t* src, uint16_t* dst, const CaptureControl* ctl, uint16_t method,
                                uint16_t channel, int32_t* positions) {
     if (src == nullptr || dst == nullptr || ctl == nullptr || positions == nullptr) return 1;
-    return guarded<int16_t>(1, [&] {
+    return GuardedCall<int16_t>(1, [&] {
         insert(src, dst, *ctl, method, channel, positions);
         return int16_t{1};
     });
@@ -178,7 +160,7 @@ QVSOFT_API int16_t dsoSFGetFFTSrcData(const uint16_t* samples, uint32_t centre, 
 QVSOFT_API int16_t dsoSFCalPassFailData(const int16_t* samples, uint32_t count, int16_t* mask, float hTol,
                                         float vTol) {
     if (samples == nullptr || mask == nullptr) return 1;
-    return guarded<int16_t>(1, [&] {
+    return GuardedCall<int16_t>(1, [&] {
         pass_fail_mask(samples, count, mask, hTol, vTol);
         return int16_t{1};
     });

@@ -13,26 +13,19 @@
 #include <type_traits>
 
 #include "core/device_table.h"
+#include "qv/common/guarded_call.h"
 
 namespace qv::hard {
 
-// Runs `body` and maps any exception to `failure`.
-template <typename Result, typename Body>
-Result GuardedExport(Result failure, Body&& body) noexcept {
-    try {
-        return static_cast<Result>(body());
-    } catch (...) {
-        return failure;
-    }
-}
+using common::GuardedCall;
 
-// As GuardedExport, and an index outside the table gives `failure` untouched.
+// As GuardedCall, and an index outside the table gives `failure` untouched.
 template <typename Result, typename Body>
 Result DeviceExport(std::uint16_t dev, Result failure, Body&& body) noexcept {
     if (!ValidDevice(dev)) {
         return failure;
     }
-    return GuardedExport<Result>(failure, static_cast<Body&&>(body));
+    return GuardedCall<Result>(failure, static_cast<Body&&>(body));
 }
 
 // For exports that return nothing.
@@ -41,10 +34,7 @@ void DeviceExportVoid(std::uint16_t dev, Body&& body) noexcept {
     if (!ValidDevice(dev)) {
         return;
     }
-    try {
-        body();
-    } catch (...) {
-    }
+    common::GuardedCallVoid(static_cast<Body&&>(body));
 }
 
 }  // namespace qv::hard

@@ -144,7 +144,7 @@ TEST(DeviceIndex, IndexesBeyondTheTableAreRejectedWithFailure) {
 }
 
 TEST(ExportShim, ExceptionsAndBadIndexesBecomeTheFailureValue) {
-    EXPECT_EQ(GuardedExport<std::int16_t>(-12, []() -> std::int16_t { throw std::bad_alloc(); }), -12);
+    EXPECT_EQ(GuardedCall<std::int16_t>(-12, []() -> std::int16_t { throw std::bad_alloc(); }), -12);
     EXPECT_EQ(DeviceExport<std::int16_t>(3, 0, []() -> std::int16_t { return 7; }), 7);
     bool ran = false;
     EXPECT_EQ(DeviceExport<std::int16_t>(32, 0, [&]() -> std::int16_t {
