@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "QVHardDll.h"
+#include "core/device_table.h"
 #include "core/routing.h"
 #include "loopback_peer.h"
 #include "usb_instrument_setup.h"
 
 namespace {
 
+using qv::hard::DeviceAt;
 using qv::hard::ReadReply;
 using qv::hard::SendRequest;
 
@@ -37,7 +39,8 @@ void TcpLoopbackExchange(benchmark::State& state) {
     for (auto _ : state) {
         std::uint8_t request[64] = {0, 10, 3, 1, 12};
         std::uint8_t reply[64] = {};
-        if (SendRequest(kDev, request, 10) <= 0 || ReadReply(kDev, reply, 64) < 10) {
+        if (!SendRequest(DeviceAt(kDev), request, 10).ok() ||
+            ReadReply(DeviceAt(kDev), reply, 64).Needs(10) != qv::platform::Status::Ok) {
             ++failures;
         }
     }
@@ -55,7 +58,8 @@ void FakeUsbExchange(benchmark::State& state) {
     for (auto _ : state) {
         std::uint8_t request[64] = {0, 10, 3, 1, 12};
         std::uint8_t reply[64] = {};
-        if (SendRequest(kDev, request, 10) <= 0 || ReadReply(kDev, reply, 64) < 10) {
+        if (!SendRequest(DeviceAt(kDev), request, 10).ok() ||
+            ReadReply(DeviceAt(kDev), reply, 64).Needs(10) != qv::platform::Status::Ok) {
             ++failures;
         }
         benchmark::DoNotOptimize(reply);
@@ -72,7 +76,7 @@ void FakeUsbPacketWrite(benchmark::State& state) {
     std::uint8_t packet[64] = {0, 54, 3, 0, 4};
     std::int64_t sent = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SendRequest(kDev, packet, 54));
+        benchmark::DoNotOptimize(SendRequest(DeviceAt(kDev), packet, 54));
         if (++sent % 4096 == 0) {
             usb.instrument().ClearRecord();  // keep the fake's record small; amortised
         }

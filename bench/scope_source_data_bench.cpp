@@ -53,19 +53,19 @@ public:
             const std::size_t end = std::min(offset + 64, frame->size());
             self.QueueReply(Bytes(frame->begin() + static_cast<long>(offset), frame->begin() + static_cast<long>(end)));
         });
-        ScopeSettings& s = Slot(kDev).scope;
+        ScopeSettings& s = DeviceAt(kDev).scope;
         s.chOnOff[0] = 1;
         s.chOnOff[1] = channels == 2 ? 1 : 0;
         s.timeDiv = 0;
         s.triggerHPos = 0.5f;
         s.triggerVPos = 127;
     }
-    int channels() const { return Slot(kDev).scope.chOnOff[1] != 0 ? 2 : 1; }
+    int channels() const { return DeviceAt(kDev).scope.chOnOff[1] != 0 ? 2 : 1; }
 
     // The frame as read, before any reconstruction.
     std::vector<std::int16_t> Unpacked(int channel) const {
         std::vector<std::int16_t> a(1200), b(1200);
-        const ScopeSettings& s = Slot(kDev).scope;
+        const ScopeSettings& s = DeviceAt(kDev).scope;
         UnpackFrame(frame_->data(), s.chOnOff[0] != 0, s.chOnOff[1] != 0, s.timeDiv, a.data(), b.data());
         return channel == 0 ? a : b;
     }
@@ -109,7 +109,7 @@ BENCHMARK(SourceData)->ArgName("channels")->Arg(1)->Arg(2)->Unit(benchmark::kMic
 void StageFrameRead(benchmark::State& state) {
     FastInstrument instrument(static_cast<int>(state.range(0)));
     std::vector<std::int16_t> a(1200), b(1200);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadScopeFrame(kDev, a.data(), b.data()));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadScopeFrame(DeviceAt(kDev), a.data(), b.data()));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(StageFrameRead)->ArgName("channels")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

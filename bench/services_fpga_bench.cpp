@@ -9,6 +9,7 @@
 
 #include "QVHardDll.h"
 #include "services/fpga_codec.h"
+#include "core/device_table.h"
 #include "services/fpga_update.h"
 #include "usb_instrument_setup.h"
 
@@ -29,9 +30,9 @@ void BM_FpgaUpdateFakeUsb(benchmark::State& state) {
     qv::hard::test::UsbInstrumentSetup usb(0);
     const std::uint32_t packets = qv::hard::fpga::PacketCount(length);
     for (auto _ : state) {
-        const auto result = qv::hard::UpdateFpga(0, data.data(), QV_FPGA_TAGGED_LENGTH(length), NoWait);
+        const auto result = qv::hard::UpdateFpga(qv::hard::DeviceAt(0), data.data(), QV_FPGA_TAGGED_LENGTH(length), NoWait);
         benchmark::DoNotOptimize(result);
-        if (result != 1) state.SkipWithError("update failed");
+        if (result != qv::platform::Status::Ok) state.SkipWithError("update failed");
         state.PauseTiming();
         if (usb.instrument().WrittenChunks().size() != packets + 2) state.SkipWithError("packets missing");
         usb.instrument().ClearRecord();  // the fake keeps every chunk

@@ -17,9 +17,9 @@
 #include "scope/measurements.h"
 #include "scope/reconstruction.h"
 #include "scope/sample_rate.h"
-#include "scope/scales.h"
+#include "scope/division_scales.h"
 #include "scope/scope_settings.h"
-#include "scope/settings_codec.h"
+#include "scope/settings_block_codec.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "scope/setting_codec.h"
+#include "scope/setting_value_codec.h"
 #include "services/calibration_codec.h"
 #include "services/dds_codec.h"
 #include "services/dmm_codec.h"
@@ -56,12 +56,12 @@ void DecodeServices(const Reply& reply) {
 
 void DecodeSetting(const Reply& reply, unsigned width) {
     const std::uint32_t r = DecodeSettingReply(reply.bytes.data(), width);
-    static_cast<void>(setting_codec::DecodeFlag(r));
-    static_cast<void>(setting_codec::DecodeCouple(r));
-    static_cast<void>(setting_codec::DecodeThreeWay(r));
-    static_cast<void>(setting_codec::DecodeChannelPos(r));
-    static_cast<void>(setting_codec::DecodeTriggerLevel(r));
-    static_cast<void>(setting_codec::DecodeTriggerHPos(r));
+    static_cast<void>(setting_value::DecodeFlag(r));
+    static_cast<void>(setting_value::DecodeCouple(r));
+    static_cast<void>(setting_value::DecodeThreeWay(r));
+    static_cast<void>(setting_value::DecodeChannelPos(r));
+    static_cast<void>(setting_value::DecodeTriggerLevel(r));
+    static_cast<void>(setting_value::DecodeTriggerHPos(r));
 }
 
 }  // namespace

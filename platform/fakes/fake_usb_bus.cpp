@@ -42,20 +42,20 @@ FakeInstrument::FakeInstrument(std::string path, UsbInterfaceClass cls, std::str
 
 void FakeInstrument::QueueReply(Bytes bytes) {
     std::lock_guard lock(mutex_);
-    reads_.push_back({ReadKind::Reply, std::move(bytes), UsbStatus::Ok});
+    reads_.push_back({ReadKind::Reply, std::move(bytes), Status::Ok});
 }
 
 void FakeInstrument::QueueReadTimeout() {
     std::lock_guard lock(mutex_);
-    reads_.push_back({ReadKind::Timeout, {}, UsbStatus::Timeout});
+    reads_.push_back({ReadKind::Timeout, {}, Status::Timeout});
 }
 
-void FakeInstrument::QueueReadFailure(UsbStatus status) {
+void FakeInstrument::QueueReadFailure(Status status) {
     std::lock_guard lock(mutex_);
     reads_.push_back({ReadKind::Failure, {}, status});
 }
 
-void FakeInstrument::QueueWriteFailure(UsbStatus status) {
+void FakeInstrument::QueueWriteFailure(Status status) {
     std::lock_guard lock(mutex_);
     writeFailures_.push_back(status);
 }
@@ -75,7 +75,7 @@ void FakeInstrument::SetStringDescriptor(std::uint8_t index, std::string text) {
     strings_[index] = std::move(text);
 }
 
-void FakeInstrument::RefuseOpens(AccessStatus status, std::string detail) {
+void FakeInstrument::RefuseOpens(Status status, std::string detail) {
     std::lock_guard lock(mutex_);
     refusal_ = {status, std::move(detail)};
 }
@@ -151,13 +151,13 @@ UsbTransferResult FakeInstrument::Write(unsigned generation, const std::uint8_t*
         std::unique_lock lock(mutex_);
         lastTimeoutMs_ = timeoutMs;
         if (!Current(generation)) {
-            return {UsbStatus::Disconnected, 0};
+            return {Status::Disconnected, 0};
         }
         if (!writeFailures_.empty()) {
-            const UsbStatus status = writeFailures_.front();
+            const Status status = writeFailures_.front();
             writeFailures_.pop_front();
             lock.unlock();
-            if (status == UsbStatus::Timeout) {
+            if (status == Status::Timeout) {
                 WaitOut(timeoutMs);
             }
             return {status, 0};
@@ -168,7 +168,7 @@ UsbTransferResult FakeInstrument::Write(unsigned generation, const std::uint8_t*
     if (responder) {
         responder(*this, chunk);
     }
-    return {UsbStatus::Ok, length};
+    return {Status::Ok, length};
 }
 
 UsbTransferResult FakeInstrument::Read(unsigned generation, std::uint8_t* data, std::size_t length,
@@ -176,7 +176,7 @@ UsbTransferResult FakeInstrument::Read(unsigned generation, std::uint8_t* data, 
     std::unique_lock lock(mutex_);
     lastTimeoutMs_ = timeoutMs;
     if (!Current(generation)) {
-        return {UsbStatus::Disconnected, 0};
+        return {Status::Disconnected, 0};
     }
     readLengths_.push_back(length);
     if (reads_.empty() || reads_.front().kind == ReadKind::Timeout) {
@@ -185,7 +185,7 @@ UsbTransferResult FakeInstrument::Read(unsigned generation, std::uint8_t* data, 
         }
         lock.unlock();
         WaitOut(timeoutMs);
-        return {UsbStatus::Timeout, 0};
+        return {Status::Timeout, 0};
     }
     ReadAction action = std::move(reads_.front());
     reads_.pop_front();
@@ -196,7 +196,7 @@ UsbTransferResult FakeInstrument::Read(unsigned generation, std::uint8_t* data, 
     if (n != 0) {
         std::memcpy(data, action.bytes.data(), n);
     }
-    return {UsbStatus::Ok, n};
+    return {Status::Ok, n};
 }
 
 UsbTransferResult FakeInstrument::Control(unsigned generation, const UsbControlSetup& setup, std::uint8_t* data,
@@ -206,12 +206,12 @@ UsbTransferResult FakeInstrument::Control(unsigned generation, const UsbControlS
         std::lock_guard lock(mutex_);
         lastTimeoutMs_ = timeoutMs;
         if (!Current(generation)) {
-            return {UsbStatus::Disconnected, 0};
+            return {Status::Disconnected, 0};
         }
         handler = control_;
     }
     if (!handler) {
-        return {UsbStatus::Stall, 0};
+        return {Status::Stall, 0};
     }
     return handler(setup, data, length);
 }
@@ -278,13 +278,13 @@ std::unique_ptr<UsbDevice> FakeUsbBus::Open(const std::string& path, UsbOpenFail
         if (instrument->path_ != path || !instrument->plugged_) {
             continue;
         }
-        if (instrument->refusal_.status != AccessStatus::Ok) {
+        if (instrument->refusal_.status != Status::Ok) {
             return RefuseOpen(why, instrument->refusal_.status, instrument->refusal_.detail);
         }
         ++instrument->opens_;
         return std::make_unique<FakeUsbHandle>(instrument, instrument->generation_);
     }
-    return RefuseOpen(why, AccessStatus::NoDevice, "no such interface present");
+    return RefuseOpen(why, Status::NoDevice, "no such interface present");
 }
 
 }  // namespace qv::platform

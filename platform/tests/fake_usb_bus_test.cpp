@@ -29,7 +29,7 @@ TEST(FakeUsbBus, RepliesAreCutToTheReadLengthAndActionsTakenInOrder) {
     FakeUsbBus bus;
     auto dev = bus.Add("a");
     dev->QueueReply({1, 2, 3, 4, 5});
-    dev->QueueReadFailure(UsbStatus::Stall);
+    dev->QueueReadFailure(Status::Stall);
     dev->QueueReadTimeout();
     auto handle = bus.Open("a");
     std::uint8_t buffer[8] = {};
@@ -38,9 +38,9 @@ TEST(FakeUsbBus, RepliesAreCutToTheReadLengthAndActionsTakenInOrder) {
     EXPECT_EQ(r.bytes, 3u);
     EXPECT_EQ(buffer[2], 3);
     EXPECT_EQ(buffer[3], 0);
-    EXPECT_EQ(handle->BulkRead(buffer, 8, 100).status, UsbStatus::Stall);
+    EXPECT_EQ(handle->BulkRead(buffer, 8, 100).status, Status::Stall);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(handle->BulkRead(buffer, 8, 30).status, UsbStatus::Timeout);
+    EXPECT_EQ(handle->BulkRead(buffer, 8, 30).status, Status::Timeout);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
     EXPECT_EQ(dev->ReadLengths(), (std::vector<std::size_t>{3, 8, 8}));
     EXPECT_EQ(dev->LastTimeoutMs(), 30u);
@@ -67,10 +67,10 @@ TEST(FakeUsbBus, UnplugDisconnectsOpenHandlesAndReplugChangesThePath) {
     auto handle = bus.Open("old");
     bus.Unplug(dev);
     const std::uint8_t byte = 0;
-    EXPECT_EQ(handle->BulkWrite(&byte, 1, 100).status, UsbStatus::Disconnected);
+    EXPECT_EQ(handle->BulkWrite(&byte, 1, 100).status, Status::Disconnected);
     EXPECT_TRUE(bus.ListInterfaces(UsbInterfaceClass::Instrument).empty());
     bus.Replug(dev, "new");
-    EXPECT_EQ(handle->BulkWrite(&byte, 1, 100).status, UsbStatus::Disconnected);  // still the old handle
+    EXPECT_EQ(handle->BulkWrite(&byte, 1, 100).status, Status::Disconnected);  // still the old handle
     EXPECT_EQ(bus.Open("old"), nullptr);
     auto fresh = bus.Open("new");
     ASSERT_NE(fresh, nullptr);
@@ -89,10 +89,10 @@ TEST(FakeUsbBus, ControlAndStringDescriptors) {
     EXPECT_EQ(handle->StringDescriptor(3), "@Internal Flash");
     EXPECT_EQ(handle->StringDescriptor(4), "");
     std::uint8_t status[6] = {};
-    EXPECT_EQ(handle->Control({0xA1, 3, 0, 0}, status, 6, 100).status, UsbStatus::Stall);
+    EXPECT_EQ(handle->Control({0xA1, 3, 0, 0}, status, 6, 100).status, Status::Stall);
     dev->SetControlHandler([](const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length) {
         data[0] = setup.request;
-        return UsbTransferResult{UsbStatus::Ok, length};
+        return UsbTransferResult{Status::Ok, length};
     });
     const auto r = handle->Control({0xA1, 3, 0, 0}, status, 6, 100);
     EXPECT_TRUE(r.ok());

@@ -37,7 +37,7 @@ TEST_P(SimBusUnreachable, OpenAndListingSayWhatIsWrongWithTheSocket) {
     EXPECT_EQ(bus->WhyUnreachable(), expected);
     UsbOpenFailure why;
     EXPECT_EQ(bus->Open("usb#vid_0483&pid_7a10#bus1-port1#if0", &why), nullptr);
-    EXPECT_EQ(why.status, AccessStatus::Unreachable);
+    EXPECT_EQ(why.status, Status::Unreachable);
     EXPECT_EQ(why.detail, expected);
     std::remove(path.c_str());
 }
@@ -73,21 +73,21 @@ TEST(SimBusUnreachable, EmptyPathIsNoSocketPath) {
     const auto bus = MakeSimUsbBus("");
     UsbOpenFailure why;
     EXPECT_EQ(bus->Open("x", &why), nullptr);
-    EXPECT_EQ(why.status, AccessStatus::Unreachable);
+    EXPECT_EQ(why.status, Status::Unreachable);
     EXPECT_EQ(why.detail, "QV_USB_SIM names , which is no usable socket path");
 }
 
 TEST(FakeUsbBus, RefusedOpensCarryTheScriptedReasonUntilAccepted) {
     FakeUsbBus bus;
     auto dev = bus.Add("a");
-    dev->RefuseOpens(AccessStatus::Permission, "LIBUSB_ERROR_ACCESS from libusb_open");
+    dev->RefuseOpens(Status::Permission, "LIBUSB_ERROR_ACCESS from libusb_open");
     UsbOpenFailure why;
     EXPECT_EQ(bus.Open("a", &why), nullptr);
-    EXPECT_EQ(why.status, AccessStatus::Permission);
+    EXPECT_EQ(why.status, Status::Permission);
     EXPECT_EQ(why.detail, "LIBUSB_ERROR_ACCESS from libusb_open");
     EXPECT_EQ(dev->Opens(), 0);
     EXPECT_EQ(bus.Open("b", &why), nullptr);
-    EXPECT_EQ(why.status, AccessStatus::NoDevice);
+    EXPECT_EQ(why.status, Status::NoDevice);
     dev->AcceptOpens();
     EXPECT_NE(bus.Open("a"), nullptr);
     EXPECT_TRUE(bus.WhyUnreachable().empty());
@@ -98,10 +98,10 @@ TEST(LibusbBus, AnOpenOfAnAbsentPathSaysWhy) {
     EXPECT_EQ(LibusbBus().Open("usb#vid_0483&pid_7a10#bus99-port9#if0", &why), nullptr);
     // Without USB in the machine libusb may not start at all; either way a reason comes back.
     if (LibusbBus().WhyUnreachable().empty()) {
-        EXPECT_EQ(why.status, AccessStatus::NoDevice);
+        EXPECT_EQ(why.status, Status::NoDevice);
         EXPECT_EQ(why.detail, "no such interface present");
     } else {
-        EXPECT_EQ(why.status, AccessStatus::Unreachable);
+        EXPECT_EQ(why.status, Status::Unreachable);
         EXPECT_EQ(why.detail, LibusbBus().WhyUnreachable());
     }
 }

@@ -24,7 +24,7 @@
 namespace qv::sim {
 namespace {
 
-using platform::UsbStatus;
+using platform::Status;
 using test::Req;
 using Clock = std::chrono::steady_clock;
 
@@ -347,7 +347,7 @@ TEST_F(BusFixture, ListsOpensAndMovesChunks) {
     EXPECT_EQ(dev->StringDescriptor(3), "UNIT-1");
     EXPECT_EQ(dev->StringDescriptor(9), "");
     std::uint8_t setup[8];
-    EXPECT_EQ(dev->Control({0xC0, 1, 0, 0}, setup, 8, 100).status, UsbStatus::Stall);
+    EXPECT_EQ(dev->Control({0xC0, 1, 0, 0}, setup, 8, 100).status, Status::Stall);
     EXPECT_FALSE(client->Open("\\\\?\\usb#vid_0483&pid_7a10#nothing"));
 }
 
@@ -357,7 +357,7 @@ TEST_F(BusFixture, ReadWithNothingPendingTimesOut) {
     std::uint8_t buf[64];
     const auto t0 = Clock::now();
     auto r = dev->BulkRead(buf, 64, 150);
-    EXPECT_EQ(r.status, UsbStatus::Timeout);
+    EXPECT_EQ(r.status, Status::Timeout);
     EXPECT_GE(ElapsedMs(t0), 140);
     EXPECT_LT(ElapsedMs(t0), 1500);
     // Still usable afterwards.
@@ -371,13 +371,13 @@ TEST_F(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
     ASSERT_TRUE(bus->Unplug(0));
     EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 1u);
     std::uint8_t r[10] = {0, 10, 3, 1, 12};
-    EXPECT_EQ(dev->BulkWrite(r, 10, 100).status, UsbStatus::Disconnected);
+    EXPECT_EQ(dev->BulkWrite(r, 10, 100).status, Status::Disconnected);
     EXPECT_FALSE(client->Open(before));
 
     const std::string after = bus->Plug(0);
     EXPECT_NE(after, before);
     EXPECT_EQ(bus->PathOf(0), after);
-    EXPECT_EQ(dev->BulkWrite(r, 10, 100).status, UsbStatus::Disconnected);
+    EXPECT_EQ(dev->BulkWrite(r, 10, 100).status, Status::Disconnected);
     EXPECT_FALSE(client->Open(before));
     auto again = client->Open(after);
     ASSERT_TRUE(again);
@@ -418,14 +418,14 @@ TEST_F(BusFixture, StalledAndSlowInstruments) {
     const auto r = Req(3, 1, 12);
     ASSERT_TRUE(dev->BulkWrite(r.data(), r.size(), 100).ok());
     std::uint8_t buf[64];
-    EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, UsbStatus::Timeout);  // not yet
+    EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, Status::Timeout);  // not yet
     EXPECT_TRUE(dev->BulkRead(buf, 64, 1000).ok());                    // it comes later
 
     f = FaultPlan{};
     f.stallAfter = 0;
     hosts[0]->SetFaults(f);
     ASSERT_TRUE(dev->BulkWrite(r.data(), r.size(), 100).ok());
-    EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, UsbStatus::Timeout);
+    EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, Status::Timeout);
 }
 
 TEST_F(BusFixture, AdminOpsUnplugAndPlugByNumber) {

@@ -10,59 +10,56 @@
 namespace qv::hard {
 namespace {
 
-constinit std::array<DeviceSlot, kDeviceCount> g_table{};
-// Destroyed at unload (a static object's destructor), which closes every socket.
-// Each link knows its slot, for its reason lines.
+// Each device is built with its own index; the table is constant-initialised,
+// so it is ready before any load-time code runs, and its destruction at
+// unload closes every socket.
 template <typename Indexes>
-struct SlotLinks;
+struct Table;
 template <std::size_t... Index>
-struct SlotLinks<std::index_sequence<Index...>> {
-    static constinit inline std::array<TcpLink, sizeof...(Index)> links{TcpLink(static_cast<std::uint16_t>(Index))...};
+struct Table<std::index_sequence<Index...>> {
+    static constinit inline std::array<Device, sizeof...(Index)> devices{Device(static_cast<std::uint16_t>(Index))...};
 };
-std::array<TcpLink, kDeviceCount>& g_links = SlotLinks<std::make_index_sequence<kDeviceCount>>::links;
+std::array<Device, kDeviceCount>& g_devices = Table<std::make_index_sequence<kDeviceCount>>::devices;
 
 }  // namespace
 
-double MeasureTable[kDeviceCount][kMeasureChannels][kMeasureItems] = {};
+Device* FindDevice(std::uint16_t index) { return index < kDeviceCount ? &g_devices[index] : nullptr; }
 
-DeviceSlot& Slot(std::uint16_t dev) {
-    if (!ValidDevice(dev)) {
+Device& DeviceAt(std::uint16_t index) {
+    Device* device = FindDevice(index);
+    if (device == nullptr) {
         throw std::out_of_range("device index");
     }
-    return g_table[dev];
+    return *device;
 }
 
-TcpLink& Link(std::uint16_t dev) {
-    if (!ValidDevice(dev)) {
-        throw std::out_of_range("device index");
+bool PathHeldByAnotherDevice(const Device& self, const char* path) {
+    for (const Device& other : g_devices) {
+        if (&other != &self && other.devicePath[0] != '\0' && std::strcmp(path, other.devicePath) == 0) {
+            return true;
+        }
     }
-    return g_links[dev];
+    return false;
 }
 
-void ResetSlot(std::uint16_t dev) {
-    Slot(dev) = DeviceSlot{};
-    Link(dev).Reset();
-}
-
-void ResetAllSlots() {
-    for (std::uint16_t dev = 0; dev < kDeviceCount; ++dev) {
-        ResetSlot(dev);
+void ResetAllDevices() {
+    for (Device& device : g_devices) {
+        device.Reset();
     }
 }
-
-void ClearMeasureTable() { std::memset(MeasureTable, 0, sizeof MeasureTable); }
 
 namespace {
 
 // Measurement results are cleared when the library loads and unloads only.
 // Clearing them whenever any thread of the host starts or ends would throw
 // away results that a display thread has not read yet.
-__attribute__((constructor)) void OnLibraryLoad() {
-    ResetAllSlots();
-    ClearMeasureTable();
-}
+__attribute__((constructor)) void OnLibraryLoad() { ResetAllDevices(); }
 
-__attribute__((destructor)) void OnLibraryUnload() { ClearMeasureTable(); }
+__attribute__((destructor)) void OnLibraryUnload() {
+    for (Device& device : g_devices) {
+        std::memset(device.measureRows, 0, sizeof device.measureRows);
+    }
+}
 
 }  // namespace
 

@@ -1,11 +1,18 @@
 // The thin layer between the C exports and the library's C++ code.
 //
-// Every export body runs inside one of these: the device index is checked
-// (only its low 16 bits reach the export; 32 to 65535 give the failure value)
-// and no exception leaves the library.
+// Every export body runs inside DeviceExport: the index is turned into its
+// device once (only its low 16 bits reach the export; 32 to 65535 give the
+// failure value and touch nothing), the body gets the device, and what the
+// body gives back is turned into the ABI's number here and nowhere else:
+//
+//   an Outcome<T>  its value when Ok, else `failure`
+//   a Status       1 when Ok, else `failure`
+//   a plain value  as it is
+//
+// No exception leaves the library.
 //
 //   extern "C" QVHARD_API int16_t dsoSomething(uint16_t dev, ...) {
-//       return qv::hard::DeviceExport<int16_t>(dev, 0, [&] { ...; return value; });
+//       return qv::hard::DeviceExport<int16_t>(dev, 0, [&](Device& d) { return Something(d, ...); });
 //   }
 #pragma once
 
@@ -13,28 +20,44 @@
 #include <type_traits>
 
 #include "core/device_table.h"
+#include "core/outcome.h"
 #include "qv/common/guarded_call.h"
 
 namespace qv::hard {
 
-using common::GuardedCall;
+template <typename Result, typename T>
+Result ToAbi(const Outcome<T>& outcome, Result failure) {
+    return outcome.ok() ? static_cast<Result>(outcome.value) : failure;
+}
 
-// As GuardedCall, and an index outside the table gives `failure` untouched.
+template <typename Result>
+Result ToAbi(Status status, Result failure) {
+    return status == Status::Ok ? static_cast<Result>(1) : failure;
+}
+
+template <typename Result, typename T>
+    requires std::is_arithmetic_v<T>
+Result ToAbi(T value, Result) {
+    return static_cast<Result>(value);
+}
+
 template <typename Result, typename Body>
 Result DeviceExport(std::uint16_t dev, Result failure, Body&& body) noexcept {
-    if (!ValidDevice(dev)) {
+    Device* device = FindDevice(dev);
+    if (device == nullptr) {
         return failure;
     }
-    return GuardedCall<Result>(failure, static_cast<Body&&>(body));
+    return common::GuardedCall<Result>(failure, [&] { return ToAbi<Result>(body(*device), failure); });
 }
 
 // For exports that return nothing.
 template <typename Body>
 void DeviceExportVoid(std::uint16_t dev, Body&& body) noexcept {
-    if (!ValidDevice(dev)) {
+    Device* device = FindDevice(dev);
+    if (device == nullptr) {
         return;
     }
-    common::GuardedCallVoid(static_cast<Body&&>(body));
+    common::GuardedCallVoid([&] { body(*device); });
 }
 
 }  // namespace qv::hard

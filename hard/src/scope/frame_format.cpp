@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "protocol/wire.h"
-#include "scope/setting_codec.h"
+#include "scope/setting_value_codec.h"
 
 namespace qv::hard {
 

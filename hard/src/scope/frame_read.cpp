@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "core/device_table.h"
 #include "core/routing.h"
 #include "protocol/wire.h"
 #include "qv/platform/clock.h"
@@ -21,7 +20,7 @@ std::atomic<std::uint32_t> g_tcpReadCount{0};
 std::atomic<std::uint32_t> g_tcpFailCount{0};
 std::atomic<std::uint32_t> g_tcpFirstReadTime{0};
 
-bool ReadOverUsb(std::uint16_t dev, std::uint32_t frameBytes, FrameWindow window, std::uint8_t* acq) {
+Status ReadOverUsb(Device& device, std::uint32_t frameBytes, FrameWindow window, std::uint8_t* acq) {
     std::array<std::uint8_t, wire::kPacketSize> request = EncodeFrameRequest(1, window);
     const std::uint32_t chunks = (frameBytes + kUsbChunkBytes - 1) / kUsbChunkBytes;
     const std::uint32_t start = platform::TickCount();
@@ -29,40 +28,44 @@ bool ReadOverUsb(std::uint16_t dev, std::uint32_t frameBytes, FrameWindow window
         if (platform::TickCount() - start >= FrameReadLimitMs(frameBytes)) {
             platform::DebugPrintf("Frame read given up after %u ms at chunk %u\n",
                                   static_cast<unsigned>(FrameReadLimitMs(frameBytes)), static_cast<unsigned>(i + 1));
-            return false;
+            return Status::Timeout;
         }
         const std::uint32_t offset = i * kUsbChunkBytes;
         const std::uint32_t length =
             frameBytes - offset < kUsbChunkBytes ? frameBytes - offset : static_cast<std::uint32_t>(kUsbChunkBytes);
         request[wire::kStartOffset] = static_cast<std::uint8_t>(i + 1);
-        if (SendRequest(dev, request.data(), wire::kStandardLength) < 1) return false;
-        const std::int32_t received = ReadReply(dev, acq + offset, length);
+        if (const Transfer sent = SendRequest(device, request.data(), wire::kStandardLength); !sent.ok()) {
+            return sent.status;
+        }
+        const Transfer received = ReadReply(device, acq + offset, length);
         if (i == 0 && IsNotReadyChunk(acq)) {
-            if (platform::TickCount() - start > kNotReadyLimitMs) return false;
+            if (platform::TickCount() - start > kNotReadyLimitMs) return Status::Timeout;
             platform::DebugOutput("NotReady!\n");
             platform::SleepMs(kNotReadyPauseMs);
             continue;
         }
-        if (received != static_cast<std::int32_t>(length)) {
-            platform::DebugPrintf("Need %d,  actually %d", static_cast<int>(length), static_cast<int>(received));
-            return false;
+        if (!received.ok() || received.bytes != length) {
+            platform::DebugPrintf("Need %d,  actually %d", static_cast<int>(length),
+                                  received.ok() ? static_cast<int>(received.bytes) : 0);
+            return received.ok() ? Status::ShortReply : received.status;
         }
         ++i;
     }
-    return true;
+    return Status::Ok;
 }
 
-bool ReadOverTcp(std::uint16_t dev, std::uint32_t frameBytes, FrameWindow window, std::uint8_t* acq) {
+Status ReadOverTcp(Device& device, std::uint32_t frameBytes, FrameWindow window, std::uint8_t* acq) {
     std::uint32_t unset = 0;
     g_tcpFirstReadTime.compare_exchange_strong(unset, platform::TickCount());
     const std::uint32_t start = platform::TickCount();
 
-    TcpLink& link = Link(dev);
+    TcpLink& link = device.link;
     link.Drain();
     std::array<std::uint8_t, wire::kPacketSize> request = EncodeFrameRequest(wire::kTcpStartByte, window);
     // One header byte precedes the samples.
-    const std::int32_t received =
+    const Transfer exchanged =
         link.Exchange(request.data(), wire::kStandardLength, frameBytes + 1, acq, 0, FrameReadLimitMs(frameBytes));
+    const auto received = static_cast<std::int32_t>(exchanged.bytes);
 
     const std::uint32_t now = platform::TickCount();
     platform::DebugPrintf("Speed %f/s\n", 1000.0 / static_cast<double>(now - start));
@@ -76,9 +79,9 @@ bool ReadOverTcp(std::uint16_t dev, std::uint32_t frameBytes, FrameWindow window
             static_cast<int>(failures), static_cast<int>(reads),
             static_cast<double>(failures) / static_cast<double>(reads),
             static_cast<double>(reads - failures) * 1000 / static_cast<double>(sinceFirst));
-        return false;
+        return exchanged.ok() ? Status::ShortReply : exchanged.status;
     }
-    return true;
+    return Status::Ok;
 }
 
 }  // namespace
@@ -87,28 +90,25 @@ TcpFrameStatistics TcpFrameStats() {
     return {g_tcpReadCount.load(), g_tcpFailCount.load(), g_tcpFirstReadTime.load()};
 }
 
-std::int16_t ReadScopeFrame(std::uint16_t dev, std::int16_t* out1, std::int16_t* out2) {
-    DeviceSlot& slot = Slot(dev);
-    const ScopeSettings& scope = slot.scope;
+Status ReadScopeFrame(Device& device, std::int16_t* out1, std::int16_t* out2) {
+    const ScopeSettings& scope = device.scope;
     const bool on1 = scope.chOnOff[0] != 0;
     const bool on2 = scope.chOnOff[1] != 0;
     const int channels = (on1 ? 1 : 0) + (on2 ? 1 : 0);
-    if (channels == 0) return 1;
+    if (channels == 0) return Status::Ok;
 
     const std::uint32_t frameBytes = FrameSampleBytes(channels);
-    if (!slot.acqBuffer) slot.acqBuffer = std::make_unique<std::uint8_t[]>(kAcqBufferSize);
-    std::uint8_t* acq = slot.acqBuffer.get();
+    if (!device.acqBuffer) device.acqBuffer = std::make_unique<std::uint8_t[]>(kAcqBufferSize);
+    std::uint8_t* acq = device.acqBuffer.get();
     std::memset(acq, 0, kAcqClearedBytes);
 
-    std::size_t sampleStart = 0;
-    if (slot.connectionType == kConnectionUsb) {
-        if (!ReadOverUsb(dev, frameBytes, UsbFrameWindow(channels, scope.triggerHPos), acq)) return 0;
-    } else {
-        if (!ReadOverTcp(dev, frameBytes, TcpFrameWindow(channels, scope.triggerHPos), acq)) return 0;
-        sampleStart = 1;
-    }
-    UnpackFrame(acq + sampleStart, on1, on2, scope.timeDiv, out1, out2);
-    return 1;
+    const bool overUsb = device.connectionType == kConnectionUsb;
+    const Status read = overUsb ? ReadOverUsb(device, frameBytes, UsbFrameWindow(channels, scope.triggerHPos), acq)
+                                : ReadOverTcp(device, frameBytes, TcpFrameWindow(channels, scope.triggerHPos), acq);
+    if (read != Status::Ok) return read;
+    // Over TCP one header byte precedes the samples.
+    UnpackFrame(acq + (overUsb ? 0 : 1), on1, on2, scope.timeDiv, out1, out2);
+    return Status::Ok;
 }
 
 }  // namespace qv::hard

@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/device.h"
+#include "core/outcome.h"
+
 namespace qv::hard {
 
-// The slot's raw acquisition buffer, and the part of it cleared before each read.
+// The device's raw acquisition buffer, and the part of it cleared before each read.
 inline constexpr std::size_t kAcqBufferSize = 61441;
 inline constexpr std::size_t kAcqClearedBytes = 24576;
 // How long the instrument may answer "no frame yet", and the pause between asks.
@@ -28,9 +31,9 @@ constexpr std::uint32_t FrameReadLimitMs(std::uint32_t frameBytes) {
 // Reads one frame for the enabled channels of the cached settings and unpacks
 // 1200 samples into the array of each enabled channel (a disabled channel's
 // array is not touched and may be null). Over USB in 64-byte chunks, over TCP
-// in one exchange. Returns 1 (also when no channel is enabled, without any
-// traffic) or 0 on failure, when the arrays may hold partial data.
-std::int16_t ReadScopeFrame(std::uint16_t dev, std::int16_t* out1, std::int16_t* out2);
+// in one exchange. Ok also when no channel is enabled, without any traffic;
+// on failure the arrays may hold partial data.
+Status ReadScopeFrame(Device& device, std::int16_t* out1, std::int16_t* out2);
 
 // Process-wide counters of TCP frame reads, for the diagnostic lines.
 struct TcpFrameStatistics {

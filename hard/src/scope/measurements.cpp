@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "scope/scales.h"
+#include "scope/division_scales.h"
 
 namespace qv::hard {
 

@@ -10,8 +10,11 @@
 namespace qv::hard {
 
 inline constexpr int kMeasureItemCount = 13;       // bits 0..12 of an item mask
+inline constexpr int kMeasureChannels = 2;
+// One result row per channel, indexed by item bit.
+using MeasurementRows = double[kMeasureChannels][kMeasureItemCount];
 inline constexpr std::size_t kMeasureRecordBytes = 14;
-inline constexpr std::size_t kMeasureRecordsCapacity = 1024;  // per slot
+inline constexpr std::size_t kMeasureRecordsCapacity = 1024;  // per device
 inline constexpr std::size_t kMeasureRecordsSearched = 32;    // by dsoQVGetMeasureResult
 
 enum MeasureItem : int {

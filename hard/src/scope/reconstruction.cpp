@@ -1,8 +1,8 @@
 #include "scope/reconstruction.h"
 
 #include "qv/common/edge_search.h"
-#include "scope/scales.h"
-#include "scope/setting_codec.h"
+#include "scope/division_scales.h"
+#include "scope/setting_value_codec.h"
 
 namespace qv::hard {
 

@@ -1,6 +1,6 @@
 #include "scope/sample_rate.h"
 
-#include "scope/scales.h"
+#include "scope/division_scales.h"
 
 namespace qv::hard {
 

@@ -3,24 +3,25 @@
 #include <array>
 #include <cstdio>
 
-#include "core/device_table.h"
 #include "core/routing.h"
 #include "protocol/wire.h"
 #include "qv/platform/clock.h"
 #include "qv/platform/message_box.h"
-#include "scope/setting_codec.h"
+#include "scope/setting_value_codec.h"
 
 namespace qv::hard {
 
 namespace {
 
 // An autoset is running: wait for the instrument to take the packet again.
-bool SendAfterAutoSet(std::uint16_t dev, std::uint8_t* packet) {
+Status SendAfterAutoSet(Device& device, std::uint8_t* packet) {
     const std::uint32_t start = platform::TickCount();
     platform::SleepMs(kAutoSetSettleMs);
+    Status last = Status::Timeout;
     for (;;) {
-        if (platform::TickCount() - start >= kAutoSetLimitMs) return false;
-        if (SendRequest(dev, packet, wire::kStandardLength) > 0) return true;
+        if (platform::TickCount() - start >= kAutoSetLimitMs) return last;
+        last = SendRequest(device, packet, wire::kStandardLength).status;
+        if (last == Status::Ok) return last;
         platform::SleepMs(kAutoSetRetryPauseMs);
     }
 }
@@ -33,28 +34,28 @@ void ReportEchoMismatch(std::uint8_t asked, std::uint8_t answered) {
 
 }  // namespace
 
-std::int16_t ScopeSettingCommand(std::uint16_t dev, std::int32_t value, std::uint8_t number,
-                                 std::uint32_t* out, unsigned width, std::uint16_t write) {
+Outcome<std::uint32_t> ScopeSettingCommand(Device& device, std::int32_t value, std::uint8_t number, unsigned width,
+                                           std::uint16_t write) {
     if (write == 0) value = 0;
     std::array<std::uint8_t, wire::kPacketSize> packet = EncodeSettingCommand(number, value, width, write != 0);
 
-    ScopeSettings& scope = Slot(dev).scope;
+    ScopeSettings& scope = device.scope;
+    Status sent;
     if (scope.autoSetPending != 0) {
         scope.autoSetPending = 0;
-        if (!SendAfterAutoSet(dev, packet.data())) return 0;
-    } else if (SendRequest(dev, packet.data(), wire::kStandardLength) <= 0) {
-        return 0;
+        sent = SendAfterAutoSet(device, packet.data());
+    } else {
+        sent = SendRequest(device, packet.data(), wire::kStandardLength).status;
     }
+    if (sent != Status::Ok) return Failed(sent);
 
-    if (write != 0) {
-        *out = static_cast<std::uint32_t>(value);
-        return 1;
-    }
+    if (write != 0) return static_cast<std::uint32_t>(value);
     std::array<std::uint8_t, wire::kPacketSize> reply{};
-    if (ReadReply(dev, reply.data(), wire::kPacketSize) <= 0) return 0;
+    if (const Status got = ReadReply(device, reply.data(), wire::kPacketSize).Needs(1); got != Status::Ok) {
+        return Failed(got);
+    }
     if (reply[wire::kReplyCodeOffset] != number) ReportEchoMismatch(number, reply[wire::kReplyCodeOffset]);
-    *out = DecodeSettingReply(reply.data(), width);
-    return 1;
+    return DecodeSettingReply(reply.data(), width);
 }
 
 }  // namespace qv::hard

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "core/device.h"
+#include "core/outcome.h"
+
 namespace qv::hard {
 
 // After an autoset the instrument is busy: the next setting command sleeps
@@ -15,11 +18,11 @@ inline constexpr std::uint32_t kAutoSetLimitMs = 20000;
 inline constexpr std::uint32_t kAutoSetRetryPauseMs = 50;
 
 // Sends setting `number` with the low `width` bytes of `value` (set mode,
-// write != 0) or asks for its current value (query mode). On success *out
-// holds the value sent, or the value of the reply; returns 1, or 0 when the
-// send or the reply failed (then *out is untouched). A reply that echoes
-// another setting number is shown through the message box and still used.
-std::int16_t ScopeSettingCommand(std::uint16_t dev, std::int32_t value, std::uint8_t number,
-                                 std::uint32_t* out, unsigned width, std::uint16_t write);
+// write != 0) or asks for its current value (query mode). Gives the value
+// sent, or the value of the reply, or why the send or the reply failed. A
+// reply that echoes another setting number is shown through the message box
+// and still used.
+Outcome<std::uint32_t> ScopeSettingCommand(Device& device, std::int32_t value, std::uint8_t number, unsigned width,
+                                           std::uint16_t write);
 
 }  // namespace qv::hard

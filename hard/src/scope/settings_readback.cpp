@@ -2,36 +2,32 @@
 
 #include <algorithm>
 
-#include "core/device_table.h"
-#include "scope/settings_codec.h"
+#include "scope/settings_block_codec.h"
 #include "services/command.h"
 
 namespace qv::hard {
 
-void UnpackScopeSettings(std::uint16_t dev) { scope_settings::Unpack(Slot(dev).scope); }
-
-std::int16_t ReadAllSettings(std::uint16_t dev, std::uint8_t* record, std::uint16_t write) {
-    DeviceSlot& slot = Slot(dev);
-    auto& raw = slot.scope.rawSettings;
+Status ReadAllSettings(Device& device, std::uint8_t* record, std::uint16_t write) {
+    auto& raw = device.scope.rawSettings;
     if (write != 0) {
-        if (record == nullptr) return 0;
+        if (record == nullptr) return Status::BadArgument;
         std::copy(record, record + kRawSettingsSize, raw.begin());
         Request r = scope_settings::EncodeWriteAll(record);
-        if (!SendCommand(dev, r)) return 0;
-        UnpackScopeSettings(dev);
-        return 1;
+        if (const Status s = SendCommand(device, r); s != Status::Ok) return s;
+        scope_settings::Unpack(device.scope);
+        return Status::Ok;
     }
     Request r = scope_settings::EncodeReadAll();
     Reply reply;
-    if (!QueryCommand(dev, r, reply, scope_settings::kReplyMin)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, scope_settings::kReplyMin); s != Status::Ok) return s;
     const auto* block = &reply.bytes[wire::kReplyDataOffset];
     std::copy(block, block + kRawSettingsSize, raw.begin());
     if (record != nullptr) {
         std::copy(raw.begin(), raw.end(), record);
-        record[kRawSettingsSize] = static_cast<std::uint8_t>(slot.connectionType);
+        record[kRawSettingsSize] = static_cast<std::uint8_t>(device.connectionType);
     }
-    UnpackScopeSettings(dev);
-    return 1;
+    scope_settings::Unpack(device.scope);
+    return Status::Ok;
 }
 
 }  // namespace qv::hard

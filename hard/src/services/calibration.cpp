@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "QVHardDll.h"
-#include "core/routing.h"
 #include "services/calibration_codec.h"
 #include "services/command.h"
 
@@ -13,22 +12,22 @@ using namespace calibration;
 
 namespace {
 
-std::int16_t ZeroCaliWrite(std::uint16_t dev, const std::uint8_t* block, std::size_t length) {
+Outcome<std::int16_t> ZeroCaliWrite(Device& device, const std::uint8_t* block, std::size_t length) {
     const std::size_t count = ZeroCaliPacketCount(length);
     for (std::size_t p = 1; p <= count; ++p) {
         const std::size_t from = kZeroCaliChunk * (p - 1);
         const std::size_t size = std::min(kZeroCaliChunk, length - from);
         Request r = EncodeZeroCaliWrite(p, block + from, size);
-        if (!SendCommand(dev, r)) return 0;
+        if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
     }
     return static_cast<std::int16_t>(length);
 }
 
-std::int16_t ZeroCaliRead(std::uint16_t dev, std::uint8_t* block, platform::SleepFunction wait) {
+Outcome<std::int16_t> ZeroCaliRead(Device& device, std::uint8_t* block, platform::SleepFunction wait) {
     Request first = EncodeZeroCaliRead(1);
     Reply reply;
-    if (!QueryCommand(dev, first, reply, kZeroCaliMinReply)) return 0;
-    if (reply.bytes[wire::kReplyCodeOffset] != wire::sys::kZeroCali) return 0;
+    if (const Status s = QueryCommand(device, first, reply, kZeroCaliMinReply); s != Status::Ok) return Failed(s);
+    if (reply.bytes[wire::kReplyCodeOffset] != wire::sys::kZeroCali) return Failed(Status::WrongReply);
 
     const std::size_t total = reply.bytes[kZeroCaliReplyTotal];
     const std::size_t count = ZeroCaliPacketCount(total);
@@ -36,11 +35,9 @@ std::int16_t ZeroCaliRead(std::uint16_t dev, std::uint8_t* block, platform::Slee
     std::copy_n(&reply.bytes[kZeroCaliReplyData], kZeroCaliChunk, block);
     for (std::size_t p = 2; p <= count; ++p) {
         Request r = EncodeZeroCaliRead(p);
-        if (!SendCommand(dev, r)) return 0;
+        if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
         wait(kZeroCaliReplyGapMs);
-        reply.bytes.fill(0);
-        reply.received = ReadReply(dev, reply.bytes.data(), static_cast<std::uint32_t>(reply.bytes.size()));
-        if (reply.received < kZeroCaliMinReply) return 0;
+        if (const Status s = ReadNextReply(device, reply, kZeroCaliMinReply); s != Status::Ok) return Failed(s);
         const std::size_t from = kZeroCaliChunk * (p - 1);
         const std::size_t size = std::min(kZeroCaliChunk, total - from);
         std::copy_n(&reply.bytes[kZeroCaliReplyData], size, block + from);
@@ -50,29 +47,30 @@ std::int16_t ZeroCaliRead(std::uint16_t dev, std::uint8_t* block, platform::Slee
 
 }  // namespace
 
-std::int16_t WriteDeviceCali(std::uint16_t dev, const float* values, std::uint16_t type) {
-    if (((type >> 8) & 0xFF) != QV_CALI_WRITE_GUARD) return 0;
+Outcome<std::int16_t> WriteDeviceCali(Device& device, const float* values, std::uint16_t type) {
+    if (((type >> 8) & 0xFF) != QV_CALI_WRITE_GUARD) return Failed(Status::BadArgument);
     const auto kind = static_cast<std::uint8_t>(type);
-    if (values == nullptr && WriteValueCount(kind) != 0) return 0;
+    if (values == nullptr && WriteValueCount(kind) != 0) return Failed(Status::BadArgument);
     Request r = EncodeWrite(kind, values);
-    return SendCommand(dev, r) ? static_cast<std::int16_t>(r.length) : 0;
+    if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
+    return static_cast<std::int16_t>(r.length);
 }
 
-std::int16_t GetDeviceCali(std::uint16_t dev, float* values, std::uint16_t type) {
+Status GetDeviceCali(Device& device, float* values, std::uint16_t type) {
     const auto kind = static_cast<std::uint8_t>(type);
     Request r;
-    if (!EncodeRead(kind, r) || values == nullptr) return 0;
+    if (!EncodeRead(kind, r) || values == nullptr) return Status::BadArgument;
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kReadMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kReadMinReply); s != Status::Ok) return s;
     DecodeRead(kind, reply, values);
-    return 1;
+    return Status::Ok;
 }
 
-std::int16_t ZeroCali(std::uint16_t dev, std::uint8_t* block, std::uint32_t taggedLength,
-                      platform::SleepFunction wait) {
-    if (block == nullptr) return 0;
-    if ((taggedLength >> 16) == QV_IDENTITY_WRITE_GUARD) return ZeroCaliWrite(dev, block, taggedLength & 0xFFFF);
-    return ZeroCaliRead(dev, block, wait);
+Outcome<std::int16_t> ZeroCali(Device& device, std::uint8_t* block, std::uint32_t taggedLength,
+                               platform::SleepFunction wait) {
+    if (block == nullptr) return Failed(Status::BadArgument);
+    if ((taggedLength >> 16) == QV_IDENTITY_WRITE_GUARD) return ZeroCaliWrite(device, block, taggedLength & 0xFFFF);
+    return ZeroCaliRead(device, block, wait);
 }
 
 }  // namespace qv::hard

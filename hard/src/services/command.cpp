@@ -4,15 +4,20 @@
 
 namespace qv::hard {
 
-bool SendCommand(std::uint16_t dev, Request& request) {
-    return SendRequest(dev, request.bytes.data(), static_cast<std::uint32_t>(request.length)) > 0;
+Status SendCommand(Device& device, Request& request) {
+    return SendRequest(device, request.bytes.data(), static_cast<std::uint32_t>(request.length)).status;
 }
 
-bool QueryCommand(std::uint16_t dev, Request& request, Reply& reply, std::int32_t minReply) {
-    if (!SendCommand(dev, request)) return false;
+Status ReadNextReply(Device& device, Reply& reply, std::int32_t minReply) {
     reply.bytes.fill(0);
-    reply.received = ReadReply(dev, reply.bytes.data(), static_cast<std::uint32_t>(reply.bytes.size()));
-    return reply.received >= minReply;
+    const Transfer got = ReadReply(device, reply.bytes.data(), static_cast<std::uint32_t>(reply.bytes.size()));
+    reply.received = static_cast<std::int32_t>(got.bytes);
+    return got.Needs(static_cast<std::uint32_t>(minReply));
+}
+
+Status QueryCommand(Device& device, Request& request, Reply& reply, std::int32_t minReply) {
+    if (const Status sent = SendCommand(device, request); sent != Status::Ok) return sent;
+    return ReadNextReply(device, reply, minReply);
 }
 
 }  // namespace qv::hard

@@ -1,16 +1,21 @@
-// Runs one command on a slot: SendRequest, and for a query one ReadReply into
-// a zeroed 64-byte buffer with a least byte count. No retries.
+// Runs one command on a device: SendRequest, and for a query one ReadReply
+// into a zeroed 64-byte buffer with a least byte count. No retries.
 #pragma once
 
 #include <cstdint>
 
+#include "core/device.h"
+#include "core/outcome.h"
 #include "services/request.h"
 
 namespace qv::hard {
 
-// True when SendRequest reported more than 0.
-bool SendCommand(std::uint16_t dev, Request& request);
-// True when the request was sent and at least `minReply` bytes came back.
-bool QueryCommand(std::uint16_t dev, Request& request, Reply& reply, std::int32_t minReply);
+// Ok when the request went out (also a part of it over TCP), else why not.
+Status SendCommand(Device& device, Request& request);
+// Ok when the request was sent and at least `minReply` bytes came back;
+// ShortReply when fewer did.
+Status QueryCommand(Device& device, Request& request, Reply& reply, std::int32_t minReply);
+// One more reply of a multi-packet answer, into `reply` (zeroed first).
+Status ReadNextReply(Device& device, Reply& reply, std::int32_t minReply);
 
 }  // namespace qv::hard

@@ -6,24 +6,24 @@
 
 namespace qv::hard {
 
-std::int16_t UpdateFpga(std::uint16_t dev, const std::uint8_t* data, std::uint32_t taggedLength,
-                        platform::SleepFunction wait) {
-    if (!fpga::GuardMatches(taggedLength, QV_FPGA_UPDATE_GUARD)) return 0;
+Status UpdateFpga(Device& device, const std::uint8_t* data, std::uint32_t taggedLength,
+                  platform::SleepFunction wait) {
+    if (!fpga::GuardMatches(taggedLength, QV_FPGA_UPDATE_GUARD)) return Status::BadArgument;
     const std::uint32_t length = fpga::Length(taggedLength);
-    if (data == nullptr && length != 0) return 0;
+    if (data == nullptr && length != 0) return Status::BadArgument;
 
     Request first = fpga::EncodePrepareFirst();
-    if (!SendCommand(dev, first)) return 0;
+    if (const Status s = SendCommand(device, first); s != Status::Ok) return s;
     Request second = fpga::EncodePrepareSecond();
-    if (!SendCommand(dev, second)) return 0;
+    if (const Status s = SendCommand(device, second); s != Status::Ok) return s;
     wait(fpga::kSettleMs);
 
     const std::uint32_t count = fpga::PacketCount(length);
     for (std::uint32_t i = 0; i < count; ++i) {
         Request packet = fpga::EncodePacket(data, length, i);
-        if (!SendCommand(dev, packet)) return 0;
+        if (const Status s = SendCommand(device, packet); s != Status::Ok) return s;
     }
-    return 1;
+    return Status::Ok;
 }
 
 }  // namespace qv::hard

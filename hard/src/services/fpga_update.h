@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/device.h"
+#include "core/outcome.h"
 #include "qv/platform/clock.h"
 
 namespace qv::hard {
@@ -10,7 +12,7 @@ namespace qv::hard {
 // The export's work with the settle wait given by the caller, so tests and the
 // benchmark need not spend three seconds per call. The export passes the
 // platform's real sleep.
-std::int16_t UpdateFpga(std::uint16_t dev, const std::uint8_t* data, std::uint32_t taggedLength,
-                        platform::SleepFunction wait = platform::SleepMs);
+Status UpdateFpga(Device& device, const std::uint8_t* data, std::uint32_t taggedLength,
+                  platform::SleepFunction wait = platform::SleepMs);
 
 }  // namespace qv::hard

@@ -1,7 +1,6 @@
 #include "services/identity.h"
 
 #include "QVHardDll.h"
-#include "core/device_table.h"
 #include "core/routing.h"
 #include "scope/settings_readback.h"
 #include "services/command.h"
@@ -17,119 +16,118 @@ bool IdentityWrite(std::uint32_t mode) { return (mode & 0xFFFF) == QV_IDENTITY_W
 
 }  // namespace
 
-std::int16_t WorkType(std::uint16_t dev, std::int16_t type, std::uint16_t set) {
+Outcome<std::int16_t> WorkType(Device& device, std::int16_t type, std::uint16_t set) {
     if (set != 0) {
         Request r = EncodeWorkTypeSet(type);
-        if (!SendCommand(dev, r)) return 0;
-        DeviceSlot& slot = Slot(dev);
-        const std::int16_t previous = slot.workType;
-        slot.workType = type;
+        if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
+        const std::int16_t previous = device.workType;
+        device.workType = type;
         return previous;
     }
     Request r = EncodeQuery(wire::sys::kWorkType);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kWorkTypeMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kWorkTypeMinReply); s != Status::Ok) return Failed(s);
     return reply.bytes[wire::kReplyDataOffset];
 }
 
-std::int16_t GetStmId(std::uint16_t dev, char* text) {
-    if (text == nullptr) return 0;
+Outcome<std::int16_t> GetStmId(Device& device, char* text) {
+    if (text == nullptr) return Failed(Status::BadArgument);
     Request r = EncodeQuery(wire::sys::kIdentity);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kStmIdMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kStmIdMinReply); s != Status::Ok) return Failed(s);
     FormatStmId(reply, text);
     return static_cast<std::int16_t>(kStmIdBytes);
 }
 
-std::int16_t DeviceName(std::uint16_t dev, char* text, std::uint32_t mode) {
-    if (text == nullptr) return 0;
+Status DeviceName(Device& device, char* text, std::uint32_t mode) {
+    if (text == nullptr) return Status::BadArgument;
     if (IdentityWrite(mode)) {
         Request r = EncodeNameWrite(text);
-        return SendCommand(dev, r) ? 1 : 0;
+        return SendCommand(device, r);
     }
     Request r = EncodeQuery(wire::sys::kIdentity);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kNameMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kNameMinReply); s != Status::Ok) return s;
     DecodeDeviceName(reply, text);
-    return 1;
+    return Status::Ok;
 }
 
-std::int16_t SetButtonTest(std::uint16_t dev, std::uint32_t mode, std::uint8_t* keys) {
-    if (!KeyTestGuardMatches(mode, QV_KEY_TEST_GUARD)) return 0;
+Outcome<std::int16_t> SetButtonTest(Device& device, std::uint32_t mode, std::uint8_t* keys) {
+    if (!KeyTestGuardMatches(mode, QV_KEY_TEST_GUARD)) return Failed(Status::BadArgument);
     const auto op = static_cast<KeyTestOp>(mode & 3);
     if (op != KeyTestOp::ReadKeys) {
         Request r = EncodeKeyTest(op == KeyTestOp::On);
-        return SendCommand(dev, r) ? static_cast<std::int16_t>(kKeyCount) : 0;
+        if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
+        return static_cast<std::int16_t>(kKeyCount);
     }
-    if (keys == nullptr) return 0;
+    if (keys == nullptr) return Failed(Status::BadArgument);
     Request r = EncodeQuery(wire::sys::kKeyStates);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kKeysMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kKeysMinReply); s != Status::Ok) return Failed(s);
     DecodeKeyStates(reply, keys);
     return static_cast<std::int16_t>(kKeyCount);
 }
 
-std::int16_t IsAutomotive(std::uint16_t dev) {
+Outcome<std::int16_t> IsAutomotive(Device& device) {
     Request r = EncodeQuery(wire::sys::kCapability);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kCapabilityMinReply)) return kCapabilityFailure;
+    if (const Status s = QueryCommand(device, r, reply, kCapabilityMinReply); s != Status::Ok) return Failed(s);
     return (reply.bytes[wire::kReplyDataOffset] & wire::sys::kCapabilityAutomotive) != 0 ? 1 : 0;
 }
 
-std::int16_t DeviceSerial(std::uint16_t dev, char* text, std::uint32_t mode) {
-    if (text == nullptr) return 0;
+Status DeviceSerial(Device& device, char* text, std::uint32_t mode) {
+    if (text == nullptr) return Status::BadArgument;
     if (IdentityWrite(mode)) {
         Request r = EncodeSerialWrite(text);
-        return SendCommand(dev, r) ? 1 : 0;
+        return SendCommand(device, r);
     }
     Request r = EncodeSerialQuery();
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kSerialMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kSerialMinReply); s != Status::Ok) return s;
     DecodeSerial(reply, text);
-    return 1;
+    return Status::Ok;
 }
 
-std::int32_t GetArmVersion(std::uint16_t dev, char* text) {
-    if (text == nullptr) return 0;
+Outcome<std::int32_t> GetArmVersion(Device& device, char* text) {
+    if (text == nullptr) return Failed(Status::BadArgument);
     Request r = EncodeQuery(wire::sys::kArmVersion);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kArmVersionMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kArmVersionMinReply); s != Status::Ok) return Failed(s);
     return DecodeArmVersion(reply, text);
 }
 
-std::int16_t FactorySetup(std::uint16_t dev, platform::SleepFunction wait) {
+Status FactorySetup(Device& device, platform::SleepFunction wait) {
     Request r = EncodeFactorySetup();
-    if (!SendCommand(dev, r)) return 0;
+    if (const Status s = SendCommand(device, r); s != Status::Ok) return s;
     wait(kFactorySettleMs);
-    // Only the slot's settings cache matters here; the read's result does not.
+    // Only the device's settings cache matters here; the read's result does not.
     std::uint8_t record[kSettingsRecordSize] = {};
-    ReadAllSettings(dev, record, 0);
-    return 1;
+    ReadAllSettings(device, record, 0);
+    return Status::Ok;
 }
 
-std::int16_t GetFpgaVersion(std::uint16_t dev, std::int16_t* version) {
-    if (version == nullptr) return 0;
+Status GetFpgaVersion(Device& device, std::int16_t* version) {
+    if (version == nullptr) return Status::BadArgument;
     Request r = EncodeQuery(wire::sys::kFpgaVersion);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kFpgaVersionMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kFpgaVersionMinReply); s != Status::Ok) return s;
     *version = reply.bytes[wire::kReplyDataOffset];
-    return 1;
+    return Status::Ok;
 }
 
-std::int16_t WriteBanner(std::uint16_t dev, std::int16_t line, const char* text) {
-    if (text == nullptr) return 0;
+Outcome<std::int16_t> WriteBanner(Device& device, std::int16_t line, const char* text) {
+    if (text == nullptr) return Failed(Status::BadArgument);
     BannerRequest b = EncodeBanner(line, text);
-    if (!SendCommand(dev, b.request)) return 0;
+    if (const Status s = SendCommand(device, b.request); s != Status::Ok) return Failed(s);
     return static_cast<std::int16_t>(b.taken + 1);
 }
 
-std::int16_t ClearBuffer(std::uint16_t dev) {
-    DeviceSlot& slot = Slot(dev);
-    slot.usbTimeoutMs = kClearBufferTimeoutMs;
+Status ClearBuffer(Device& device) {
+    device.usbTimeoutMs = kClearBufferTimeoutMs;
     Reply reply;
-    const std::int32_t got = ReadReply(dev, reply.bytes.data(), static_cast<std::uint32_t>(reply.bytes.size()));
-    slot.usbTimeoutMs = kDefaultUsbTimeoutMs;
-    return got >= 3 ? 1 : 0;
+    const Status s = ReadNextReply(device, reply, 3);
+    device.usbTimeoutMs = kDefaultUsbTimeoutMs;
+    return s;
 }
 
 }  // namespace qv::hard

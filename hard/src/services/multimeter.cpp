@@ -5,21 +5,21 @@
 
 namespace qv::hard {
 
-std::int32_t SetDmmType(std::uint16_t dev, std::uint16_t function) {
+Status SetDmmType(Device& device, std::uint16_t function) {
     Request r = dmm::EncodeSelect(function);
-    return SendCommand(dev, r) ? 1 : 0;
+    return SendCommand(device, r);
 }
 
-std::int32_t GetDmmData(std::uint16_t dev, double* value, std::int16_t* function, std::int16_t* overRange) {
-    if (value == nullptr || function == nullptr || overRange == nullptr) return 0;
+Status GetDmmData(Device& device, double* value, std::int16_t* function, std::int16_t* overRange) {
+    if (value == nullptr || function == nullptr || overRange == nullptr) return Status::BadArgument;
     Request r = dmm::EncodeReadingQuery();
     Reply reply;
-    if (!QueryCommand(dev, r, reply, dmm::kReadingMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, dmm::kReadingMinReply); s != Status::Ok) return s;
     const dmm::Reading reading = dmm::DecodeReading(reply);
     *function = reading.function;
     *overRange = reading.overRange;
     *value = reading.value;
-    return 1;
+    return Status::Ok;
 }
 
 }  // namespace qv::hard

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "core/device.h"
+#include "core/outcome.h"
+
 namespace qv::hard {
 
-std::int32_t SetDmmType(std::uint16_t dev, std::uint16_t function);
-std::int32_t GetDmmData(std::uint16_t dev, double* value, std::int16_t* function, std::int16_t* overRange);
+Status SetDmmType(Device& device, std::uint16_t function);
+Status GetDmmData(Device& device, double* value, std::int16_t* function, std::int16_t* overRange);
 
 }  // namespace qv::hard

@@ -1,7 +1,6 @@
 #include "services/signal_generator.h"
 
 #include "QVHardDll.h"
-#include "core/device_table.h"
 #include "services/command.h"
 #include "services/dds_codec.h"
 #include "services/identity.h"
@@ -17,9 +16,9 @@ namespace {
 // The set form: send, then swap the new value into the cache and hand back
 // the one it replaced.
 template <typename T>
-T SetCached(std::uint16_t dev, Request r, T DeviceSlot::*field, T value) {
-    if (!SendCommand(dev, r)) return 0;
-    T& cache = Slot(dev).*field;
+Outcome<T> SetCached(Device& device, Request r, T DeviceState::*field, T value) {
+    if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
+    T& cache = device.*field;
     const T previous = cache;
     cache = value;
     return previous;
@@ -27,56 +26,56 @@ T SetCached(std::uint16_t dev, Request r, T DeviceSlot::*field, T value) {
 
 // The query form: the decoded reply value goes into the cache and is returned.
 template <typename T, typename Decode>
-T QueryCached(std::uint16_t dev, std::uint8_t code, T DeviceSlot::*field, Decode decode) {
+Outcome<T> QueryCached(Device& device, std::uint8_t code, T DeviceState::*field, Decode decode) {
     Request r = EncodeQuery(code);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kQueryMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kQueryMinReply); s != Status::Ok) return Failed(s);
     const T value = static_cast<T>(decode(reply));
-    Slot(dev).*field = value;
+    device.*field = value;
     return value;
 }
 
 }  // namespace
 
-std::int16_t DdsWaveType(std::uint16_t dev, std::int16_t value, std::uint16_t set) {
-    if (set != 0) return SetCached(dev, EncodeWaveType(value), &DeviceSlot::ddsWaveType, value);
-    return QueryCached(dev, wire::dds::kWaveType, &DeviceSlot::ddsWaveType, DecodeByte);
+Outcome<std::int16_t> DdsWaveType(Device& device, std::int16_t value, std::uint16_t set) {
+    if (set != 0) return SetCached(device, EncodeWaveType(value), &DeviceState::ddsWaveType, value);
+    return QueryCached(device, wire::dds::kWaveType, &DeviceState::ddsWaveType, DecodeByte);
 }
 
-std::uint32_t DdsFrequency(std::uint16_t dev, std::uint32_t value, std::uint16_t set) {
-    if (set != 0) return SetCached(dev, EncodeFrequency(value), &DeviceSlot::ddsFrequency, value);
-    return QueryCached(dev, wire::dds::kFrequency, &DeviceSlot::ddsFrequency, DecodeU32);
+Outcome<std::uint32_t> DdsFrequency(Device& device, std::uint32_t value, std::uint16_t set) {
+    if (set != 0) return SetCached(device, EncodeFrequency(value), &DeviceState::ddsFrequency, value);
+    return QueryCached(device, wire::dds::kFrequency, &DeviceState::ddsFrequency, DecodeU32);
 }
 
-std::int16_t DdsAmplitude(std::uint16_t dev, std::int16_t value, std::uint16_t set) {
-    if (set != 0) return SetCached(dev, EncodeAmplitude(value), &DeviceSlot::ddsAmplitude, value);
-    return QueryCached(dev, wire::dds::kAmplitude, &DeviceSlot::ddsAmplitude, DecodeU16);
+Outcome<std::int16_t> DdsAmplitude(Device& device, std::int16_t value, std::uint16_t set) {
+    if (set != 0) return SetCached(device, EncodeAmplitude(value), &DeviceState::ddsAmplitude, value);
+    return QueryCached(device, wire::dds::kAmplitude, &DeviceState::ddsAmplitude, DecodeU16);
 }
 
-std::int16_t DdsOffset(std::uint16_t dev, std::int16_t value, std::uint16_t set) {
+Outcome<std::int16_t> DdsOffset(Device& device, std::int16_t value, std::uint16_t set) {
     if (set != 0) {
         std::int16_t magnitude = 0;
         Request r = EncodeOffset(value, &magnitude);
-        return SetCached(dev, r, &DeviceSlot::ddsOffset, magnitude);
+        return SetCached(device, r, &DeviceState::ddsOffset, magnitude);
     }
-    return QueryCached(dev, wire::dds::kOffset, &DeviceSlot::ddsOffset, DecodeU16);
+    return QueryCached(device, wire::dds::kOffset, &DeviceState::ddsOffset, DecodeU16);
 }
 
-std::int16_t DdsSquareDuty(std::uint16_t dev, std::int16_t value, std::uint16_t set) {
-    if (set != 0) return SetCached(dev, EncodeSquareDuty(value), &DeviceSlot::ddsSquareDuty, value);
-    return QueryCached(dev, wire::dds::kSquareDuty, &DeviceSlot::ddsSquareDuty, DecodeByte);
+Outcome<std::int16_t> DdsSquareDuty(Device& device, std::int16_t value, std::uint16_t set) {
+    if (set != 0) return SetCached(device, EncodeSquareDuty(value), &DeviceState::ddsSquareDuty, value);
+    return QueryCached(device, wire::dds::kSquareDuty, &DeviceState::ddsSquareDuty, DecodeByte);
 }
 
-std::int16_t DdsRampDuty(std::uint16_t dev, std::int16_t value, std::uint16_t set) {
-    if (set != 0) return SetCached(dev, EncodeRampDuty(value), &DeviceSlot::ddsRampDuty, value);
-    return QueryCached(dev, wire::dds::kRampDuty, &DeviceSlot::ddsRampDuty, DecodeByte);
+Outcome<std::int16_t> DdsRampDuty(Device& device, std::int16_t value, std::uint16_t set) {
+    if (set != 0) return SetCached(device, EncodeRampDuty(value), &DeviceState::ddsRampDuty, value);
+    return QueryCached(device, wire::dds::kRampDuty, &DeviceState::ddsRampDuty, DecodeByte);
 }
 
-std::int32_t DdsTrapDuty(std::uint16_t dev, std::int16_t a, std::int16_t b, std::int16_t c, std::uint16_t set) {
+Outcome<std::int32_t> DdsTrapDuty(Device& device, std::int16_t a, std::int16_t b, std::int16_t c, std::uint16_t set) {
     if (set != 0) {
         Request r = EncodeTrapDuty(a, b, c);
-        if (!SendCommand(dev, r)) return 0;
-        std::int16_t* cache = Slot(dev).ddsTrapDuty;
+        if (const Status s = SendCommand(device, r); s != Status::Ok) return Failed(s);
+        std::int16_t* cache = device.ddsTrapDuty;
         cache[0] = a;
         cache[1] = b;
         cache[2] = c;
@@ -84,57 +83,56 @@ std::int32_t DdsTrapDuty(std::uint16_t dev, std::int16_t a, std::int16_t b, std:
     }
     Request r = EncodeQuery(wire::dds::kTrapDuty);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, kQueryMinReply)) return 0;
+    if (const Status s = QueryCommand(device, r, reply, kQueryMinReply); s != Status::Ok) return Failed(s);
     std::int16_t read[3];
-    std::int16_t* cache = Slot(dev).ddsTrapDuty;
+    std::int16_t* cache = device.ddsTrapDuty;
     for (int i = 0; i < 3; ++i) cache[i] = read[i] = reply.bytes[kReplyValueOffset + i];
     return PackTrap(read[0], read[1], read[2]);
 }
 
-std::int16_t DdsOnOff(std::uint16_t dev, std::int16_t value, std::uint16_t set) {
+Outcome<std::int16_t> DdsOnOff(Device& device, std::int16_t value, std::uint16_t set) {
     if (set != 0) {
         const std::int16_t on = value != 0 ? 1 : 0;
-        return SetCached(dev, EncodeOnOff(on != 0), &DeviceSlot::ddsOnOff, on);
+        return SetCached(device, EncodeOnOff(on != 0), &DeviceState::ddsOnOff, on);
     }
-    return QueryCached(dev, wire::dds::kOnOff, &DeviceSlot::ddsOnOff, DecodeByte);
+    return QueryCached(device, wire::dds::kOnOff, &DeviceState::ddsOnOff, DecodeByte);
 }
 
-std::int16_t DdsExist(std::uint16_t dev) {
+Outcome<std::int16_t> DdsExist(Device& device) {
     Request r = MakeRequest(wire::kGroupSystem, wire::kDirectionQuery, wire::sys::kCapability);
     Reply reply;
-    if (!QueryCommand(dev, r, reply, identity::kCapabilityMinReply)) return kCapabilityFailure;
+    if (const Status s = QueryCommand(device, r, reply, identity::kCapabilityMinReply); s != Status::Ok) {
+        return Failed(s);
+    }
     return (reply.bytes[wire::kReplyDataOffset] & wire::sys::kCapabilityDds) != 0 ? 1 : 0;
 }
 
-std::int32_t DdsSetOptions(std::uint16_t dev, std::uint32_t option) {
+Status DdsSetOptions(Device& device, std::uint32_t option) {
     std::uint8_t which;
     if (option == QV_DDS_OPTION_FIRST) {
         which = 0;
     } else if (option == QV_DDS_OPTION_SECOND) {
         which = 1;
     } else {
-        return 0;
+        return Status::BadArgument;
     }
     Request r = EncodeOption(which);
-    return SendCommand(dev, r) ? 1 : 0;
+    return SendCommand(device, r);
 }
 
-std::int16_t DdsDownload(std::uint16_t dev, std::uint16_t number, const float* samples) {
-    if (samples == nullptr) return 0;
+Status DdsDownload(Device& device, std::uint16_t number, const float* samples) {
+    if (samples == nullptr) return Status::BadArgument;
     std::int16_t converted[kArbSamples];
     for (std::size_t i = 0; i < kArbSamples; ++i) converted[i] = ConvertSample(samples[i]);
     const auto wireNumber = static_cast<std::uint8_t>(number + 1);
-    std::int32_t sent;
-    if (Slot(dev).connectionType != kConnectionUsb) {
+    if (device.connectionType != kConnectionUsb) {
         ArbTcpRequest request;
         EncodeArbTcp(wireNumber, converted, request);
-        sent = SendRequest(dev, request.data(), static_cast<std::uint32_t>(request.size()));
-    } else {
-        ArbUsbRequest request;
-        EncodeArbUsb(wireNumber, converted, request);
-        sent = SendRequest(dev, request.data(), static_cast<std::uint32_t>(request.size()));
+        return SendRequest(device, request.data(), static_cast<std::uint32_t>(request.size())).status;
     }
-    return sent > 0 ? 1 : 0;
+    ArbUsbRequest request;
+    EncodeArbUsb(wireNumber, converted, request);
+    return SendRequest(device, request.data(), static_cast<std::uint32_t>(request.size())).status;
 }
 
 }  // namespace qv::hard

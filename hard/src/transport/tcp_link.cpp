@@ -26,6 +26,28 @@ std::string Endpoint(std::uint32_t address, std::uint16_t port) {
     return text;
 }
 
+// What a failed send or receive means for the exchange.
+Status TransferStatusOf(int error) {
+    if (IsWouldBlock(error)) return Status::Timeout;
+    switch (error) {
+        case ENOTCONN: return Status::NotConnected;
+        case EPIPE:
+        case ECONNRESET:
+        case ECONNABORTED: return Status::Disconnected;
+        default: return Status::TransferFailed;
+    }
+}
+
+Status ConnectStatusOf(int error) {
+    switch (error) {
+        case ECONNREFUSED: return Status::NoDevice;
+        case ETIMEDOUT: return Status::Timeout;
+        case EHOSTUNREACH:
+        case ENETUNREACH: return Status::Unreachable;
+        default: return Status::OpenFailed;
+    }
+}
+
 void NonBlocking(SocketHandle s, bool nonBlocking) {
     if (!SetSocketNonBlocking(s, nonBlocking)) {
         std::printf("ioctlsocket failed with error: %ld\n", static_cast<long>(LastSocketError()));
@@ -112,18 +134,18 @@ void TcpLink::ReplaceFailedSocket() {
     OpenSocket();
 }
 
-bool TcpLink::Connect() {
+Status TcpLink::Connect() {
     if (!EnsureSocket()) {
-        return false;
+        return Status::OpenFailed;
     }
     if (!Has(WinsockStarted | SocketOpen | AddressSet)) {
         if (!(state_ & AddressSet)) {
             ReasonLine(slot_, Road::Tcp, "no address to connect to (dsoQVSetNetinfo not called)");
         }
-        return false;
+        return Status::NotConnected;
     }
     if (state_ & Connected) {
-        return true;
+        return Status::Ok;
     }
     NonBlocking(socket_, true);
     const ConnectStart start = StartConnect(socket_, address_, port_);
@@ -145,7 +167,7 @@ bool TcpLink::Connect() {
             // A POSIX socket whose connect failed only fails again; the next
             // attempt needs a new one.
             ReplaceFailedSocket();
-            return false;
+            return ConnectStatusOf(error);
         }
         // Still in progress when the second is over: counted as established;
         // a failure shows up on the first send.
@@ -157,7 +179,7 @@ bool TcpLink::Connect() {
                 Octet(address_, 2), Octet(address_, 3), static_cast<int>(port_));
     NonBlocking(socket_, false);
     state_ |= Connected;
-    return true;
+    return Status::Ok;
 }
 
 void TcpLink::ReportConnectFailure(int error) const {
@@ -172,10 +194,10 @@ void TcpLink::MarkBrokenIfSilent(std::uint32_t limitMs) {
     }
 }
 
-std::int32_t TcpLink::Send(std::uint8_t* bytes, std::uint32_t length) {
+Transfer TcpLink::Send(std::uint8_t* bytes, std::uint32_t length) {
     if (!Usable()) {
         ReasonLine(slot_, Road::Tcp, "send refused: not connected (dsoQVDeviceConnect first)");
-        return 0;
+        return {Status::NotConnected, 0};
     }
     bytes[wire::kStartOffset] = wire::kTcpStartByte;
     const auto sinceLast = static_cast<std::int32_t>(TickCount() - lastIoTick_);
@@ -183,26 +205,29 @@ std::int32_t TcpLink::Send(std::uint8_t* bytes, std::uint32_t length) {
         SleepMs(kSendGapMs - static_cast<std::uint32_t>(sinceLast));
     }
     lastIoTick_ = TickCount();
-    if (SendOnce(socket_, bytes, length) >= 0) {
-        return 1;
+    const long sent = SendOnce(socket_, bytes, length);
+    if (sent >= 0) {
+        return {Status::Ok, static_cast<std::uint32_t>(sent)};
     }
+    const int error = LastSocketError();
     ReasonLine(slot_, Road::Tcp, "send of %u bytes to %s failed: %s", static_cast<unsigned>(length),
-               Endpoint(address_, port_).c_str(), SystemErrorText(LastSocketError()).c_str());
+               Endpoint(address_, port_).c_str(), SystemErrorText(error).c_str());
     MarkBrokenIfSilent(kSendSilenceLimitMs);
-    return 0;
+    return {TransferStatusOf(error), 0};
 }
 
-std::int32_t TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
+Transfer TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
     if (!Usable()) {
         ReasonLine(slot_, Road::Tcp, "receive refused: not connected (dsoQVDeviceConnect first)");
-        return 0;
+        return {Status::NotConnected, 0};
     }
     const long got = ReceiveOnce(socket_, buffer, capacity);
     lastIoTick_ = TickCount();
     if (got >= 0) {
         lastReceiveTick_ = TickCount();
         DebugPrintf("Rec %d time %d\n", static_cast<int>(got), static_cast<int>(lastReceiveTick_));
-        return static_cast<std::int32_t>(got);
+        // The peer's orderly close is a good receive for the link's health.
+        return {got > 0 ? Status::Ok : Status::Disconnected, static_cast<std::uint32_t>(got)};
     }
     const int error = LastSocketError();
     DebugPrintf("Recv failed with error %d time %d\n", error, static_cast<int>(TickCount()));
@@ -214,37 +239,41 @@ std::int32_t TcpLink::Receive(std::uint8_t* buffer, std::uint32_t capacity) {
                    SystemErrorText(error).c_str());
     }
     MarkBrokenIfSilent(kReceiveSilenceLimitMs);
-    return 0;
+    return {TransferStatusOf(error), 0};
 }
 
-std::int32_t TcpLink::Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
-                               std::uint8_t* buffer, std::uint32_t /*spare*/, std::uint32_t limitMs) {
+Transfer TcpLink::Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
+                           std::uint8_t* buffer, std::uint32_t /*spare*/, std::uint32_t limitMs) {
     if (!Usable()) {
-        return 0;
+        return {Status::NotConnected, 0};
     }
-    if (Send(request, requestLength) == 0) {
-        return 0;
+    if (const Transfer sent = Send(request, requestLength); !sent.ok()) {
+        return {sent.status, 0};
     }
     const std::uint32_t sent = TickCount();
     std::uint32_t received = 0;
+    Status status = Status::Ok;
     while (received < expected) {
         // Each receive waits anew, so a peer that trickles its bytes would
         // otherwise hold the exchange for as long as it likes.
         if (limitMs != kNoLimit && TickCount() - sent >= limitMs) {
             DebugPrintf("Exchange given up after %u ms: %u of %u bytes\n", static_cast<unsigned>(limitMs),
                         static_cast<unsigned>(received), static_cast<unsigned>(expected));
+            status = Status::Timeout;
             break;
         }
         const long got = ReceiveOnce(socket_, buffer + received, expected - received);
         if (got <= 0) {
-            DebugPrintf("recv failed>>>>>>>>>>>>>>>>>>>>>>>>>.: %d\n", got < 0 ? LastSocketError() : 0);
+            const int error = got < 0 ? LastSocketError() : 0;
+            DebugPrintf("recv failed>>>>>>>>>>>>>>>>>>>>>>>>>.: %d\n", error);
             MarkBrokenIfSilent(kSendSilenceLimitMs);
+            status = got < 0 ? TransferStatusOf(error) : Status::Disconnected;
             break;
         }
         received += static_cast<std::uint32_t>(got);
         lastReceiveTick_ = TickCount();
     }
-    return static_cast<std::int32_t>(received);
+    return {status, received};
 }
 
 std::int32_t TcpLink::Drain() {

@@ -14,12 +14,15 @@
 // connected again.
 //
 // Calls for one link must not overlap. Every operation reports failure through
-// its result only; diagnostic lines go to the debug output.
+// its result (a status from qv/platform/status.h); diagnostic lines go to the
+// debug output.
 #pragma once
 
 #include <cstdint>
 
 #include "qv/platform/socket.h"
+#include "qv/platform/status.h"
+#include "transport/transfer.h"
 
 namespace qv::hard {
 
@@ -53,20 +56,25 @@ public:
 
     void SetReceiveTimeout(std::uint16_t ms);
     bool EnsureSocket();
-    bool Connect();
-    // 1 sent (a partial send counts), 0 not. Writes 0x55 into bytes[0] first,
-    // only when the link is usable.
-    std::int32_t Send(std::uint8_t* bytes, std::uint32_t length);
-    // Bytes received (0 when the peer closed), or 0 on error or time-out.
-    std::int32_t Receive(std::uint8_t* buffer, std::uint32_t capacity);
+    // Ok when connected (or still connecting at the end of the second, see
+    // above); NotConnected without an address, NoDevice when refused,
+    // Timeout, Unreachable or OpenFailed otherwise.
+    platform::Status Connect();
+    // Ok with the bytes handed to the socket (a part counts as sent), or why
+    // not. Writes 0x55 into bytes[0] first, only when the link is usable.
+    Transfer Send(std::uint8_t* bytes, std::uint32_t length);
+    // Ok with the bytes received; Disconnected with none when the peer
+    // closed (the link itself stays good); Timeout or another failure.
+    Transfer Receive(std::uint8_t* buffer, std::uint32_t capacity);
     // Sends `request`, then receives until `expected` bytes have arrived in
     // `buffer` (which holds at least that many), a receive fails or returns
     // nothing, or `limitMs` have passed since the send (kNoLimit: no such
     // limit). A receive under way at the limit still ends within the receive
-    // time-out. Returns the number of bytes received. `spare` is not used.
+    // time-out. Ok when all `expected` bytes came; otherwise why not, with the
+    // bytes that did come. `spare` is not used.
     static constexpr std::uint32_t kNoLimit = 0xFFFFFFFFu;
-    std::int32_t Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
-                          std::uint8_t* buffer, std::uint32_t spare, std::uint32_t limitMs);
+    Transfer Exchange(std::uint8_t* request, std::uint32_t requestLength, std::uint32_t expected,
+                      std::uint8_t* buffer, std::uint32_t spare, std::uint32_t limitMs);
     // Throws away whatever is waiting: one receive with a 1 ms time-out. The
     // byte count, 0 when the peer closed, -1 when nothing came or it failed;
     // 0 without receiving when not connected.

@@ -4,31 +4,35 @@
 // holds no handle between calls. Transfers move in chunks of at most 64 bytes,
 // each bounded by the slot's usbTimeoutMs; a chunk that runs out of time is
 // cancelled by the bus, and its end awaited, before the device is closed.
-// Callers see only the numeric result; a failed open or chunk leaves a reason
-// line (reason_line.h) with what the bus said.
+// A failed open or chunk also leaves a reason line (reason_line.h) with what
+// the bus said.
 #pragma once
 
 #include <cstdint>
 
+#include "core/device.h"
+#include "protocol/wire.h"
+#include "transport/transfer.h"
+
 namespace qv::hard {
 
-inline constexpr std::uint32_t kUsbChunkSize = 64;
-// Result of a transfer or open when no device could be opened.
-inline constexpr std::int32_t kUsbOpenFailed = -5;
+// A transfer moves at most one packet per bulk call.
+inline constexpr std::uint32_t kUsbChunkSize = wire::kPacketSize;
 // The text an instrument's interface path must contain (case-sensitive).
 inline constexpr char kInstrumentHardwareId[] = "vid_0483&pid_7a10";
 
-// Assigns to the slot the last eligible instrument interface in enumeration
-// order (one carrying the hardware id, held by no other slot, fitting the
-// path buffer). 1 when one was assigned, 0 when none.
-std::int32_t FindDevicePath(std::uint16_t dev);
-// 0 when the device is open, kUsbOpenFailed when it cannot be opened. A stale
-// path gets one fresh search.
-std::int32_t UsbOpen(std::uint16_t dev);
-void UsbClose(std::uint16_t dev);
-// Total bytes moved; 0 when a chunk fails or `length` is 0; kUsbOpenFailed
-// when the device cannot be opened.
-std::int32_t UsbWrite(std::uint16_t dev, const std::uint8_t* bytes, std::uint32_t length);
-std::int32_t UsbRead(std::uint16_t dev, std::uint8_t* buffer, std::uint32_t length);
+// Assigns to the device the last eligible instrument interface in enumeration
+// order (one carrying the hardware id, held by no other device, fitting the
+// path buffer). False when there is none.
+bool FindDevicePath(Device& device);
+// Ok when the device is open; otherwise why it cannot be opened (NoDevice
+// when no interface is there, or the bus's own reason). A stale path gets one
+// fresh search.
+platform::Status UsbOpen(Device& device);
+void UsbClose(Device& device);
+// Opens, moves `length` bytes chunk by chunk, closes. Ok with the total moved,
+// or the status of the open or of the chunk that failed.
+Transfer UsbWrite(Device& device, const std::uint8_t* bytes, std::uint32_t length);
+Transfer UsbRead(Device& device, std::uint8_t* buffer, std::uint32_t length);
 
 }  // namespace qv::hard

@@ -12,6 +12,7 @@
 #include "core/device_table.h"
 #include "core/routing.h"
 #include "exports/export_shim.h"
+#include "transfer_printing.h"
 #include "qv/platform/message_box.h"
 #include "usb_instrument_setup.h"
 
@@ -23,7 +24,7 @@ using test::UsbInstrumentSetup;
 
 TEST(DeviceTable, SlotHoldsLoadValues) {
     SlotReset reset;
-    const DeviceSlot& s = Slot(5);
+    const Device& s = DeviceAt(5);
     EXPECT_EQ(s.connectionType, kConnectionUsb);
     EXPECT_EQ(s.devicePath[0], '\0');
     EXPECT_EQ(s.usbHandle, nullptr);
@@ -43,58 +44,71 @@ TEST(DeviceTable, SlotHoldsLoadValues) {
     EXPECT_EQ(s.interpWork, nullptr);
     EXPECT_EQ(s.measureRecords, nullptr);
     EXPECT_EQ(s.acqBuffer, nullptr);
-    const TcpLink& link = Link(5);
+    const TcpLink& link = DeviceAt(5).link;
     EXPECT_EQ(link.state(), 0u);
     EXPECT_EQ(link.socket(), platform::kInvalidSocket);
 }
 
 TEST(DeviceTable, ResetSlotRestoresLoadValuesAndFreesBuffers) {
     SlotReset reset;
-    DeviceSlot& s = Slot(7);
+    Device& s = DeviceAt(7);
     s.connectionType = kConnectionTcp;
     s.ddsFrequency = 5;
     s.scope.chVolt[1] = 9;
     s.acqBuffer = std::make_unique<std::uint8_t[]>(16);
     std::strcpy(s.devicePath, "x");
-    Link(7).SetNetinfo(1, 2);
-    ResetSlot(7);
+    DeviceAt(7).link.SetNetinfo(1, 2);
+    DeviceAt(7).Reset();
     EXPECT_EQ(s.connectionType, kConnectionUsb);
     EXPECT_EQ(s.ddsFrequency, 1000u);
     EXPECT_EQ(s.scope.chVolt[1], 5);
     EXPECT_EQ(s.acqBuffer, nullptr);
     EXPECT_EQ(s.devicePath[0], '\0');
-    EXPECT_EQ(Link(7).state(), 0u);
+    EXPECT_EQ(DeviceAt(7).link.state(), 0u);
 }
 
-TEST(DeviceTable, MeasureTableIsClearedAtLoadAndKeptWhileThreadsComeAndGo) {
-    // Cleared when the library was loaded, before any test ran.
-    ClearMeasureTable();
-    MeasureTable[4][1][12] = 3.5;
+TEST(DeviceTable, MeasurementResultsAreKeptWhileThreadsComeAndGo) {
+    SlotReset reset;
+    DeviceAt(4).measureRows[1][12] = 3.5;
     std::thread([] {}).join();  // a thread of the host starting and ending
-    EXPECT_EQ(MeasureTable[4][1][12], 3.5);
-    ClearMeasureTable();
-    EXPECT_EQ(MeasureTable[4][1][12], 0.0);
+    EXPECT_EQ(DeviceAt(4).measureRows[1][12], 3.5);
+    double table[26] = {};
+    dsoQVGetGetMeasure(4, table);
+    EXPECT_EQ(table[13 + 12], 3.5);
+    DeviceAt(4).Reset();
+    EXPECT_EQ(DeviceAt(4).measureRows[1][12], 0.0);
+}
+
+TEST(DeviceTable, EachDeviceKnowsItsIndexAndNoIndexBeyondTheTableFindsOne) {
+    for (std::uint16_t dev = 0; dev < kDeviceCount; ++dev) {
+        ASSERT_NE(FindDevice(dev), nullptr);
+        EXPECT_EQ(FindDevice(dev)->index(), dev);
+        EXPECT_EQ(&DeviceAt(dev), FindDevice(dev));
+    }
+    for (std::uint16_t dev : {std::uint16_t{32}, std::uint16_t{0xFFFF}}) {
+        EXPECT_EQ(FindDevice(dev), nullptr);
+    }
 }
 
 TEST(ConnectType, SetStoresOneForAnyNonzeroTypeAndQueryReportsIt) {
     SlotReset reset;
     EXPECT_EQ(dsoQVConnectType(2, 0, 0), 0);
     EXPECT_EQ(dsoQVConnectType(2, 7, 1), 1);
-    EXPECT_EQ(Slot(2).connectionType, kConnectionTcp);
+    EXPECT_EQ(DeviceAt(2).connectionType, kConnectionTcp);
     EXPECT_EQ(dsoQVConnectType(2, 7, 0), 1);
     EXPECT_EQ(dsoQVConnectType(2, 123, 0), 1);  // query changes nothing
-    EXPECT_EQ(Slot(2).connectionType, kConnectionTcp);
+    EXPECT_EQ(DeviceAt(2).connectionType, kConnectionTcp);
     EXPECT_EQ(dsoQVConnectType(2, 0, 9), 1);
     EXPECT_EQ(dsoQVConnectType(2, 0, 0), 0);
-    EXPECT_EQ(Link(2).state(), 0u);  // nothing opened
+    EXPECT_EQ(DeviceAt(2).link.state(), 0u);  // nothing opened
 }
 
 TEST(SetNetinfo, StoresAddressAndPortAndMarksAddressSet) {
     SlotReset reset;
     EXPECT_EQ(dsoQVSetNetinfo(4, 0xC0A80164, 5025), 1);
-    EXPECT_EQ(Link(4).address(), 0xC0A80164u);
-    EXPECT_EQ(Link(4).port(), 5025);
-    EXPECT_EQ(Link(4).state(), TcpLink::AddressSet);
+    EXPECT_EQ(DeviceAt(4).link.address(), 0xC0A80164u);
+    EXPECT_EQ(DeviceAt(4).link.port(), 5025);
+    EXPECT_EQ(DeviceAt(4).link.state(), TcpLink::AddressSet);
 }
 
 TEST(GetDevPath, EmptyForASlotThatNeverConnected) {
@@ -118,9 +132,9 @@ TEST(DeviceIndex, OnlyTheLowSixteenBitsCount) {
     SlotReset reset;
     volatile std::uint32_t wide = 0x10003;  // what a caller with a 32-bit index passes
     EXPECT_EQ(dsoQVConnectType(wide, 1, 1), 1);
-    EXPECT_EQ(Slot(3).connectionType, kConnectionTcp);
+    EXPECT_EQ(DeviceAt(3).connectionType, kConnectionTcp);
     EXPECT_EQ(dsoQVSetNetinfo(wide, 0x0A000001, 80), 1);
-    EXPECT_EQ(Link(3).address(), 0x0A000001u);
+    EXPECT_EQ(DeviceAt(3).link.address(), 0x0A000001u);
 }
 
 TEST(DeviceIndex, IndexesBeyondTheTableAreRejectedWithFailure) {
@@ -134,26 +148,49 @@ TEST(DeviceIndex, IndexesBeyondTheTableAreRejectedWithFailure) {
         char out[512] = "junk";
         EXPECT_EQ(dsoGetDevPath(dev, out), 0);
         EXPECT_STREQ(out, "junk");
-        std::uint8_t packet[64] = {};
-        EXPECT_EQ(SendRequest(dev, packet, 10), 0);
-        EXPECT_EQ(ReadReply(dev, packet, 64), 0);
     }
     for (std::uint16_t dev = 0; dev < kDeviceCount; ++dev) {
-        EXPECT_EQ(Slot(dev).connectionType, kConnectionUsb);
+        EXPECT_EQ(DeviceAt(dev).connectionType, kConnectionUsb);
     }
 }
 
 TEST(ExportShim, ExceptionsAndBadIndexesBecomeTheFailureValue) {
-    EXPECT_EQ(GuardedCall<std::int16_t>(-12, []() -> std::int16_t { throw std::bad_alloc(); }), -12);
-    EXPECT_EQ(DeviceExport<std::int16_t>(3, 0, []() -> std::int16_t { return 7; }), 7);
+    EXPECT_EQ(DeviceExport<std::int16_t>(3, -12, [](Device&) -> std::int16_t { throw std::bad_alloc(); }), -12);
+    EXPECT_EQ(DeviceExport<std::int16_t>(3, 0, [](Device&) -> std::int16_t { return 7; }), 7);
     bool ran = false;
-    EXPECT_EQ(DeviceExport<std::int16_t>(32, 0, [&]() -> std::int16_t {
+    EXPECT_EQ(DeviceExport<std::int16_t>(32, 0, [&](Device&) -> std::int16_t {
                   ran = true;
                   return 7;
               }),
               0);
     EXPECT_FALSE(ran);
-    EXPECT_THROW(Slot(32), std::out_of_range);
+    EXPECT_THROW(DeviceAt(32), std::out_of_range);
+}
+
+// Only the shim turns a status into the ABI's numbers.
+TEST(ExportShim, StatusesAndOutcomesBecomeTheAbiValues) {
+    struct Case {
+        const char* name;
+        std::int16_t (*call)();
+        std::int16_t expected;
+    };
+    const Case cases[] = {
+        {"ok status is 1", [] { return DeviceExport<std::int16_t>(1, 0, [](Device&) { return Status::Ok; }); }, 1},
+        {"failed status is the failure value",
+         [] { return DeviceExport<std::int16_t>(1, -12, [](Device&) { return Status::Timeout; }); }, -12},
+        {"ok outcome is its value",
+         [] { return DeviceExport<std::int16_t>(1, 0, [](Device&) { return Outcome<std::int16_t>(42); }); }, 42},
+        {"failed outcome is the failure value, not its value",
+         [] {
+             return DeviceExport<std::int16_t>(
+                 1, 0, [](Device&) { return Outcome<std::int16_t>(Status::ShortReply, 42); });
+         },
+         0},
+        {"plain value as it is", [] { return DeviceExport<std::int16_t>(1, 0, [](Device&) { return -3; }); }, -3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), c.expected) << c.name;
+    }
 }
 
 TEST(MessageBox, HostHandlerReceivesTextAndCaption) {

@@ -11,6 +11,7 @@
 #include "core/device_table.h"
 #include "core/routing.h"
 #include "debug_lines.h"
+#include "transfer_printing.h"
 #include "loopback_peer.h"
 #include "qv/platform/fake_usb_bus.h"
 #include "qv/platform/usb_sim_bus.h"
@@ -20,8 +21,8 @@
 namespace qv::hard {
 namespace {
 
-using platform::AccessStatus;
-using platform::UsbStatus;
+using platform::Status;
+using platform::Status;
 using test::DebugLines;
 using test::LoopbackPeer;
 using test::SlotReset;
@@ -43,7 +44,7 @@ std::string OnlyReason(const DebugLines& debug, std::uint16_t dev, const char* r
 
 struct RefusalCase {
     const char* name;
-    AccessStatus status;
+    Status status;
     const char* detail;
     bool udevHint;
 };
@@ -63,14 +64,14 @@ TEST_P(UsbOpenRefused, ConnectNamesSlotPathAndPlatformReason) {
                                   "LyraAutoUpdate, or see docs/updater.md) and plug the instrument in "
                                   "again\n") != std::string::npos;
     EXPECT_EQ(hinted, c.udevHint) << line;
-    EXPECT_EQ(Slot(3).devicePath[0], '\0');
+    EXPECT_EQ(DeviceAt(3).devicePath[0], '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, UsbOpenRefused,
-    ::testing::Values(RefusalCase{"Permission", AccessStatus::Permission, "LIBUSB_ERROR_ACCESS from libusb_open", true},
-                      RefusalCase{"Busy", AccessStatus::Busy, "LIBUSB_ERROR_BUSY from libusb_claim_interface", false},
-                      RefusalCase{"Other", AccessStatus::OpenFailed, "LIBUSB_ERROR_IO from libusb_open", false}),
+    ::testing::Values(RefusalCase{"Permission", Status::Permission, "LIBUSB_ERROR_ACCESS from libusb_open", true},
+                      RefusalCase{"Busy", Status::Busy, "LIBUSB_ERROR_BUSY from libusb_claim_interface", false},
+                      RefusalCase{"Other", Status::OpenFailed, "LIBUSB_ERROR_IO from libusb_open", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UsbReasonLines, NoInstrumentOnTheBusSaysNoneWasFound) {
@@ -86,7 +87,7 @@ TEST(UsbReasonLines, UnpluggedInstrumentNamesTheOldPathThenTheEmptySearch) {
     usb.bus().Unplug(usb.instrumentPtr());
     DebugLines debug;
     std::uint8_t request[10] = {0, 10, 3, 1, 12};
-    EXPECT_EQ(SendRequest(1, request, sizeof request), -5);
+    EXPECT_EQ(SendRequest(DeviceAt(1), request, sizeof request), Refused(Status::NoDevice));
     EXPECT_EQ(debug.StartingWith(SlotPrefix(1, "USB")),
               (std::vector<std::string>{
                   SlotPrefix(1, "USB") + "cannot open " + test::kInstrumentPath + ": no such interface present\n",
@@ -111,7 +112,7 @@ TEST(UsbReasonLines, SimulatorSocketThatIsNotThereSaysUsbGoesNowhere) {
 struct ChunkFailureCase {
     const char* name;
     bool write;
-    UsbStatus status;
+    Status status;
     const char* expected;
 };
 
@@ -124,13 +125,13 @@ TEST_P(UsbChunkFailure, NamesTheExchangeAndWhatHappened) {
     DebugLines debug;
     if (c.write) {
         usb.instrument().QueueWriteFailure(c.status);
-        EXPECT_EQ(SendRequest(2, buffer, 10), 0);
-    } else if (c.status == UsbStatus::Timeout) {
+        EXPECT_EQ(SendRequest(DeviceAt(2), buffer, 10), Refused(c.status));
+    } else if (c.status == Status::Timeout) {
         usb.instrument().QueueReadTimeout();
-        EXPECT_EQ(ReadReply(2, buffer, sizeof buffer), 0);
+        EXPECT_EQ(ReadReply(DeviceAt(2), buffer, sizeof buffer), Refused(Status::Timeout));
     } else {
         usb.instrument().QueueReadFailure(c.status);
-        EXPECT_EQ(ReadReply(2, buffer, sizeof buffer), 0);
+        EXPECT_EQ(ReadReply(DeviceAt(2), buffer, sizeof buffer), Refused(c.status));
     }
     EXPECT_EQ(OnlyReason(debug, 2, "USB"), SlotPrefix(2, "USB") + c.expected);
 }
@@ -138,13 +139,13 @@ TEST_P(UsbChunkFailure, NamesTheExchangeAndWhatHappened) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, UsbChunkFailure,
     ::testing::Values(
-        ChunkFailureCase{"ReadTimeout", false, UsbStatus::Timeout,
+        ChunkFailureCase{"ReadTimeout", false, Status::Timeout,
                          "read of 64 bytes at offset 0 of 64 timed out (wait limit 20 ms)\n"},
-        ChunkFailureCase{"ReadGone", false, UsbStatus::Disconnected,
+        ChunkFailureCase{"ReadGone", false, Status::Disconnected,
                          "read of 64 bytes at offset 0 of 64 found the device gone (wait limit 20 ms)\n"},
-        ChunkFailureCase{"WriteGone", true, UsbStatus::Disconnected,
+        ChunkFailureCase{"WriteGone", true, Status::Disconnected,
                          "write of 10 bytes at offset 0 of 10 found the device gone (wait limit 20 ms)\n"},
-        ChunkFailureCase{"WriteStall", true, UsbStatus::Stall,
+        ChunkFailureCase{"WriteStall", true, Status::Stall,
                          "write of 10 bytes at offset 0 of 10 was stalled by the device (wait limit 20 ms)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -154,8 +155,8 @@ TEST(UsbReasonLines, SuccessfulTransfersLeaveNoReason) {
     DebugLines debug;
     std::uint8_t buffer[64] = {0, 10, 3, 1, 12};
     EXPECT_EQ(dsoQVDeviceConnect(0), 1);
-    EXPECT_EQ(SendRequest(0, buffer, 10), 10);
-    EXPECT_EQ(ReadReply(0, buffer, sizeof buffer), 5);
+    EXPECT_EQ(SendRequest(DeviceAt(0), buffer, 10), Moved(10));
+    EXPECT_EQ(ReadReply(DeviceAt(0), buffer, sizeof buffer), Moved(5));
     EXPECT_TRUE(debug.StartingWith("QVHardDll: ").empty()) << ::testing::PrintToString(debug.Lines());
 }
 
@@ -211,8 +212,8 @@ TEST(TcpReasonLines, TrafficOnAnUnconnectedLinkIsRefusedWithAReason) {
     PointAt(9);
     DebugLines debug;
     std::uint8_t buffer[64] = {0, 10, 3, 1, 12};
-    EXPECT_EQ(SendRequest(kTcpDev, buffer, 10), 0);
-    EXPECT_EQ(ReadReply(kTcpDev, buffer, sizeof buffer), 0);
+    EXPECT_EQ(SendRequest(DeviceAt(kTcpDev), buffer, 10), Refused(Status::NotConnected));
+    EXPECT_EQ(ReadReply(DeviceAt(kTcpDev), buffer, sizeof buffer), Refused(Status::NotConnected));
     EXPECT_EQ(debug.StartingWith(SlotPrefix(kTcpDev, "TCP")),
               (std::vector<std::string>{
                   SlotPrefix(kTcpDev, "TCP") + "send refused: not connected (dsoQVDeviceConnect first)\n",
@@ -226,7 +227,7 @@ TEST(TcpReasonLines, SilentPeerGivesNoReplyWithinTheReceiveTimeout) {
     ASSERT_EQ(dsoQVDeviceConnect(kTcpDev), 1);
     DebugLines debug;
     std::uint8_t buffer[64];
-    EXPECT_EQ(ReadReply(kTcpDev, buffer, sizeof buffer), 0);
+    EXPECT_EQ(ReadReply(DeviceAt(kTcpDev), buffer, sizeof buffer), Refused(Status::Timeout));
     EXPECT_EQ(OnlyReason(debug, kTcpDev, "TCP"), SlotPrefix(kTcpDev, "TCP") + "no reply from 127.0.0.1:" +
                                                      std::to_string(peer.port()) + " within 400 ms\n");
 }

@@ -42,7 +42,7 @@ struct Scope {
     test::UsbFrameServer server;
 
     Scope(UsbInstrumentSetup& usb, bool ch1, bool ch2, std::uint8_t timeDiv, float h) : dev(usb.dev()) {
-        ScopeSettings& s = Slot(dev).scope;
+        ScopeSettings& s = DeviceAt(dev).scope;
         s.chOnOff[0] = ch1 ? 1 : 0;
         s.chOnOff[1] = ch2 ? 1 : 0;
         s.timeDiv = timeDiv;
@@ -50,7 +50,7 @@ struct Scope {
         s.triggerVPos = 127;
         server.Attach(usb.instrument());
     }
-    ScopeSettings& settings() { return Slot(dev).scope; }
+    ScopeSettings& settings() { return DeviceAt(dev).scope; }
     int channels() { return settings().chOnOff[0] + settings().chOnOff[1]; }
     // The frame's samples as the read unpacks them.
     void Unpacked(std::vector<std::int16_t>& a, std::vector<std::int16_t>& b) {
@@ -154,7 +154,7 @@ TEST(SourceData, WindowStartsAtTheNominalPlaceWithoutANearLevelSample) {
     for (std::size_t i = 0; i < 1200; ++i) (*scope.server.frame)[i] = static_cast<std::uint8_t>(100 + i % 50);
     std::vector<std::int16_t> a(1200);
     ASSERT_EQ(dsoQVGetSourceData(0, a.data(), nullptr, 1200), 1);
-    const std::int16_t* work = Slot(0).interpWork.get();
+    const std::int16_t* work = DeviceAt(0).interpWork.get();
     const int start = static_cast<int>(73648 * 0.5 + 1) - 600;  // trunc(E h + 1) - trunc(H + 0.5)
     for (int i = 0; i < 1200; ++i) ASSERT_EQ(a[i], work[start + i]) << i;
 }
@@ -225,7 +225,6 @@ Bytes SquareFrame() {
 
 TEST(Measurements, SquareWaveAtOneMicrosecondPerDivisionThroughTheExports) {
     UsbInstrumentSetup usb(0);
-    ClearMeasureTable();  // rows outlive slot resets
     Scope scope(usb, true, false, 7, 0.5f);
     scope.settings().chPos[0] = 127;
     scope.settings().chVolt[0] = 6;
@@ -258,7 +257,7 @@ TEST(Measurements, SquareWaveAtOneMicrosecondPerDivisionThroughTheExports) {
     EXPECT_DOUBLE_EQ(table[1], 1e6);
     EXPECT_EQ(dsoQVSetMeasureItem(0, 2, 5), 0u);
     EXPECT_EQ(dsoQVSetMeasureItem(0, -1, 5), 0u);
-    EXPECT_EQ(Slot(0).measureItemMask[1], 0xFFFFu);
+    EXPECT_EQ(DeviceAt(0).measureItemMask[1], 0xFFFFu);
 }
 
 TEST(Measurements, FlatLineHasNoPeriod) {
@@ -316,10 +315,10 @@ TEST(SampleRate, PerTimeBaseAndChannelsAndStoredInTheSlot) {
     struct Case { std::uint8_t timeDiv; bool ch2; double rate; };
     for (const Case c : {Case{0, false, 2.5e8}, Case{5, false, 2.5e8}, Case{6, false, 2e8}, Case{7, false, 1e8},
                          Case{8, false, 5e7}, Case{0, true, 1.25e8}, Case{6, true, 1e8}, Case{7, true, 1e8}}) {
-        Slot(1).scope.timeDiv = c.timeDiv;
-        Slot(1).scope.chOnOff[1] = c.ch2 ? 1 : 0;
+        DeviceAt(1).scope.timeDiv = c.timeDiv;
+        DeviceAt(1).scope.chOnOff[1] = c.ch2 ? 1 : 0;
         EXPECT_DOUBLE_EQ(dsoGetSampleRate(1), c.rate) << int(c.timeDiv) << " " << c.ch2;
-        EXPECT_EQ(Slot(1).sampleRate, static_cast<float>(c.rate));
+        EXPECT_EQ(DeviceAt(1).sampleRate, static_cast<float>(c.rate));
     }
     EXPECT_EQ(dsoGetSampleRate(32), 0.0);
     EXPECT_EQ(dsoGetSampleRate(0xFFFF), 0.0);
@@ -328,13 +327,13 @@ TEST(SampleRate, PerTimeBaseAndChannelsAndStoredInTheSlot) {
 TEST(SourceData, DevicesAtDifferentRatiosOnTwoThreadsGetTheSequentialResults) {
     UsbInstrumentSetup usb(0);
     auto second = usb.bus().Add("usb#vid_0483&pid_7a10#bus1-port2#if0");
-    std::strcpy(Slot(1).devicePath, "usb#vid_0483&pid_7a10#bus1-port2#if0");
+    std::strcpy(DeviceAt(1).devicePath, "usb#vid_0483&pid_7a10#bus1-port2#if0");
     Scope fast(usb, true, false, 0, 0.5f);  // R = 80
     *fast.server.frame = SignalFrame(1200, 37.0, 5);
     test::UsbFrameServer slowServer;
     *slowServer.frame = SignalFrame(2400, 23.0, 6);
     slowServer.Attach(*second);
-    ScopeSettings& slow = Slot(1).scope;
+    ScopeSettings& slow = DeviceAt(1).scope;
     slow.timeDiv = 3;  // R = 16
     slow.triggerVPos = 127;
 

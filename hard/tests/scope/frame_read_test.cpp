@@ -12,6 +12,7 @@
 #include "qv/platform/fake_clock.h"
 #include "scope/frame_read.h"
 #include "scope_test_support.h"
+#include "transfer_printing.h"
 #include "usb_instrument_setup.h"
 
 namespace qv::hard {
@@ -30,7 +31,7 @@ std::int16_t OneChannel(std::uint8_t byte) { return static_cast<std::int16_t>((b
 std::int16_t TwoChannels(std::uint8_t byte) { return static_cast<std::int16_t>((byte - 128) * 1.25 + 128.5); }
 
 void Configure(std::uint16_t dev, bool ch1, bool ch2, float h, std::uint8_t timeDiv) {
-    ScopeSettings& s = Slot(dev).scope;
+    ScopeSettings& s = DeviceAt(dev).scope;
     s.chOnOff[0] = ch1 ? 1 : 0;
     s.chOnOff[1] = ch2 ? 1 : 0;
     s.triggerHPos = h;
@@ -41,7 +42,7 @@ TEST(ReadScopeFrame, NoChannelEnabledReadsNothing) {
     UsbInstrumentSetup usb(0);
     Configure(0, false, false, 0.5f, 3);
     std::vector<std::int16_t> a(1200, -9), b(1200, -9);
-    EXPECT_EQ(ReadScopeFrame(0, a.data(), b.data()), 1);
+    EXPECT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), b.data()), Status::Ok);
     EXPECT_TRUE(usb.instrument().WrittenChunks().empty());
     EXPECT_EQ(a[0], -9);
     EXPECT_EQ(b[1199], -9);
@@ -56,7 +57,7 @@ TEST(ReadScopeFrame, UsbOneChannelAsksNineteenNumberedChunks) {
     server.Attach(usb.instrument());
     Configure(0, true, false, 0.5f, 7);  // no balancing from 1 us/div on
     std::vector<std::int16_t> a(1200), b(1200, -9);
-    ASSERT_EQ(ReadScopeFrame(0, a.data(), b.data()), 1);
+    ASSERT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), b.data()), Status::Ok);
 
     const auto written = usb.instrument().WrittenChunks();
     ASSERT_EQ(written.size(), 19u);
@@ -81,7 +82,7 @@ TEST(ReadScopeFrame, UsbTwoChannelsInterleaveThirtyEightChunks) {
     server.Attach(usb.instrument());
     Configure(0, true, true, 0.25f, 0);
     std::vector<std::int16_t> a(1200), b(1200);
-    ASSERT_EQ(ReadScopeFrame(0, a.data(), b.data()), 1);
+    ASSERT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), b.data()), Status::Ok);
     const auto written = usb.instrument().WrittenChunks();
     ASSERT_EQ(written.size(), 38u);
     EXPECT_EQ(Bytes(written[0].begin() + 5, written[0].begin() + 9), (Bytes{0x58, 0x02, 0x08, 0x07}));  // 600, 1800
@@ -117,7 +118,7 @@ TEST(ReadScopeFrame, NotReadyThreeTimesThenAFrame) {
     server.Attach(usb.instrument());
     Configure(0, true, false, 0.5f, 3);
     std::vector<std::int16_t> a(1200);
-    ASSERT_EQ(ReadScopeFrame(0, a.data(), nullptr), 1);
+    ASSERT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), nullptr), Status::Ok);
     EXPECT_EQ(lines.Count("NotReady!\n"), 3);
     EXPECT_EQ(clock.Sleeps(), (std::vector<std::uint32_t>{100, 100, 100}));
     EXPECT_EQ(usb.instrument().WrittenChunks().size(), 3u + 19u);
@@ -135,7 +136,7 @@ TEST(ReadScopeFrame, NotReadyForMoreThanTwoSecondsFails) {
     server.Attach(usb.instrument());
     Configure(0, true, false, 0.5f, 3);
     std::vector<std::int16_t> a(1200);
-    EXPECT_EQ(ReadScopeFrame(0, a.data(), nullptr), 0);
+    EXPECT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), nullptr), Status::Timeout);
     // At 2000 ms the read still waits once more; the next not-ready chunk finds 2100 ms.
     EXPECT_EQ(clock.Sleeps().size(), 21u);
     EXPECT_EQ(lines.Count("NotReady!\n"), 21);
@@ -159,7 +160,9 @@ TEST(ReadScopeFrame, ShortChunksFailWithoutWritingPastTheBuffers) {
         });
         Configure(0, true, false, 0.5f, 3);
         std::vector<std::int16_t> a(1200);
-        EXPECT_EQ(ReadScopeFrame(0, a.data(), nullptr), 0) << c.chunk;
+        EXPECT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), nullptr),
+                  c.bytes == 0 ? Status::TransferFailed : Status::ShortReply)
+            << c.chunk;
         const std::size_t asked = c.chunk == 18 ? 48 : 64;
         EXPECT_EQ(lines.Count("Need " + std::to_string(asked) + ",  actually " + std::to_string(c.bytes) + "\n"), 1)
             << c.chunk;
@@ -177,7 +180,7 @@ TEST(ReadScopeFrame, UsbInstrumentTooSlowForTheFrameDeadlineFails) {
     });
     Configure(0, true, false, 0.5f, 3);
     std::vector<std::int16_t> a(1200);
-    EXPECT_EQ(ReadScopeFrame(0, a.data(), nullptr), 0);
+    EXPECT_EQ(ReadScopeFrame(DeviceAt(0), a.data(), nullptr), Status::Timeout);
     // 14 chunks take the 4200 ms of a one-channel frame; the 15th is not asked for.
     EXPECT_EQ(FrameReadLimitMs(1200), 4200u);
     EXPECT_EQ(usb.instrument().WrittenChunks().size(), 14u);
@@ -203,7 +206,7 @@ TEST_F(TcpFrame, OneChannelSkipsTheHeaderByte) {
     Configure(dev, true, false, 0.5f, 8);
     std::vector<std::int16_t> a(1200);
     const TcpFrameStatistics before = TcpFrameStats();
-    ASSERT_EQ(ReadScopeFrame(dev, a.data(), nullptr), 1);
+    ASSERT_EQ(ReadScopeFrame(DeviceAt(dev), a.data(), nullptr), Status::Ok);
     const auto requests = peer.Requests();
     ASSERT_EQ(requests.size(), 1u);
     // A = 3072 x 0.5 + 1200 x 0.5 = 2136, B = 1200.
@@ -219,7 +222,7 @@ TEST_F(TcpFrame, TwoChannelsAskForAnEvenStart) {
     peer.SetResponder(test::TcpFrameResponder(frame));
     Configure(dev, true, true, 0.3f, 8);
     std::vector<std::int16_t> a(1200), b(1200);
-    ASSERT_EQ(ReadScopeFrame(dev, a.data(), b.data()), 1);
+    ASSERT_EQ(ReadScopeFrame(DeviceAt(dev), a.data(), b.data()), Status::Ok);
     const Bytes request = peer.Requests().at(0);
     EXPECT_EQ(test::RequestA(request), 5020);
     EXPECT_EQ(test::RequestB(request), 2400);
@@ -232,7 +235,7 @@ TEST_F(TcpFrame, AShortFrameFailsAndIsCounted) {
     Configure(dev, true, false, 0.5f, 8);
     std::vector<std::int16_t> a(1200);
     const TcpFrameStatistics before = TcpFrameStats();
-    EXPECT_EQ(ReadScopeFrame(dev, a.data(), nullptr), 0);
+    EXPECT_EQ(ReadScopeFrame(DeviceAt(dev), a.data(), nullptr), Status::Disconnected);
     EXPECT_EQ(TcpFrameStats().failures, before.failures + 1);
     bool reported = false;
     for (const std::string& l : lines.Lines()) reported = reported || l.rfind("Read  1200,  actually 700  Error", 0) == 0;
@@ -253,10 +256,10 @@ TEST_F(TcpFrame, ATricklingInstrumentIsGivenUpAtTheFrameDeadline) {
     g_ticks = 100000;
     platform::OverrideTickSource([] { return g_ticks += 50; });
     const std::uint32_t start = g_ticks;
-    const std::int16_t result = ReadScopeFrame(dev, a.data(), nullptr);
+    const Status result = ReadScopeFrame(DeviceAt(dev), a.data(), nullptr);
     const std::uint32_t took = g_ticks - start;
     platform::OverrideTickSource(nullptr);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Status::Timeout);
     EXPECT_EQ(TcpFrameStats().failures, before.failures + 1);
     EXPECT_GE(took, FrameReadLimitMs(1200));
     EXPECT_LT(took, FrameReadLimitMs(1200) + 500);

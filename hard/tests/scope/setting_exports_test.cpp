@@ -28,7 +28,7 @@ TEST(ScopeSettingExports, TimeDivQueryAsksWithoutValueAndStoresTheReply) {
     UsbInstrumentSetup usb(2);
     usb.instrument().QueueReply({0x00, 0x00, 0x00, 0x0E, 0x07, 0x00});
     EXPECT_EQ(dsoQVSetTimeDiv(2, 99, 0), 7);
-    EXPECT_EQ(Slot(2).scope.timeDiv, 7);
+    EXPECT_EQ(DeviceAt(2).scope.timeDiv, 7);
     const auto written = usb.instrument().WrittenChunks();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0], (Bytes{0, 0x0A, 0, 1, 14, 0, 0, 0, 0, 0}));
@@ -40,7 +40,7 @@ TEST(ScopeSettingExports, MismatchedEchoIsShownAndTheValueStillUsed) {
     test::MessageBoxes boxes;
     usb.instrument().QueueReply({0x00, 0x00, 0x00, 0x09, 0x07, 0x00});
     EXPECT_EQ(dsoQVSetTimeDiv(0, 0, 0), 7);
-    EXPECT_EQ(Slot(0).scope.timeDiv, 7);
+    EXPECT_EQ(DeviceAt(0).scope.timeDiv, 7);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Scope读取Index14 返回Index 9");
     EXPECT_EQ(boxes.shown[0].caption, "Error");
@@ -67,7 +67,7 @@ TEST_P(ScopeSetters, SendEncodedValueAndCacheItsDecoding) {
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(Head(written[0]), c.sent);
     EXPECT_TRUE(usb.instrument().ReadLengths().empty());  // set mode reads nothing
-    EXPECT_TRUE(c.cached(Slot(1).scope));
+    EXPECT_TRUE(c.cached(DeviceAt(1).scope));
 }
 
 const SetCase kSetCases[] = {
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScopeSetters, ::testing::ValuesIn(kSetCases),
 
 TEST(ScopeSettingExports, AFailedExchangeStoresWhatZeroDecodesTo) {
     UsbInstrumentSetup usb(0);
-    ScopeSettings& s = Slot(0).scope;
+    ScopeSettings& s = DeviceAt(0).scope;
     s.chCouple[0] = 0;
     s.chPos[0] = 100;
     s.triggerVPos = 10;
@@ -143,19 +143,19 @@ TEST(ScopeSettingExports, AFailedExchangeStoresWhatZeroDecodesTo) {
 
 TEST(ScopeSettingExports, ChannelAboveOneAndOversizedHPosAreRejectedWithoutTraffic) {
     UsbInstrumentSetup usb(0);
-    const ScopeSettings before = Slot(0).scope;
+    const ScopeSettings before = DeviceAt(0).scope;
     EXPECT_EQ(dsoQVSetCHVolt(0, 3, 2, 1), 0);
     EXPECT_EQ(dsoQVSetCHOnOff(0, 1, 0xFFFF, 0), 0);
     EXPECT_EQ(dsoQVSetCHPos(0, 5, 7, 1), 0);
     EXPECT_EQ(dsoQVSetTriggerHPos(0, 21846, 1), 0);
     EXPECT_EQ(dsoQVSetTriggerHPos(0, -32768, 1), 0);
     EXPECT_TRUE(usb.instrument().WrittenChunks().empty());
-    EXPECT_EQ(Slot(0).scope.triggerHPos, before.triggerHPos);
-    EXPECT_EQ(Slot(0).scope.chVolt[0], before.chVolt[0]);
+    EXPECT_EQ(DeviceAt(0).scope.triggerHPos, before.triggerHPos);
+    EXPECT_EQ(DeviceAt(0).scope.chVolt[0], before.chVolt[0]);
     // In query form the position argument is ignored, so any value may be passed.
     usb.instrument().QueueReply({0, 0, 0, 15, 0x2C, 0x01, 0x00});
     EXPECT_EQ(dsoQVSetTriggerHPos(0, -32768, 0), 100);
-    EXPECT_EQ(Slot(0).scope.triggerHPos, 1.0f);
+    EXPECT_EQ(DeviceAt(0).scope.triggerHPos, 1.0f);
 }
 
 TEST(ScopeSettingExports, TriggerLevelWritesItsDebugLine) {
@@ -169,9 +169,9 @@ TEST(ScopeSettingExports, TriggerLevelWritesItsDebugLine) {
 TEST(ScopeSettingCommand, WidthAboveFourReadsFourBytes) {
     UsbInstrumentSetup usb(0);
     usb.instrument().QueueReply({0, 0, 0, 3, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06});
-    std::uint32_t out = 0;
-    EXPECT_EQ(ScopeSettingCommand(0, 0x7777, 3, &out, 6, 0), 1);
-    EXPECT_EQ(out, 0x04030201u);
+    const Outcome<std::uint32_t> out = ScopeSettingCommand(DeviceAt(0), 0x7777, 3, 6, 0);
+    EXPECT_TRUE(out.ok());
+    EXPECT_EQ(out.value, 0x04030201u);
     EXPECT_EQ(Head(usb.instrument().WrittenChunks()[0]), (Bytes{0, 10, 0, 1, 3, 0, 0, 0, 0, 0}));
 }
 
@@ -179,13 +179,13 @@ TEST(ScopeAutoSet, NextCommandSleepsHalfASecondFirst) {
     UsbInstrumentSetup usb(0);
     platform::FakeClock clock;
     EXPECT_EQ(dsoQVScopeAutoSet(0), 1);
-    EXPECT_EQ(Slot(0).scope.autoSetPending, 1);
+    EXPECT_EQ(DeviceAt(0).scope.autoSetPending, 1);
     EXPECT_EQ(Head(usb.instrument().WrittenChunks()[0]), (Bytes{0, 10, 0, 0, 19, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(clock.Sleeps().empty());
 
     EXPECT_EQ(dsoQVSetTimeDiv(0, 3, 1), 3);
     EXPECT_EQ(clock.Sleeps(), (std::vector<std::uint32_t>{500}));
-    EXPECT_EQ(Slot(0).scope.autoSetPending, 0);
+    EXPECT_EQ(DeviceAt(0).scope.autoSetPending, 0);
     EXPECT_EQ(usb.instrument().WrittenChunks().size(), 2u);
     // Only the first command after the autoset waits.
     EXPECT_EQ(dsoQVSetTimeDiv(0, 4, 1), 4);
@@ -204,12 +204,12 @@ TEST(ScopeAutoSet, GivesUpWhenTheInstrumentTakesNothingForTwentySeconds) {
     platform::OverrideSleep([](std::uint32_t ms) { g_sleeps.push_back(ms); });
     usb.bus().Unplug(usb.instrumentPtr());
     EXPECT_EQ(dsoQVScopeAutoSet(0), 0);
-    EXPECT_EQ(Slot(0).scope.autoSetPending, 1);  // set whatever the outcome
+    EXPECT_EQ(DeviceAt(0).scope.autoSetPending, 1);  // set whatever the outcome
 
-    Slot(0).scope.timeDiv = 9;
+    DeviceAt(0).scope.timeDiv = 9;
     const std::uint32_t start = g_ticks;
     EXPECT_EQ(dsoQVSetTimeDiv(0, 3, 1), 0);
-    EXPECT_EQ(Slot(0).scope.timeDiv, 0);  // the decoding of a failed exchange
+    EXPECT_EQ(DeviceAt(0).scope.timeDiv, 0);  // the decoding of a failed exchange
     ASSERT_FALSE(g_sleeps.empty());
     EXPECT_EQ(g_sleeps.front(), 500u);
     EXPECT_GE(g_ticks - start, 20000u);

@@ -20,7 +20,7 @@ protected:
     platform::FakeClock clock;
 
     platform::FakeInstrument& inst() { return usb.instrument(); }
-    ScopeSettings& scope() { return Slot(kDev).scope; }
+    ScopeSettings& scope() { return DeviceAt(kDev).scope; }
 
     // A reply carrying `raw` (21 bytes) from byte 4.
     static Bytes SettingsReply(const Bytes& raw, std::size_t size = 64) {
@@ -108,7 +108,7 @@ TEST_F(SettingsReadbackTest, WriteSendsFiveBytesAndUnpacksAll) {
     EXPECT_TRUE(inst().ReadLengths().empty());
     EXPECT_EQ(scope().triggerHPos, 0.5f);  // from bytes that did not travel
     EXPECT_EQ(scope().chPos[1], 127);
-    EXPECT_EQ(Slot(kDev).connectionType, 0);  // byte 21 is not applied
+    EXPECT_EQ(DeviceAt(kDev).connectionType, 0);  // byte 21 is not applied
 
     EXPECT_EQ(dsoQVReadAllSet(kDev, nullptr, 1), 0);
     EXPECT_EQ(inst().WrittenChunks().size(), 1u);

@@ -89,7 +89,8 @@ TEST_F(FpgaUpdateTest, LargestLengthGivesLastPacketOfFifteenBytes) {
         }
         self.ClearRecord();  // keep the record small
     });
-    EXPECT_EQ(UpdateFpga(kDev, data.data(), QV_FPGA_TAGGED_LENGTH(1048575), [](std::uint32_t) {}), 1);
+    EXPECT_EQ(UpdateFpga(DeviceAt(kDev), data.data(), QV_FPGA_TAGGED_LENGTH(1048575), [](std::uint32_t) {}),
+              platform::Status::Ok);
     EXPECT_EQ(packets, 21846);
     ASSERT_EQ(last.size(), 54u);
     EXPECT_EQ(last[5 + 14], data[1048574]);

@@ -65,7 +65,7 @@ TEST_F(ServicesTcpTest, SettingsRecordReportsTcp) {
     EXPECT_EQ(dsoQVReadAllSet(kDev, record, 0), 1);
     EXPECT_EQ(record[4], 8);
     EXPECT_EQ(record[21], 1);
-    EXPECT_EQ(Slot(kDev).scope.chVolt[0], 8);
+    EXPECT_EQ(DeviceAt(kDev).scope.chVolt[0], 8);
 }
 
 TEST_F(ServicesTcpTest, DownloadIsOneRequestOf1030Bytes) {
@@ -102,7 +102,7 @@ TEST_F(ServicesTcpTest, SilentPeerFailsQueriesAndKeepsCaches) {
     EXPECT_EQ(dsoGetArmVersion(kDev, text), 0);
     EXPECT_EQ(text[0], 'x');
     EXPECT_EQ(ddsSDKAmp(kDev, 0, 0), 0);
-    EXPECT_EQ(Slot(kDev).ddsAmplitude, 1000);
+    EXPECT_EQ(DeviceAt(kDev).ddsAmplitude, 1000);
 }
 
 TEST(ServicesTcpUnconnected, LinkNotSetUpSendsNothing) {
@@ -111,7 +111,7 @@ TEST(ServicesTcpUnconnected, LinkNotSetUpSendsNothing) {
     EXPECT_EQ(dsoSetDMMType(2, 3), 0);
     EXPECT_EQ(dsoIsAutomotive(2), -12);
     EXPECT_EQ(ddsSDKFre(2, 5, 1), 0u);
-    EXPECT_EQ(Slot(2).ddsFrequency, 1000u);
+    EXPECT_EQ(DeviceAt(2).ddsFrequency, 1000u);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
     platform::FakeClock clock;
 
     platform::FakeInstrument& inst() { return usb.instrument(); }
-    DeviceSlot& slot() { return Slot(kDev); }
+    Device& slot() { return DeviceAt(kDev); }
     std::vector<Bytes> chunks() { return inst().WrittenChunks(); }
 };
 

@@ -36,7 +36,7 @@ TEST_F(SignalGeneratorTest, OffsetTravelsAsMagnitudeAndSign) {
 struct SettingCase {
     const char* name;
     std::function<std::int16_t(std::uint16_t, std::int16_t, std::uint16_t)> call;
-    std::int16_t DeviceSlot::*cache;
+    std::int16_t DeviceState::*cache;
     std::uint8_t code;
     std::int16_t value;
     Bytes setParams;  // bytes 5..9 of the set request
@@ -47,12 +47,12 @@ struct SettingCase {
 
 TEST_F(SignalGeneratorTest, SettingsTable) {
     const SettingCase cases[] = {
-        {"wave", ddsSDKWaveType, &DeviceSlot::ddsWaveType, 0, 0x0203, {3, 2, 0, 0, 0}, 0x0203, {3, 1}, 3},
-        {"amp", ddsSDKAmp, &DeviceSlot::ddsAmplitude, 2, -2, {0xFE, 0xFF, 0, 0, 0}, -2, {0x34, 0x92}, -28108},
-        {"square", ddsSDKSquareDuty, &DeviceSlot::ddsSquareDuty, 4, 0x1234, {0x34, 0, 0, 0, 0}, 0x1234, {80, 9}, 80},
-        {"ramp", ddsSDKRampDuty, &DeviceSlot::ddsRampDuty, 5, -1, {0xFF, 0, 0, 0, 0}, -1, {200}, 200},
-        {"onoff", ddsSDKSetOnOff, &DeviceSlot::ddsOnOff, 8, 5, {1, 0, 0, 0, 0}, 1, {7}, 7},
-        {"offset", ddsSDKOffset, &DeviceSlot::ddsOffset, 3, 300, {0x2C, 0x01, 0, 0, 0}, 300, {0x10, 0x00, 1}, 16},
+        {"wave", ddsSDKWaveType, &DeviceState::ddsWaveType, 0, 0x0203, {3, 2, 0, 0, 0}, 0x0203, {3, 1}, 3},
+        {"amp", ddsSDKAmp, &DeviceState::ddsAmplitude, 2, -2, {0xFE, 0xFF, 0, 0, 0}, -2, {0x34, 0x92}, -28108},
+        {"square", ddsSDKSquareDuty, &DeviceState::ddsSquareDuty, 4, 0x1234, {0x34, 0, 0, 0, 0}, 0x1234, {80, 9}, 80},
+        {"ramp", ddsSDKRampDuty, &DeviceState::ddsRampDuty, 5, -1, {0xFF, 0, 0, 0, 0}, -1, {200}, 200},
+        {"onoff", ddsSDKSetOnOff, &DeviceState::ddsOnOff, 8, 5, {1, 0, 0, 0, 0}, 1, {7}, 7},
+        {"offset", ddsSDKOffset, &DeviceState::ddsOffset, 3, 300, {0x2C, 0x01, 0, 0, 0}, 300, {0x10, 0x00, 1}, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

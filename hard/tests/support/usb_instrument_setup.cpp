@@ -8,9 +8,9 @@ namespace qv::hard::test {
 
 UsbInstrumentSetup::UsbInstrumentSetup(std::uint16_t dev, std::string path, std::uint16_t usbTimeoutMs)
     : dev_(dev) {
-    ResetAllSlots();
+    ResetAllDevices();
     instrument_ = bus_.Add(path);
-    DeviceSlot& slot = Slot(dev_);
+    Device& slot = DeviceAt(dev_);
     std::strncpy(slot.devicePath, path.c_str(), sizeof slot.devicePath - 1);
     slot.usbTimeoutMs = usbTimeoutMs;
     platform::OverrideUsbBus(&bus_);
@@ -18,10 +18,10 @@ UsbInstrumentSetup::UsbInstrumentSetup(std::uint16_t dev, std::string path, std:
 
 UsbInstrumentSetup::~UsbInstrumentSetup() {
     platform::OverrideUsbBus(nullptr);
-    ResetAllSlots();
+    ResetAllDevices();
 }
 
-SlotReset::SlotReset() { ResetAllSlots(); }
-SlotReset::~SlotReset() { ResetAllSlots(); }
+SlotReset::SlotReset() { ResetAllDevices(); }
+SlotReset::~SlotReset() { ResetAllDevices(); }
 
 }  // namespace qv::hard::test

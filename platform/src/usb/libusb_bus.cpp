@@ -29,23 +29,23 @@ constexpr std::uint8_t kSetInterface = 0x0B;
 // libusb counts 0 as "no limit"; a zero wait limit here means "do not wait".
 unsigned LibusbTimeout(unsigned timeoutMs) { return timeoutMs == 0 ? 1u : timeoutMs; }
 
-UsbStatus StatusOf(int libusbError) {
+Status StatusOf(int libusbError) {
     switch (libusbError) {
-        case LIBUSB_SUCCESS: return UsbStatus::Ok;
-        case LIBUSB_ERROR_TIMEOUT: return UsbStatus::Timeout;
-        case LIBUSB_ERROR_PIPE: return UsbStatus::Stall;
-        case LIBUSB_ERROR_NO_DEVICE: return UsbStatus::Disconnected;
-        default: return UsbStatus::Failed;
+        case LIBUSB_SUCCESS: return Status::Ok;
+        case LIBUSB_ERROR_TIMEOUT: return Status::Timeout;
+        case LIBUSB_ERROR_PIPE: return Status::Stall;
+        case LIBUSB_ERROR_NO_DEVICE: return Status::Disconnected;
+        default: return Status::TransferFailed;
     }
 }
 
-AccessStatus OpenStatusOf(int libusbError) {
+Status OpenStatusOf(int libusbError) {
     switch (libusbError) {
-        case LIBUSB_ERROR_ACCESS: return AccessStatus::Permission;
-        case LIBUSB_ERROR_BUSY: return AccessStatus::Busy;
+        case LIBUSB_ERROR_ACCESS: return Status::Permission;
+        case LIBUSB_ERROR_BUSY: return Status::Busy;
         case LIBUSB_ERROR_NO_DEVICE:
-        case LIBUSB_ERROR_NOT_FOUND: return AccessStatus::NoDevice;
-        default: return AccessStatus::OpenFailed;
+        case LIBUSB_ERROR_NOT_FOUND: return Status::NoDevice;
+        default: return Status::OpenFailed;
     }
 }
 
@@ -155,14 +155,14 @@ public:
                               unsigned timeoutMs) override {
         if (setup.requestType == kStandardToInterface && setup.request == kSetInterface && length == 0) {
             const int r = libusb_set_interface_alt_setting(handle_, setup.index, setup.value);
-            return {r == 0 ? UsbStatus::Ok : StatusOf(r), 0};
+            return {r == 0 ? Status::Ok : StatusOf(r), 0};
         }
         const int r = libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value,
                                               setup.index, data, length, LibusbTimeout(timeoutMs));
         if (r < 0) {
             return {StatusOf(r), 0};
         }
-        return {UsbStatus::Ok, static_cast<std::size_t>(r)};
+        return {Status::Ok, static_cast<std::size_t>(r)};
     }
 
     std::string StringDescriptor(std::uint8_t index) override {
@@ -180,7 +180,7 @@ public:
 private:
     UsbTransferResult Bulk(std::uint8_t endpoint, std::uint8_t* data, std::size_t length, unsigned timeoutMs) {
         if (endpoint == 0 || length > static_cast<std::size_t>(INT32_MAX)) {
-            return {UsbStatus::Failed, 0};
+            return {Status::TransferFailed, 0};
         }
         int transferred = 0;
         const int r = libusb_bulk_transfer(handle_, endpoint, data, static_cast<int>(length), &transferred,
@@ -188,7 +188,7 @@ private:
         if (r != 0) {
             return {StatusOf(r), 0};
         }
-        return {UsbStatus::Ok, static_cast<std::size_t>(transferred)};
+        return {Status::Ok, static_cast<std::size_t>(transferred)};
     }
 
     libusb_device_handle* handle_;
@@ -225,10 +225,10 @@ public:
     using UsbBus::Open;
     std::unique_ptr<UsbDevice> Open(const std::string& path, UsbOpenFailure* why) override {
         if (ctx_ == nullptr) {
-            return RefuseOpen(why, AccessStatus::Unreachable, startError_);
+            return RefuseOpen(why, Status::Unreachable, startError_);
         }
         std::unique_ptr<UsbDevice> opened;
-        UsbOpenFailure failure{AccessStatus::NoDevice, "no such interface present"};
+        UsbOpenFailure failure{Status::NoDevice, "no such interface present"};
         for (UsbInterfaceClass cls : {UsbInterfaceClass::Instrument, UsbInterfaceClass::Dfu}) {
             ForEachInterface(ctx_, cls, [&](libusb_device* device, const Candidate& c) {
                 if (opened || c.path != path) {

@@ -24,15 +24,15 @@ using Clock = std::chrono::steady_clock;
 // the limit for calls that have none (listing, opening, closing).
 constexpr unsigned kGraceMs = 2000;
 
-UsbStatus ToStatus(us::Status s) {
+Status ToStatus(us::Status s) {
     switch (s) {
-        case us::Status::Ok: return UsbStatus::Ok;
-        case us::Status::Timeout: return UsbStatus::Timeout;
-        case us::Status::Stall: return UsbStatus::Stall;
-        case us::Status::Disconnected: return UsbStatus::Disconnected;
-        case us::Status::Failed: return UsbStatus::Failed;
+        case us::Status::Ok: return Status::Ok;
+        case us::Status::Timeout: return Status::Timeout;
+        case us::Status::Stall: return Status::Stall;
+        case us::Status::Disconnected: return Status::Disconnected;
+        case us::Status::Failed: return Status::TransferFailed;
     }
-    return UsbStatus::Failed;
+    return Status::TransferFailed;
 }
 
 // The socket to the simulator. `epoch` counts reconnections: handles belong
@@ -168,13 +168,13 @@ public:
         us::Writer req;
         req.U8(static_cast<std::uint8_t>(us::Op::BulkWrite)).U32(handle_).U32(timeoutMs).Blob(data, length);
         std::vector<std::uint8_t> reply;
-        if (!Call(req, timeoutMs, &reply)) return {UsbStatus::Timeout, 0};
+        if (!Call(req, timeoutMs, &reply)) return {Status::Timeout, 0};
         us::Reader in(reply);
         const auto status = ToStatus(static_cast<us::Status>(in.U8()));
         const std::uint32_t written = in.U32();
-        if (status != UsbStatus::Ok) return {status, 0};
-        if (!in.ok()) return {UsbStatus::Failed, 0};
-        return {UsbStatus::Ok, written > length ? length : written};
+        if (status != Status::Ok) return {status, 0};
+        if (!in.ok()) return {Status::TransferFailed, 0};
+        return {Status::Ok, written > length ? length : written};
     }
 
     UsbTransferResult BulkRead(std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
@@ -182,14 +182,14 @@ public:
         req.U8(static_cast<std::uint8_t>(us::Op::BulkRead)).U32(handle_).U32(timeoutMs)
             .U32(static_cast<std::uint32_t>(length));
         std::vector<std::uint8_t> reply;
-        if (!Call(req, timeoutMs, &reply)) return {UsbStatus::Timeout, 0};
+        if (!Call(req, timeoutMs, &reply)) return {Status::Timeout, 0};
         us::Reader in(reply);
         const auto status = ToStatus(static_cast<us::Status>(in.U8()));
-        if (status != UsbStatus::Ok) return {status, 0};
+        if (status != Status::Ok) return {status, 0};
         const auto bytes = in.Blob();
-        if (!in.ok() || bytes.size() > length) return {UsbStatus::Failed, 0};
+        if (!in.ok() || bytes.size() > length) return {Status::TransferFailed, 0};
         if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-        return {UsbStatus::Ok, bytes.size()};
+        return {Status::Ok, bytes.size()};
     }
 
     UsbTransferResult Control(const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length,
@@ -200,15 +200,15 @@ public:
             .U8(setup.requestType).U8(setup.request).U16(setup.value).U16(setup.index).U16(length)
             .Blob(in ? nullptr : data, in ? 0 : length);
         std::vector<std::uint8_t> reply;
-        if (!Call(req, timeoutMs, &reply)) return {UsbStatus::Timeout, 0};
+        if (!Call(req, timeoutMs, &reply)) return {Status::Timeout, 0};
         us::Reader r(reply);
         const auto status = ToStatus(static_cast<us::Status>(r.U8()));
-        if (status != UsbStatus::Ok) return {status, 0};
+        if (status != Status::Ok) return {status, 0};
         const auto bytes = r.Blob();
-        if (!r.ok() || bytes.size() > length) return {UsbStatus::Failed, 0};
-        if (!in) return {UsbStatus::Ok, length};
+        if (!r.ok() || bytes.size() > length) return {Status::TransferFailed, 0};
+        if (!in) return {Status::Ok, length};
         if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-        return {UsbStatus::Ok, bytes.size()};
+        return {Status::Ok, bytes.size()};
     }
 
     std::string StringDescriptor(std::uint8_t index) override {
@@ -268,15 +268,15 @@ public:
         std::vector<std::uint8_t> reply;
         std::uint64_t epoch = 0;
         if (!connection_->Call(req, kGraceMs, &reply, &epoch)) {
-            return RefuseOpen(why, AccessStatus::Unreachable, connection_->Problem());
+            return RefuseOpen(why, Status::Unreachable, connection_->Problem());
         }
         us::Reader in(reply);
         if (static_cast<us::Status>(in.U8()) != us::Status::Ok) {
-            return RefuseOpen(why, AccessStatus::NoDevice, "the simulator has no such interface");
+            return RefuseOpen(why, Status::NoDevice, "the simulator has no such interface");
         }
         const std::uint32_t handle = in.U32();
         if (!in.ok()) {
-            return RefuseOpen(why, AccessStatus::OpenFailed, "the simulator's reply to the open is malformed");
+            return RefuseOpen(why, Status::OpenFailed, "the simulator's reply to the open is malformed");
         }
         return std::make_unique<SimDevice>(connection_, handle, epoch);
     }

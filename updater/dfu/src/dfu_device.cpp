@@ -60,13 +60,12 @@ std::string StatusText(DfuStatus status) {
     return name.empty() ? "unknown status " + HexText(static_cast<std::uint8_t>(status), 2) : std::string(name);
 }
 
-std::string TransferProblem(platform::UsbStatus status, unsigned timeoutMs) {
+std::string TransferProblem(platform::Status status, unsigned timeoutMs) {
     switch (status) {
-        case platform::UsbStatus::Timeout: return "timed out after " + std::to_string(timeoutMs) + " ms";
-        case platform::UsbStatus::Stall: return "stalled by the device";
-        case platform::UsbStatus::Disconnected: return "device disconnected";
-        case platform::UsbStatus::Ok:
-        case platform::UsbStatus::Failed: break;
+        case platform::Status::Timeout: return "timed out after " + std::to_string(timeoutMs) + " ms";
+        case platform::Status::Stall: return "stalled by the device";
+        case platform::Status::Disconnected: return "device disconnected";
+        default: break;
     }
     return "transfer failed";
 }
@@ -109,19 +108,19 @@ DfuDeviceResult DfuDevice::Failure(DfuOperationRequest request, DfuResult code, 
     return result;
 }
 
-DfuDeviceResult DfuDevice::TransferFailure(DfuRequest request, platform::UsbStatus status) const {
+DfuDeviceResult DfuDevice::TransferFailure(DfuRequest request, platform::Status status) const {
     return TransferFailure(OperationRequestOf(request), DfuRequestName(request), status);
 }
 
 DfuDeviceResult DfuDevice::TransferFailure(DfuOperationRequest request, std::string_view name,
-                                           platform::UsbStatus status) const {
+                                           platform::Status status) const {
     DfuFault fault = DfuFault::Transfer;
     // A stalled request is the device's refusal; the rest is the bus.
     DfuResult code = DfuResult::Unexpected;
-    if (status == platform::UsbStatus::Stall) {
+    if (status == platform::Status::Stall) {
         fault = DfuFault::Stalled;
         code = DfuResult::DeviceError;
-    } else if (status == platform::UsbStatus::Disconnected) {
+    } else if (status == platform::Status::Disconnected) {
         fault = DfuFault::Disconnected;
     }
     return Failure(request, code, fault, std::string(name) + " " + TransferProblem(status, limits_.transferTimeoutMs));

@@ -6,25 +6,25 @@
 namespace qv::dfu::test {
 namespace {
 
-platform::UsbStatus ToUsbStatus(sim::BusStatus status) {
+platform::Status ToUsbStatus(sim::BusStatus status) {
     switch (status) {
-        case sim::BusStatus::Ok: return platform::UsbStatus::Ok;
-        case sim::BusStatus::Timeout: return platform::UsbStatus::Timeout;
-        case sim::BusStatus::Stall: return platform::UsbStatus::Stall;
-        case sim::BusStatus::Disconnected: return platform::UsbStatus::Disconnected;
+        case sim::BusStatus::Ok: return platform::Status::Ok;
+        case sim::BusStatus::Timeout: return platform::Status::Timeout;
+        case sim::BusStatus::Stall: return platform::Status::Stall;
+        case sim::BusStatus::Disconnected: return platform::Status::Disconnected;
         case sim::BusStatus::Failed: break;
     }
-    return platform::UsbStatus::Failed;
+    return platform::Status::TransferFailed;
 }
 
 }  // namespace
 
 platform::UsbTransferResult SimUsbDevice::BulkWrite(const std::uint8_t*, std::size_t, unsigned) {
-    return {platform::UsbStatus::Failed};
+    return {platform::Status::TransferFailed};
 }
 
 platform::UsbTransferResult SimUsbDevice::BulkRead(std::uint8_t*, std::size_t, unsigned) {
-    return {platform::UsbStatus::Failed};
+    return {platform::Status::TransferFailed};
 }
 
 platform::UsbTransferResult SimUsbDevice::Control(const platform::UsbControlSetup& setup, std::uint8_t* data,
@@ -36,10 +36,10 @@ platform::UsbTransferResult SimUsbDevice::Control(const platform::UsbControlSetu
     if (!in && data != nullptr) buffer.assign(data, data + length);
     const sim::BusStatus status = device_.Control(simSetup, timeoutMs, &buffer);
     if (status != sim::BusStatus::Ok) return {ToUsbStatus(status), 0};
-    if (!in) return {platform::UsbStatus::Ok, length};
+    if (!in) return {platform::Status::Ok, length};
     const std::size_t got = std::min<std::size_t>(buffer.size(), length);
     std::copy_n(buffer.begin(), got, data);
-    return {platform::UsbStatus::Ok, got};
+    return {platform::Status::Ok, got};
 }
 
 }  // namespace qv::dfu::test

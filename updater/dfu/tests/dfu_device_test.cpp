@@ -12,7 +12,7 @@ namespace qv::dfu {
 namespace {
 
 using platform::UsbControlSetup;
-using platform::UsbStatus;
+using platform::Status;
 using platform::UsbTransferResult;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -47,8 +47,8 @@ class ScriptedDfuDevice final : public platform::UsbDevice {
 public:
     explicit ScriptedDfuDevice(VirtualTimer& timer) : timer_(timer) {}
 
-    UsbTransferResult BulkWrite(const std::uint8_t*, std::size_t, unsigned) override { return {UsbStatus::Failed}; }
-    UsbTransferResult BulkRead(std::uint8_t*, std::size_t, unsigned) override { return {UsbStatus::Failed}; }
+    UsbTransferResult BulkWrite(const std::uint8_t*, std::size_t, unsigned) override { return {Status::TransferFailed}; }
+    UsbTransferResult BulkRead(std::uint8_t*, std::size_t, unsigned) override { return {Status::TransferFailed}; }
     std::string StringDescriptor(std::uint8_t) override { return {}; }
 
     UsbTransferResult Control(const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length,
@@ -57,7 +57,7 @@ public:
         if ((setup.requestType & 0x80) == 0 && data != nullptr) wire.data.assign(data, data + length);
         requests.push_back(wire);
         if (interrupt) {
-            if (const UsbStatus status = interrupt(wire); status != UsbStatus::Ok) return {status, 0};
+            if (const Status status = interrupt(wire); status != Status::Ok) return {status, 0};
         }
         return Answer(setup, data, length);
     }
@@ -74,7 +74,7 @@ public:
     // Answers every GETSTATUS once the script is used up, when set.
     std::optional<DfuStatusReply> stuckReply;
     // A status other than Ok ends the request so, before it is answered.
-    std::function<UsbStatus(const WireRequest&)> interrupt;
+    std::function<Status(const WireRequest&)> interrupt;
     std::size_t statusReplyLength = kStatusReplyLength;
     Bytes uploadData;
     std::vector<WireRequest> requests;
@@ -84,15 +84,15 @@ private:
         switch (static_cast<DfuRequest>(setup.request)) {
             case DfuRequest::Download:
                 state_ = length == 0 ? DfuState::ManifestSync : DfuState::DownloadIdle;
-                return {UsbStatus::Ok, length};
+                return {Status::Ok, length};
             case DfuRequest::GetStatus: return AnswerStatus(data, length);
             case DfuRequest::Upload: {
                 const std::size_t n = std::min<std::size_t>(length, uploadData.size());
                 std::copy_n(uploadData.begin(), n, data);
-                return {UsbStatus::Ok, n};
+                return {Status::Ok, n};
             }
-            case DfuRequest::GetState: data[0] = static_cast<std::uint8_t>(state_); return {UsbStatus::Ok, 1};
-            default: return {UsbStatus::Ok, 0};
+            case DfuRequest::GetState: data[0] = static_cast<std::uint8_t>(state_); return {Status::Ok, 1};
+            default: return {Status::Ok, 0};
         }
     }
 
@@ -113,7 +113,7 @@ private:
                           reply.stringIndex, 0xEE};
         const std::size_t n = std::min<std::size_t>({length, statusReplyLength, bytes.size()});
         std::copy_n(bytes.begin(), n, data);
-        return {UsbStatus::Ok, n};
+        return {Status::Ok, n};
     }
 
     VirtualTimer& timer_;
@@ -267,7 +267,7 @@ TEST_F(DfuDeviceTest, CommandsUseTheirConfiguredLimit) {
 struct TransferFault {
     const char* name;
     DfuRequest failing;
-    UsbStatus status;
+    Status status;
     DfuResult code;
     DfuFault fault;
     DfuOperationRequest request;
@@ -279,7 +279,7 @@ TEST_P(TransferFaultTest, EndsTheCommandWithTheRequestInProgress) {
     const TransferFault& c = GetParam();
     usb.statusScript = {{DfuStatus::Ok, 5, DfuState::DownloadBusy, 0}};
     usb.interrupt = [&c](const WireRequest& wire) {
-        return wire.request == static_cast<std::uint8_t>(c.failing) ? c.status : UsbStatus::Ok;
+        return wire.request == static_cast<std::uint8_t>(c.failing) ? c.status : Status::Ok;
     };
     const DfuDeviceResult result = device.WriteBlock(2, Bytes(16, 1));
     EXPECT_EQ(result.code, c.code);
@@ -290,15 +290,15 @@ TEST_P(TransferFaultTest, EndsTheCommandWithTheRequestInProgress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TransferFaultTest,
-    testing::Values(TransferFault{"DownloadStalled", DfuRequest::Download, UsbStatus::Stall, DfuResult::DeviceError,
+    testing::Values(TransferFault{"DownloadStalled", DfuRequest::Download, Status::Stall, DfuResult::DeviceError,
                                   DfuFault::Stalled, DfuOperationRequest::Download},
-                    TransferFault{"StatusStalled", DfuRequest::GetStatus, UsbStatus::Stall, DfuResult::DeviceError,
+                    TransferFault{"StatusStalled", DfuRequest::GetStatus, Status::Stall, DfuResult::DeviceError,
                                   DfuFault::Stalled, DfuOperationRequest::GetStatus},
-                    TransferFault{"GoneAtDownload", DfuRequest::Download, UsbStatus::Disconnected,
+                    TransferFault{"GoneAtDownload", DfuRequest::Download, Status::Disconnected,
                                   DfuResult::Unexpected, DfuFault::Disconnected, DfuOperationRequest::Download},
-                    TransferFault{"GoneWhilePolling", DfuRequest::GetStatus, UsbStatus::Disconnected,
+                    TransferFault{"GoneWhilePolling", DfuRequest::GetStatus, Status::Disconnected,
                                   DfuResult::Unexpected, DfuFault::Disconnected, DfuOperationRequest::GetStatus},
-                    TransferFault{"StatusTimedOut", DfuRequest::GetStatus, UsbStatus::Timeout, DfuResult::Unexpected,
+                    TransferFault{"StatusTimedOut", DfuRequest::GetStatus, Status::Timeout, DfuResult::Unexpected,
                                   DfuFault::Transfer, DfuOperationRequest::GetStatus}),
     [](const testing::TestParamInfo<TransferFault>& info) { return std::string(info.param.name); });
 
@@ -329,8 +329,8 @@ TEST_F(DfuDeviceTest, LeaveCountsAVanishingDeviceAsSuccess) {
         usb.interrupt = [this, vanishAt](const WireRequest& wire) {
             const bool leaving = !usb.OfRequest(DfuRequest::Download).empty() &&
                                  usb.OfRequest(DfuRequest::Download).back().length == 0;
-            return leaving && wire.request == static_cast<std::uint8_t>(vanishAt) ? UsbStatus::Disconnected
-                                                                                  : UsbStatus::Ok;
+            return leaving && wire.request == static_cast<std::uint8_t>(vanishAt) ? Status::Disconnected
+                                                                                  : Status::Ok;
         };
         EXPECT_TRUE(device.Leave(0x08000000).ok());
     }
@@ -338,8 +338,8 @@ TEST_F(DfuDeviceTest, LeaveCountsAVanishingDeviceAsSuccess) {
 
 TEST_F(DfuDeviceTest, LeaveFailsWhenTheDeviceRefuses) {
     usb.interrupt = [](const WireRequest& wire) {
-        return wire.request == static_cast<std::uint8_t>(DfuRequest::Download) && wire.length == 0 ? UsbStatus::Stall
-                                                                                                   : UsbStatus::Ok;
+        return wire.request == static_cast<std::uint8_t>(DfuRequest::Download) && wire.length == 0 ? Status::Stall
+                                                                                                   : Status::Ok;
     };
     EXPECT_EQ(device.Leave(0x08000000).fault, DfuFault::Stalled);
 

@@ -47,15 +47,15 @@ public:
     // --- scripting ---
     void QueueReply(Bytes bytes);
     void QueueReadTimeout();
-    void QueueReadFailure(UsbStatus status = UsbStatus::Failed);
+    void QueueReadFailure(Status status = Status::TransferFailed);
     // The next write fails with `status` (Timeout waits the caller's limit first).
-    void QueueWriteFailure(UsbStatus status = UsbStatus::Failed);
+    void QueueWriteFailure(Status status = Status::TransferFailed);
     void SetResponder(Responder responder);
     void SetControlHandler(ControlHandler handler);
     void SetStringDescriptor(std::uint8_t index, std::string text);
     // Every open of this instrument is refused with `status` and `detail`
     // (say Permission, "LIBUSB_ERROR_ACCESS") until AcceptOpens().
-    void RefuseOpens(AccessStatus status, std::string detail);
+    void RefuseOpens(Status status, std::string detail);
     void AcceptOpens();
 
     // --- observation ---
@@ -80,7 +80,7 @@ private:
     struct ReadAction {
         ReadKind kind;
         Bytes bytes;
-        UsbStatus status;
+        Status status;
     };
 
     UsbTransferResult Write(unsigned generation, const std::uint8_t* data, std::size_t length, unsigned timeoutMs);
@@ -97,7 +97,7 @@ private:
     bool plugged_ = true;
     unsigned generation_ = 0;  // bumped by every unplug, so old handles go stale
     std::deque<ReadAction> reads_;
-    std::deque<UsbStatus> writeFailures_;
+    std::deque<Status> writeFailures_;
     Responder responder_;
     ControlHandler control_;
     std::map<std::uint8_t, std::string> strings_;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "qv/platform/access_status.h"
+#include "qv/platform/status.h"
 
 namespace qv::platform {
 
@@ -31,31 +31,24 @@ struct UsbInterfaceInfo {
     std::string description;
 };
 
-// Outcome of one transfer. `bytes` is meaningful only when `status` is Ok.
-enum class UsbStatus {
-    Ok,
-    Timeout,       // the time limit ran out; the transfer was cancelled and its end awaited
-    Stall,         // the endpoint (or the control request) was stalled by the device
-    Disconnected,  // the device is gone
-    Failed,        // any other error
-};
-
+// Outcome of one transfer: Ok, Timeout, Stall, Disconnected or TransferFailed.
+// `bytes` is meaningful only when `status` is Ok.
 struct UsbTransferResult {
-    UsbStatus status = UsbStatus::Failed;
+    Status status = Status::TransferFailed;
     std::size_t bytes = 0;
-    bool ok() const { return status == UsbStatus::Ok; }
+    bool ok() const { return status == Status::Ok; }
 };
 
 // Why an open gave no device: the kind of refusal, and the platform's own
 // words for it (a libusb error name, the trouble with the simulator socket).
 struct UsbOpenFailure {
-    AccessStatus status = AccessStatus::Ok;
+    Status status = Status::Ok;
     std::string detail;
 };
 
 // For a backend's Open: stores the reason when the caller asked for one, and
 // gives the null device to return.
-inline std::nullptr_t RefuseOpen(UsbOpenFailure* why, AccessStatus status, std::string detail) {
+inline std::nullptr_t RefuseOpen(UsbOpenFailure* why, Status status, std::string detail) {
     if (why != nullptr) {
         *why = {status, std::move(detail)};
     }

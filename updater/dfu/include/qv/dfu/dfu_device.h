@@ -108,9 +108,9 @@ private:
                                          std::uint16_t length);
     DfuDeviceResult Success(DfuOperationRequest request) const;
     DfuDeviceResult Failure(DfuOperationRequest request, DfuResult code, DfuFault fault, std::string message) const;
-    DfuDeviceResult TransferFailure(DfuRequest request, platform::UsbStatus status) const;
+    DfuDeviceResult TransferFailure(DfuRequest request, platform::Status status) const;
     DfuDeviceResult TransferFailure(DfuOperationRequest request, std::string_view name,
-                                    platform::UsbStatus status) const;
+                                    platform::Status status) const;
     bool StopRequested() const;
     DfuDeviceResult RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes);
 

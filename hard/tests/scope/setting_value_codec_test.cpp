@@ -1,4 +1,4 @@
-#include "scope/setting_codec.h"
+#include "scope/setting_value_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace qv::hard {
 namespace {
 
-namespace sc = setting_codec;
+namespace sc = setting_value;
 
 TEST(SettingCommandPacket, QueryCarriesNoValueAndSetCarriesWidthBytes) {
     const auto query = EncodeSettingCommand(14, 0x1234, 2, false);

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "scope/instrument_scales.h"
+#include "scope/fixed_point_factors.h"
 
 namespace qv::hard {
 
@@ -31,7 +31,7 @@ std::int32_t TruncToInt32(double value);
 
 // Per-setting conversions. Encode*: the value sent for the caller's argument.
 // Decode*: the cached field (and, unless noted, the result) for a result r.
-namespace setting_codec {
+namespace setting_value {
 
 std::int32_t EncodeFlag(std::int32_t on);  // 1 when on != 0
 std::uint8_t DecodeFlag(std::uint32_t r);  // 1 when r != 0
@@ -59,5 +59,5 @@ struct TriggerHPos {
 };
 TriggerHPos DecodeTriggerHPos(std::uint32_t r);
 
-}  // namespace setting_codec
+}  // namespace setting_value
 }  // namespace qv::hard

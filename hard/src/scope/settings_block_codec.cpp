@@ -1,4 +1,4 @@
-#include "scope/settings_codec.h"
+#include "scope/settings_block_codec.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,18 +20,18 @@ std::uint8_t UnpackCoupling(std::uint8_t raw) {
 }
 
 std::int16_t UnpackChannelPos(std::uint8_t raw) {
-    const double v = static_cast<double>(200 - raw) * kC1275;
+    const double v = static_cast<double>(200 - raw) * kSamplesPerInstrumentStep;
     return static_cast<std::int16_t>(std::trunc(v));
 }
 
 std::uint8_t UnpackTriggerLevel(std::uint8_t raw) {
-    const double v = 255.0 - static_cast<double>(raw) * kC1275;
+    const double v = 255.0 - static_cast<double>(raw) * kSamplesPerInstrumentStep;
     // Bytes above 200 give a negative level; it wraps like the 8-bit field.
     return static_cast<std::uint8_t>(static_cast<int>(std::trunc(v)));
 }
 
 float UnpackTriggerHPos(std::uint16_t raw) {
-    return static_cast<float>(static_cast<double>(raw) * kC1300);
+    return static_cast<float>(static_cast<double>(raw) * kFramePerHPosStep);
 }
 
 void Unpack(ScopeSettings& s) {

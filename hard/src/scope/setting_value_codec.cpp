@@ -1,4 +1,4 @@
-#include "scope/setting_codec.h"
+#include "scope/setting_value_codec.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -40,7 +40,7 @@ std::int32_t TruncToInt32(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-namespace setting_codec {
+namespace setting_value {
 
 std::int32_t EncodeFlag(std::int32_t on) { return on != 0 ? 1 : 0; }
 std::uint8_t DecodeFlag(std::uint32_t r) { return r != 0 ? 1 : 0; }
@@ -62,18 +62,18 @@ std::uint8_t DecodeThreeWay(std::uint32_t r) { return r == 0 ? 0 : r == 1 ? 1 : 
 
 std::int32_t EncodeChannelPos(std::int16_t pos) {
     const int low = static_cast<std::uint8_t>(pos);
-    return TruncToInt32((255 - low) * kC0784) & 0xFF;
+    return TruncToInt32((255 - low) * kInstrumentStepsPerSample) & 0xFF;
 }
 std::int16_t DecodeChannelPos(std::uint32_t r) {
     const double diff = 200.0 - static_cast<double>(r);
-    return static_cast<std::int16_t>(TruncToInt32(diff * kC1275));
+    return static_cast<std::int16_t>(TruncToInt32(diff * kSamplesPerInstrumentStep));
 }
 
 std::int32_t EncodeTriggerLevel(std::int16_t level) {
-    return TruncToInt32(200 - level * kC0784) & 0xFF;
+    return TruncToInt32(200 - level * kInstrumentStepsPerSample) & 0xFF;
 }
 std::uint8_t DecodeTriggerLevel(std::uint32_t r) {
-    return static_cast<std::uint8_t>(TruncToInt32(255 - static_cast<double>(r) * kC1275));
+    return static_cast<std::uint8_t>(TruncToInt32(255 - static_cast<double>(r) * kSamplesPerInstrumentStep));
 }
 
 std::int32_t EncodeTriggerHPos(std::int16_t hpos) {
@@ -82,9 +82,9 @@ std::int32_t EncodeTriggerHPos(std::int16_t hpos) {
 }
 TriggerHPos DecodeTriggerHPos(std::uint32_t r) {
     const double sign = (r & 0xFFFF0000u) != 0 ? -1.0 : 1.0;
-    const double fraction = sign * static_cast<double>(r & 0xFFFFu) * kC1300;
+    const double fraction = sign * static_cast<double>(r & 0xFFFFu) * kFramePerHPosStep;
     return {static_cast<float>(fraction), static_cast<std::int16_t>(TruncToInt32(fraction * 100))};
 }
 
-}  // namespace setting_codec
+}  // namespace setting_value
 }  // namespace qv::hard

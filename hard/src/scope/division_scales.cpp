@@ -1,4 +1,4 @@
-#include "scope/scales.h"
+#include "scope/division_scales.h"
 
 #include <cmath>
 

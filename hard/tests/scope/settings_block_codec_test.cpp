@@ -1,4 +1,4 @@
-#include "scope/settings_codec.h"
+#include "scope/settings_block_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(SettingsCodec, SinglePrecisionScales) {
     EXPECT_EQ(UnpackTriggerHPos(150), 0.5f);
     EXPECT_EQ(UnpackTriggerHPos(0), 0.0f);
     EXPECT_EQ(UnpackTriggerHPos(1), static_cast<float>(0.0033333334140479565));
-    EXPECT_EQ(kC1275, 1.2749999761581421);
+    EXPECT_EQ(kSamplesPerInstrumentStep, 1.2749999761581421);
 }
 
 TEST(SettingsCodec, CouplingSwapsZeroAndOne) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scope/instrument_scales.h"
+#include "scope/fixed_point_factors.h"
 #include "scope/scope_settings.h"
 #include "services/request.h"
 
