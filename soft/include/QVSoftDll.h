@@ -17,7 +17,9 @@
  *   values holding 8-bit ADC codes 0..255 (0 and 255 are the clipped extremes).
  * - Real arithmetic is double precision; every conversion from a real number
  *   to an integer truncates toward zero; values stored into 16-bit samples
- *   wrap (no clamping).
+ *   wrap (no clamping). A real result too large for the 32-bit integer it is
+ *   returned or passed on as takes the nearest end of that integer's range
+ *   (NaN gives 0), unless the function says otherwise.
  * - Buffer sizes are the caller's duty and are stated per function. A null
  *   pointer where a buffer is needed makes the call do nothing (it returns its
  *   usual result, or 0.0 / 0 where the result is a computed value).
@@ -88,7 +90,8 @@ QVSOFT_API int16_t dsoSFCalSinSheet(double x, double *table);
  * When L*x + 1 < 73728 the whole record is stretched: ceil(L*x) points.
  * Otherwise the window of source samples trunc((L - W/x) f) ..
  * trunc((1 - f) W/x + L f - 1) is stretched; output stops at 73728 points or
- * at the end of the record. dst: at least 73728 samples. x <= 0 or NaN: nothing
+ * at the end of the record. A first index below 0 (only factors below 1 give
+ * one) writes nothing. dst: at least 73728 samples. x <= 0 or NaN: nothing
  * is written. Returns 1. */
 QVSOFT_API int16_t dsoSFInsertDataStep(const uint16_t *src, uint16_t *dst, double x, const CaptureControl *ctl);
 
@@ -107,7 +110,9 @@ QVSOFT_API int16_t dsoSFInsertDataLine(const uint16_t *src, uint16_t *dst, doubl
  * same x (the table is read, (ceil(x) - 1) * 21 doubles; never more than 73728
  * rows, as no gap is wider than the window).
  * Whole record (L*x + 1 < 73728): src[10 .. L - 11] are placed every x points
- * and the gaps filled: trunc((L - 20) x) points (none when L <= 20).
+ * and the gaps filled: trunc((L - 20) x) points for x >= 1, trunc((L - 21) x) + 1
+ * for x below 1 (the last sample placed can land on point trunc((L - 20) x));
+ * none when L <= 20.
  * Otherwise the window span of dsoSFInsertDataStep, moved right when its first
  * index is below 10, a negative one included (else left when its last is
  * 73718..73727) so that ten samples of filter margin exist: up to 73728 points.
@@ -147,11 +152,13 @@ QVSOFT_API void dsoSFProcessInsertData(const uint16_t *src, uint16_t *dst, const
  * the wanted way; else trunc(N f + 1).
  * samples: the interpolated data as the interpolation functions leave it,
  * 73728 samples (fewer will do when N + 98 is fewer: nothing at or beyond
- * N + 98 is read). The result is that index minus
+ * N + 98 is read; for P above 100 the span reaches N - 1 and the bound is
+ * N + 99). The result is that index minus
  * trunc(L f + 0.5); a result t with (uint32)(t + L) >= N becomes N - L - 1.
- * A factor that takes N beyond the 64-bit range (e.g. 1e300 or infinity)
- * saturates N, and every position derived from it saturates likewise; the
- * result is the low 32 bits of the 64-bit value. unused is not read. */
+ * Positions are 64-bit values: a factor that takes N beyond the 64-bit range
+ * (e.g. 1e300 or infinity) saturates N, and every position derived from it
+ * saturates likewise. The result is the low 32 bits of the 64-bit value, not
+ * clamped. unused is not read. */
 QVSOFT_API int32_t dsoSFFindTrigger(const uint16_t *samples, uint16_t *unused, const CaptureControl *ctl, double x);
 
 /* Searches the raw record (L samples) within +-15 samples of c = trunc(L f)
@@ -196,11 +203,15 @@ QVSOFT_API void dsoGetSoftTriggerPosNew(const CaptureControl *ctl, int32_t *posi
  *   method 0 step, 1 linear; time base 4 or any other method: sin(x)/x with a
  *   table built for the call), then:
  *   - positionOnly 1: for channel == triggerSource, positions[0] = trigger
- *     window start (dsoSFFindTrigger with x = 4.0); dst is not written.
- *   - triggerSource 2 or 3: dst = window cut at
- *     trunc(P*0.01*(L + 39760)) (dsoSFFindTriggerCopy rules).
+ *     window start (dsoSFFindTrigger with x = 4.0, except that the run of an
+ *     exact crossing is counted in the whole work buffer, past index 73728
+ *     too); dst is not written.
+ *   - triggerSource 2 or above: dst = window cut at
+ *     trunc(P*0.01*(L + 39760)) (dsoSFFindTriggerCopy rules; beyond the
+ *     32-bit range the position is 2147483647, so every point is 0).
  *   - channel == triggerSource (0 or 1): positions[channel] = trigger window
- *     start, the other positions derived (dsoGetSoftTriggerPosNew, model 584).
+ *     start (searched as for positionOnly 1), the other positions derived
+ *     (dsoGetSoftTriggerPosNew, model 584).
  *     dst is NOT written: take the trigger channel's own samples with a second
  *     call that names another channel index, e.g. copy positions and call with
  *     the same record, or cut them with dsoSFFindTriggerCopy from data you
@@ -209,7 +220,8 @@ QVSOFT_API void dsoGetSoftTriggerPosNew(const CaptureControl *ctl, int32_t *posi
  *     Channel indices above 3 have no position: dst is not written.
  * Make the call for the trigger source channel first. Window cuts never read
  * outside the work buffer: points whose source lies before its start or past
- * its end are 0. A null src, dst, ctl or positions writes nothing. Returns 1. */
+ * its end are 0. A null src, dst, ctl or positions, or a work buffer that
+ * cannot be allocated, writes nothing. Returns 1. */
 QVSOFT_API int16_t dsoSFInsert(const uint16_t *src, uint16_t *dst, const CaptureControl *ctl, uint16_t method,
                                uint16_t channel, int32_t *positions);
 
@@ -235,7 +247,8 @@ QVSOFT_API int16_t dsoSFProcessALTData4CH(uint16_t *out, const uint16_t *r1, con
  * left, right and unused are not read. */
 QVSOFT_API QVPoint QVGetTracePoint(QVRect rect, int32_t x, uint32_t unused, int16_t offset, uint16_t value);
 
-/* Sample index under a screen point: x clamped into [left, right],
+/* Sample index under a screen point: x clamped into [left, right] (it
+ * becomes right when right < left, so the ratio is 1),
  * index = trunc((x - left)/(right - left) * shown + (length - shown) * percent * 0.01)
  * (length - shown as an unsigned 32-bit difference). A rectangle with
  * right == left gives ratio 0. top, bottom and point.y are not read. */
@@ -252,7 +265,9 @@ QVSOFT_API int32_t QVPosConvertToScale(int32_t x, int32_t y);
  * channelMask is clear. One channel (of bits 0, 1): 1000000000 for time base
  * 0..6; two: 500000000 for 0..7; slower: trunc(100 / T), T the time per
  * division (2 ns, 5 ns, 10 ns, ... for index 0, 1, 2, ...), e.g. 199999999 at
- * index 7 with one channel. unused is not read. */
+ * index 7 with one channel. Index 65535 wraps to T = 1 ns (index + 1 is a
+ * 16-bit value): its rate 1e11 does not fit and gives 4294967295. unused is
+ * not read. */
 QVSOFT_API uint32_t dsoSFGetSampleRate(uint16_t timeBase, uint32_t unused, uint16_t channelMask, uint16_t channel);
 
 /* FFT sample rate 100 / timePerDiv (seconds) for timePerDiv > 0, else 0. */
@@ -276,7 +291,8 @@ QVSOFT_API int16_t dsoSFMathOperate(uint16_t op, const int16_t *a, const int16_t
 /* Min/max decimation: group g (g < m/2) of n samples starting at g*n gives the
  * pair out[2g], out[2g + 1] = its minimum and maximum (unsigned) in the order
  * they occur (first occurrence wins; a flat group gives its value twice). With
- * m odd and at least 3, out[m - 1] = out[m - 2].
+ * m odd and at least 3, out[m - 1] = out[m - 2]. n = 0 makes every group start
+ * at 0 and hold samples[0] alone: each pair is samples[0] twice.
  * samples: count; out: m. Groups are cut at count; the first group that would
  * start at or beyond count ends the output (it and all later entries, the odd
  * last one included, are not written). m = 1 writes nothing. Returns 1. */
@@ -292,24 +308,33 @@ QVSOFT_API int16_t dsoSFGetFFTSrcData(const uint16_t *samples, uint32_t centre, 
  * 2 * count values, pairs upper, lower). v = trunc(vTol * 31) is added to /
  * taken from each sample (16-bit wrap); w = trunc(hTol * 100) widens each
  * limit over the points less than w away (compared without sign, so a
- * negative hTol widens over the whole record); the upper limit of point 0 and
- * the lower limit of the last point are not spread backward. Both products
+ * negative hTol widens over the whole record); the upper limit of point 0 is
+ * never widened (backward spreading stops at point 1) and the lower limit of
+ * the last point never spreads backward (forward spreading reaches the last
+ * point). Both products
  * are 32-bit values: beyond that range (e.g. an infinite tolerance) they take
  * the nearest end (NaN gives 0), so an infinite hTol widens over the whole
  * record and an infinite vTol adds 2147483647 (-1 in 16 bits). Returns 1. */
 QVSOFT_API int16_t dsoSFCalPassFailData(const int16_t *samples, uint32_t count, int16_t *mask, float hTol, float vTol);
 
 /* 1 when every samples[i] (i < count) lies within mask pair i (limits
- * included), 0 at the first that does not. Null buffers with count > 0: 0. */
+ * included), 0 at the first that does not. mask: 2 * count values (pairs
+ * upper, lower, as dsoSFCalPassFailData writes them); samples: count.
+ * Null buffers with count > 0: 0. */
 QVSOFT_API int16_t dsoSFPassFail(const int16_t *mask, const int16_t *samples, uint32_t count);
 
-/* Turns each clean step of a square wave into a two-point ramp, in place:
- * at a step from level a (held for at least three samples) to b (held for at
- * least four), samples[j - 1] = a + trunc((b - a)/3) and
- * samples[j] = b + trunc((a - b)/3). A step to a level held for two or three
- * samples only is ramped the same way and ends the pass; a level held for one
- * sample ends it unchanged. Never reads past samples[count - 1] (a step at the
- * last sample changes nothing). Returns count (0 for count 0), in every case. */
+/* Turns each clean step of a square wave into a two-point ramp, in place.
+ * Scanning on, a step is a sample b that differs from the level a before it,
+ * at index j. If samples[j + 1] differs from b the pass ends there, unchanged.
+ * Otherwise, when j + 3 < count and level a was held for run >= 3 samples,
+ * samples[j - 1] = a + trunc((b - a)/3) and samples[j] = b + trunc((a - b)/3);
+ * then if samples[j + 2] or samples[j + 3] differs from b the pass ends, else
+ * sample j + 1 is skipped. b is the next level in every case. run counts every
+ * sample of the first level, but for a later level only those after the step
+ * into it, and after the skipped sample too when that step was ramped: such a
+ * level needs 4 samples (5 after a ramp) to ramp the step out of it.
+ * A step at one of the last three samples changes nothing, and nothing past
+ * samples[count - 1] is read. Returns count (0 for count 0), in every case. */
 QVSOFT_API uint32_t dsoAdjustSquareWave(uint16_t *samples, uint32_t count);
 
 /* Does nothing. */

@@ -69,8 +69,9 @@ void insert(const std::uint16_t* src, std::uint16_t* dst, const CaptureControl& 
     }
     if (ctl.triggerSource >= 2) {
         const double at = static_cast<double>(ctl.triggerPosPercent) * 0.01 * static_cast<double>(std::uint64_t{len} + kLinearExtra);
-        trigger_copy(work.data(), std::min(workSize, trigger_copy_source_size(ctl)), dst, ctl,
-                     static_cast<std::int32_t>(trunc_i64(at)));
+        // A percentage far above 100 puts the point past the 32-bit range: it stays at the end
+        // (nothing of the work buffer is cut) rather than wrapping back into it.
+        trigger_copy(work.data(), std::min(workSize, trigger_copy_source_size(ctl)), dst, ctl, trunc_i32(at));
         return;
     }
     if (channel == ctl.triggerSource) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "capture.h"
 #include "utilities.h"
@@ -29,7 +30,10 @@ std::uint32_t sample_rate(std::uint16_t timeBase, std::uint16_t channelMask, std
     const bool two = (channelMask & 3u) == 3u;
     if (!two && timeBase <= 6) return 1000000000u;
     if (two && timeBase <= 7) return 500000000u;
-    return static_cast<std::uint32_t>(trunc_i64(100.0 / time_per_division(timeBase)));
+    // Index 65535 wraps to a 1 ns division, whose rate does not fit: it takes the top of the range.
+    constexpr std::uint32_t kTop = std::numeric_limits<std::uint32_t>::max();
+    const std::int64_t rate = trunc_i64(100.0 / time_per_division(timeBase));
+    return rate > std::int64_t{kTop} ? kTop : static_cast<std::uint32_t>(rate);
 }
 
 double fft_sample_rate(double timePerDiv) {

@@ -9,7 +9,7 @@ QVPoint trace_point(QVRect rect, std::int32_t x, std::int16_t offset, std::uint1
     const double height = static_cast<double>(static_cast<std::int64_t>(rect.bottom) - rect.top);
     const double step = static_cast<double>(static_cast<int>(value) - static_cast<int>(offset));
     const double y = height * 0.00392156862745098 * step + static_cast<double>(rect.top);
-    return QVPoint{x, static_cast<std::int32_t>(trunc_i64(y))};
+    return QVPoint{x, trunc_i32(y)};
 }
 
 std::int32_t trace_point_index(QVRect rect, QVPoint point, std::uint32_t shown, std::uint32_t length,
@@ -22,7 +22,7 @@ std::int32_t trace_point_index(QVRect rect, QVPoint point, std::uint32_t shown, 
     const double ratio = width == 0 ? 0.0 : static_cast<double>(static_cast<std::int64_t>(x) - rect.left) / static_cast<double>(width);
     const double hidden = static_cast<double>(static_cast<std::uint32_t>(length - shown));
     const double index = ratio * static_cast<double>(shown) + hidden * static_cast<double>(percent) * 0.01;
-    return static_cast<std::int32_t>(trunc_i64(index));
+    return trunc_i32(index);
 }
 
 std::int32_t knob_scale(std::int32_t x, std::int32_t y) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -89,6 +90,21 @@ TEST(StepMethod, WindowSpans) {
         EXPECT_EQ(dst[c.written - 1], c.last);
         for (std::size_t i = 0; i < c.written; ++i) ASSERT_EQ(dst[i], c.first + i / 5) << i;
         for (std::size_t i = c.written; i < dst.size(); ++i) ASSERT_EQ(dst[i], 0xFFFF) << i;
+    }
+}
+
+// With a factor below 1 the window spans more than the record: at 50 % its first index is
+// trunc((294908 - 294912) * 0.5) = -2, and such a window writes nothing. At 0 % it starts at 0
+// and runs to the end of the record: src[4i] for i < 73727.
+TEST(StepMethod, WindowStartingBeforeTheRecordWritesNothing) {
+    constexpr std::uint32_t kLen = 294908;  // L * 0.25 + 1 = 73728: the window case
+    const std::vector<std::uint16_t> src(kLen, 7);
+    for (const std::uint16_t percent : {std::uint16_t{0}, std::uint16_t{50}}) {
+        std::vector<std::uint16_t> dst(kWindow, 0xFFFF);
+        const auto ctl = capture(kLen, percent);
+        dsoSFInsertDataStep(src.data(), dst.data(), 0.25, &ctl);
+        const auto written = std::count(dst.begin(), dst.end(), 7);
+        EXPECT_EQ(written, percent == 0 ? 73727 : 0) << percent;
     }
 }
 
@@ -258,6 +274,31 @@ TEST(SincMethod, WholeRecordPlacesSamplesTenOnwardsAndClipsFlat) {
     const auto tiny = capture(20, 50);
     dsoSFInsertDataSin(src.data(), none.data(), &tiny, 5.0, table.data());
     for (auto v : none) ASSERT_EQ(v, 3);
+}
+
+// Points written for the whole record: the gaps end at trunc((L - 20) x), but below a factor of
+// 1 the last sample placed can land on that point itself (trunc(80 * 0.3) = trunc(81 * 0.3)).
+TEST(SincMethod, WholeRecordPointCount) {
+    struct Case {
+        std::uint32_t len;
+        double x;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {100, 5.0, 400}, {100, 1.25, 100}, {101, 0.3, 25}, {100, 0.3, 24},
+        {100, 0.5, 40},  {21, 0.3, 1},     {20, 0.3, 0},
+    };
+    std::vector<double> table(4 * 21);
+    for (const Case& c : cases) {
+        const std::vector<std::uint16_t> src(c.len, 7);
+        dsoSFCalSinSheet(c.x, table.data());
+        const auto ctl = capture(c.len, 50);
+        std::vector<std::uint16_t> dst(kWindow, 0xABCD);
+        dsoSFInsertDataSin(src.data(), dst.data(), &ctl, c.x, table.data());
+        const auto end = std::find(dst.begin(), dst.end(), 0xABCD) - dst.begin();
+        EXPECT_EQ(static_cast<std::size_t>(end), c.points) << c.len << " " << c.x;
+        EXPECT_EQ(std::count(dst.begin() + end, dst.end(), 0xABCD), static_cast<std::ptrdiff_t>(kWindow) - end);
+    }
 }
 
 TEST(SincMethod, ZeroFactorPlacesEveryRealSampleAtPointZero) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -108,17 +109,60 @@ TEST(Insert, PositionOnlyStoresIntoTheFirstEntry) {
     for (auto v : dst) ASSERT_EQ(v, 0xAAAA);
 }
 
+// Every trigger source from index 2 on, not only channels 3 and 4, takes the nominal cut.
 TEST(Insert, TriggerSourceThreeOrFourCutsAtTheNominalPoint) {
     const auto src = sine(1200, 137);
     auto ctl = capture(1200, 30, 1);
-    ctl.triggerSource = 2;
-    Pos p{7, 7, 7, 7};
-    std::vector<std::uint16_t> dst(1200), want(1200);
-    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 0, p.data());
     const auto work = work_by_hand(src, ctl);
+    std::vector<std::uint16_t> want(1200);
     dsoSFFindTriggerCopy(work.data(), want.data(), &ctl, static_cast<std::int32_t>(30 * 0.01 * (1200 + 39760)));
-    EXPECT_EQ(dst, want);
-    EXPECT_EQ(p, (Pos{7, 7, 7, 7}));
+    for (const std::uint16_t source : {2, 3, 4, 65535}) {
+        ctl.triggerSource = source;
+        Pos p{7, 7, 7, 7};
+        std::vector<std::uint16_t> dst(1200, 0xAAAA);
+        dsoSFInsert(src.data(), dst.data(), &ctl, 2, 0, p.data());
+        EXPECT_EQ(dst, want) << source;
+        EXPECT_EQ(p, (Pos{7, 7, 7, 7})) << source;
+    }
+}
+
+// At 65535 % the nominal point is trunc(655.35 * 6553701) = 2^32 + 654: past the 32-bit range,
+// so the cut takes nothing of the work buffer. Kept to its low 32 bits it would be 654, and
+// the last 655 points would come from the start of the buffer.
+TEST(Insert, NominalCutBeyondTheThirtyTwoBitRangeTakesNothing) {
+    constexpr std::uint32_t kLen = 6553701 - 39760;
+    const std::vector<std::uint16_t> src(kLen, 77);
+    auto ctl = capture(kLen, 65535, 0);
+    ctl.triggerSource = 2;
+    std::vector<std::uint16_t> dst(kLen, 0xAAAA);
+    Pos p{};
+    dsoSFInsert(src.data(), dst.data(), &ctl, 2, 0, p.data());
+    EXPECT_EQ(std::count(dst.begin(), dst.end(), 0), static_cast<std::ptrdiff_t>(kLen));
+}
+
+// The search for the trigger source counts the run of an exact crossing in the whole work
+// buffer, past index 73728. Time base 3 (x = 12.5), 100 %, L = 40000: a falling crossing to
+// 0 (level 255) whose run starts at 73713 and goes on in the zeros after the interpolated
+// window. The pipeline counts 100 and pulls the window back to N - L - 1 = 33723; the export,
+// which stops at 73728, counts 15: trigger 73720, start 33720.
+TEST(Insert, TriggerRunIsCountedInTheWholeWorkBuffer) {
+    constexpr std::uint32_t kLen = 40000;
+    std::vector<std::uint16_t> src(kLen, 100);
+    const std::uint16_t approach[] = {8, 6, 3, 0, 0};
+    for (int i = 0; i < 5; ++i) src[39995 + i] = approach[i];
+    auto ctl = capture(kLen, 100, 3);
+    ctl.triggerLevel = 255;
+    ctl.triggerSlope = 1;
+    ctl.positionOnly = 1;
+    Pos p{};
+    std::vector<std::uint16_t> dst(kLen);
+    dsoSFInsert(src.data(), dst.data(), &ctl, 0, 0, p.data());
+    EXPECT_EQ(p[0], 73724 - 40000 - 1);
+    std::vector<std::uint16_t> work(73728, 0);
+    dsoSFInsertDataStep(src.data(), work.data(), 12.5, &ctl);
+    ASSERT_EQ(work[73712], 3);
+    ASSERT_EQ(work[73713], 0);
+    EXPECT_EQ(dsoSFFindTrigger(work.data(), nullptr, &ctl, 4.0), 73720 - 40000);
 }
 
 TEST(Insert, StepAndLinearAtFastTimeBases) {

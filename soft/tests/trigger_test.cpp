@@ -78,6 +78,29 @@ TEST(FindTrigger, RunNearTheExtentIsCountedInTheWholeBuffer) {
     EXPECT_EQ(dsoSFFindTrigger(data.data(), nullptr, &ctl, 4.0), 3916 - 1000 - 1);
 }
 
+// L = 100, x = 4, N = 316. Above 100 % the span reaches N - 1: at 200 % it is 201 .. 315
+// (its end, N + 98, is held back to N - 1). A crossing at 315 with a long run reads up to index
+// N + 98 = 414, so the result depends on that sample: a run of 99 or 100.
+TEST(FindTrigger, PercentageAboveOneHundredReadsUpToNPlus98) {
+    std::vector<std::uint16_t> data(316 + 99, 0);
+    const std::uint16_t seq[] = {120, 122, 124, 126};
+    for (int i = 0; i < 4; ++i) data[311 + i] = seq[i];
+    for (int i = 315; i < 414; ++i) data[i] = 128;
+    const auto ctl = capture(100, 200);
+    EXPECT_EQ(dsoSFFindTrigger(data.data(), nullptr, &ctl, 4.0), 315 + 49 - 200);
+    data[414] = 128;
+    EXPECT_EQ(dsoSFFindTrigger(data.data(), nullptr, &ctl, 4.0), 315 + 50 - 200);
+}
+
+// The result is the low 32 bits of the 64-bit position, not clamped into 32 bits. L = 4e9,
+// x = 1e-5: N = 39999, nothing searched; the fallback 40000 - 4e9 is pulled back to
+// N - L - 1 = -3999960002, which leaves as -3999960002 + 2^32.
+TEST(FindTrigger, ResultIsTheLowThirtyTwoBits) {
+    const std::vector<std::uint16_t> data(16, 0);
+    const auto ctl = capture(4000000000u, 100);
+    EXPECT_EQ(dsoSFFindTrigger(data.data(), nullptr, &ctl, 1e-5), 295007294);
+}
+
 TEST(FindTriggerShake, NoCrossingGivesTheRoundingCorrection) {
     std::vector<std::uint16_t> flat(4001, 0);
     auto ctl = capture(4000, 50);

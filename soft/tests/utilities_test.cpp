@@ -51,6 +51,10 @@ TEST(ScreenMap, TracePoint) {
     // 100 high: 3 codes are 1.18 units, truncated toward zero on both sides.
     EXPECT_EQ(QVGetTracePoint(QVRect{0, 0, 0, 100}, 0, 0, 0, 3).y, 1);
     EXPECT_EQ(QVGetTracePoint(QVRect{0, 0, 0, 100}, 0, 0, 3, 0).y, -1);
+    // Beyond the 32-bit range y takes its nearest end (about +1.5e12 and -5.1e11 here).
+    const QVRect huge{0, -2000000000, 0, 2000000000};
+    EXPECT_EQ(QVGetTracePoint(huge, 0, 0, -32768, 65535).y, 2147483647);
+    EXPECT_EQ(QVGetTracePoint(huge, 0, 0, 32767, 0).y, -2147483647 - 1);
 }
 
 TEST(ScreenMap, TracePointIndex) {
@@ -61,6 +65,11 @@ TEST(ScreenMap, TracePointIndex) {
     // length < shown: the unsigned difference is huge.
     EXPECT_EQ(QVGetTracePointIndex(r, QVPoint{100, 0}, 10, 0, 0), 0);
     EXPECT_EQ(QVGetTracePointIndex(QVRect{5, 0, 5, 0}, QVPoint{5, 0}, 100, 100, 0), 0);
+    // right < left: every x ends at right, the ratio is 1.
+    for (const int x : {0, 7, 20})
+        EXPECT_EQ(QVGetTracePointIndex(QVRect{10, 0, 5, 0}, QVPoint{x, 0}, 100, 200, 50), 150) << x;
+    // 4e9 + 1 does not fit: the nearest end.
+    EXPECT_EQ(QVGetTracePointIndex(QVRect{0, 0, 1, 0}, QVPoint{1, 0}, 4000000000u, 4000000001u, 100), 2147483647);
 }
 
 TEST(ScreenMap, ScaleKnob) {
@@ -81,6 +90,8 @@ TEST(SampleRate, Table) {
         {9, 1, 0, 49999999},   {10, 1, 0, 20000000},  {7, 3, 0, 500000000}, {7, 3, 1, 500000000},
         {8, 3, 1, 99999999},   {0, 1, 1, 0},          {0, 2, 0, 0},         {0, 0xF, 2, 0},
         {6, 0xD, 0, 1000000000},  // bits 2, 3 do not count
+        {65534, 1, 0, 0},           // T = 1e21845 * 2 ns is infinite
+        {65535, 1, 0, 4294967295},  // index + 1 wraps to 0: T = 1 ns, 1e11 does not fit
     };
     for (const Case& c : cases) EXPECT_EQ(dsoSFGetSampleRate(c.tb, 0, c.mask, c.ch), c.rate) << c.tb << " " << c.mask;
 }
@@ -147,6 +158,10 @@ TEST(ChooseData, EndsOfTheRecordAndOfTheOutput) {
     U none(4, 0xEEEE);
     dsoSFChooseData(s.data(), 0, 4, none.data(), 4);
     EXPECT_EQ(none, U(4, 0xEEEE));
+    // n = 0: every group starts at 0 and holds samples[0] alone.
+    U zero(5, 0xEEEE);
+    dsoSFChooseData(s.data(), 6, 0, zero.data(), 5);
+    EXPECT_EQ(zero, U(5, 5));
 }
 
 TEST(FftSource, Window) {
@@ -264,6 +279,14 @@ TEST(SquareWave, StopsAndEnds) {
     EXPECT_EQ(dsoAdjustSquareWave(brief.data(), 9), 9u);
     EXPECT_EQ(brief, (U{10, 10, 10, 20, 30, 40, 10, 10, 10}));
     EXPECT_EQ(dsoAdjustSquareWave(brief.data(), 0), 0u);
+    // A step at one of the last three samples is never ramped, even onto a level that holds
+    // to the end; one sample more and it is.
+    U nearEnd = {10, 10, 10, 10, 40, 40, 40};
+    dsoAdjustSquareWave(nearEnd.data(), 7);
+    EXPECT_EQ(nearEnd, (U{10, 10, 10, 10, 40, 40, 40}));
+    U room = {10, 10, 10, 10, 40, 40, 40, 40};
+    dsoAdjustSquareWave(room.data(), 8);
+    EXPECT_EQ(room, (U{10, 10, 10, 20, 30, 40, 40, 40}));
     dsoAdjustADC(1, 2);
 }
 
