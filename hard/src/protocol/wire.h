@@ -14,6 +14,8 @@
 namespace qv::hard::wire {
 
 inline constexpr std::size_t kPacketSize = 64;
+// A USB transfer moves at most this much per bulk call; a frame is read chunk by chunk.
+inline constexpr std::uint32_t kUsbChunkSize = 64;
 inline constexpr std::uint8_t kStandardLength = 10;  // bytes sent by most requests
 
 // Request header offsets.

@@ -10,7 +10,6 @@
 namespace qv::hard {
 
 inline constexpr int kFrameSamples = 1200;          // samples per channel and frame
-inline constexpr std::size_t kUsbChunkBytes = 64;   // one USB frame chunk
 
 // Sample bytes of a frame with `channels` enabled channels (interleaved for two).
 constexpr std::uint32_t FrameSampleBytes(int channels) {

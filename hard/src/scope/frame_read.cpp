@@ -22,7 +22,8 @@ std::atomic<std::uint32_t> g_tcpFirstReadTime{0};
 
 Status ReadOverUsb(Device& device, std::uint32_t frameBytes, FrameWindow window, std::uint8_t* acq) {
     std::array<std::uint8_t, wire::kPacketSize> request = EncodeFrameRequest(1, window);
-    const std::uint32_t chunks = (frameBytes + kUsbChunkBytes - 1) / kUsbChunkBytes;
+    using wire::kUsbChunkSize;
+    const std::uint32_t chunks = (frameBytes + kUsbChunkSize - 1) / kUsbChunkSize;
     const std::uint32_t start = platform::TickCount();
     for (std::uint32_t i = 0; i < chunks;) {
         if (platform::TickCount() - start >= FrameReadLimitMs(frameBytes)) {
@@ -30,9 +31,9 @@ Status ReadOverUsb(Device& device, std::uint32_t frameBytes, FrameWindow window,
                                   static_cast<unsigned>(FrameReadLimitMs(frameBytes)), static_cast<unsigned>(i + 1));
             return Status::Timeout;
         }
-        const std::uint32_t offset = i * kUsbChunkBytes;
+        const std::uint32_t offset = i * kUsbChunkSize;
         const std::uint32_t length =
-            frameBytes - offset < kUsbChunkBytes ? frameBytes - offset : static_cast<std::uint32_t>(kUsbChunkBytes);
+            frameBytes - offset < kUsbChunkSize ? frameBytes - offset : kUsbChunkSize;
         request[wire::kStartOffset] = static_cast<std::uint8_t>(i + 1);
         if (const Transfer sent = SendRequest(device, request.data(), wire::kStandardLength); !sent.ok()) {
             return sent.status;

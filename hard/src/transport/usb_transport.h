@@ -16,8 +16,7 @@
 
 namespace qv::hard {
 
-// A transfer moves at most one packet per bulk call.
-inline constexpr std::uint32_t kUsbChunkSize = wire::kPacketSize;
+using wire::kUsbChunkSize;
 // The text an instrument's interface path must contain (case-sensitive).
 inline constexpr char kInstrumentHardwareId[] = "vid_0483&pid_7a10";
 
