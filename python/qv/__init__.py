@@ -1,0 +1,51 @@
+"""Python access to the handheld instruments (scope, multimeter, signal generator).
+
+A thin layer over the two shared libraries' public C interface, through
+ctypes: :class:`Instrument` for an instrument on USB or TCP, :mod:`qv.soft`
+for the waveform-processing functions over numpy arrays.
+
+    import qv
+    with qv.Instrument.tcp("localhost", 5025) as scope:
+        frame = scope.capture(channels=(1, 2))
+        print(frame.t[0], frame.ch1.max(), scope.measure()[1].frequency)
+"""
+
+from . import soft
+from ._lib import set_message_handler
+from .errors import DeviceError, LibraryNotFoundError, NotConnectedError, QVError, SlotsExhaustedError
+from .instrument import (
+    MEASUREMENT_ITEMS,
+    Capture,
+    DmmReading,
+    Generator,
+    Instrument,
+    InstrumentInfo,
+    Measurements,
+    instruments,
+)
+from .scales import PROBE_FACTORS, ChannelSettings, ScopeSettings, seconds_per_div, volts_per_div
+
+__version__ = "0.1.0"
+
+__all__ = [
+    "Capture",
+    "ChannelSettings",
+    "DeviceError",
+    "DmmReading",
+    "Generator",
+    "Instrument",
+    "InstrumentInfo",
+    "LibraryNotFoundError",
+    "MEASUREMENT_ITEMS",
+    "Measurements",
+    "NotConnectedError",
+    "PROBE_FACTORS",
+    "QVError",
+    "ScopeSettings",
+    "SlotsExhaustedError",
+    "instruments",
+    "seconds_per_div",
+    "set_message_handler",
+    "soft",
+    "volts_per_div",
+]

@@ -1,0 +1,839 @@
+"""Instruments reached through the hardware library: identity, scope, multimeter, generator."""
+
+from __future__ import annotations
+
+import ctypes
+import math
+import os
+import socket
+import threading
+import time
+from dataclasses import dataclass
+from typing import Callable, Iterable, Mapping, Optional, Sequence, Union
+
+import numpy as np
+
+from . import _lib
+from .errors import DeviceError, NotConnectedError, QVError, SlotsExhaustedError
+from .scales import (
+    COUPLING_CODES,
+    PROBE_FACTORS,
+    ScopeSettings,
+    interpolation_ratio,
+    seconds_per_div,
+)
+
+# The library keeps one table of 32 slots for the whole process; these record
+# which of them this process has handed out, and where each TCP slot's link
+# was last pointed. A connected TCP link keeps its peer until it breaks, so a
+# slot is only reused for TCP with the same address, or never used before.
+_registry_lock = threading.Lock()
+_open_slots: dict[int, str] = {}
+_tcp_targets: dict[int, tuple[int, int]] = {}
+
+MEASUREMENT_ITEMS = (
+    "peak_to_peak",
+    "frequency",
+    "maximum",
+    "minimum",
+    "period",
+    "rise_time",
+    "fall_time",
+    "positive_duty",
+    "negative_duty",
+    "middle",
+    "rms",
+    "valley_peak_ratio",
+    "std_dev",
+)
+_ALL_ITEMS = (1 << len(MEASUREMENT_ITEMS)) - 1
+# Items in volts: the probe's attenuation applies to them.
+_VOLT_ITEMS = frozenset({"peak_to_peak", "maximum", "minimum", "middle", "rms"})
+# Items that cannot be negative, so the library's "cannot be determined" (-1.0)
+# is unambiguous for them and reads as NaN. Maximum, minimum and middle level
+# keep -1.0: it is also a real voltage.
+_NAN_ITEMS = frozenset(MEASUREMENT_ITEMS) - {"maximum", "minimum", "middle"}
+
+DEFAULT_POINTS = 1200
+
+
+def _check_int(name: str, value: object, low: int, high: int) -> int:
+    if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
+        raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
+    value = int(value)
+    if not low <= value <= high:
+        raise ValueError(f"{name} must lie in {low}..{high}: {value}")
+    return value
+
+
+def _check_channel(channel: object) -> int:
+    return _check_int("channel", channel, 1, 2)
+
+
+def _text(buffer: ctypes.Array, length: Optional[int] = None) -> str:
+    raw = buffer.raw if length is None else buffer.raw[:length]
+    return raw.split(b"\0", 1)[0].decode("ascii", "replace")
+
+
+def _ipv4(host: str) -> int:
+    try:
+        found = socket.getaddrinfo(host, None, socket.AF_INET, socket.SOCK_STREAM)
+    except (socket.gaierror, UnicodeError) as error:
+        raise QVError(f"cannot find the IPv4 address of {host!r}: {error}") from None
+    return int.from_bytes(socket.inet_aton(found[0][4][0]), "big")
+
+
+@dataclass(frozen=True)
+class InstrumentInfo:
+    """An instrument found on USB by :func:`instruments`."""
+
+    slot: int
+    path: str
+
+
+@dataclass(frozen=True)
+class Capture:
+    """Frames read by :meth:`Instrument.capture`.
+
+    ``t`` holds the time of each point in seconds, 0 at the trigger position.
+    ``ch1``/``ch2`` hold volts (at the probe tip) for the channels captured,
+    else None: shape (points,) for one frame, (frames, points) for several.
+    ``raw`` holds the library's samples (0 V at 255 - position) the same way.
+    """
+
+    t: np.ndarray
+    ch1: Optional[np.ndarray]
+    ch2: Optional[np.ndarray]
+    raw: Mapping[int, np.ndarray]
+    settings: ScopeSettings
+    sample_interval: float
+
+    @property
+    def channels(self) -> tuple[int, ...]:
+        return tuple(sorted(self.raw))
+
+    def __getitem__(self, channel: int) -> np.ndarray:
+        volts = {1: self.ch1, 2: self.ch2}.get(channel)
+        if volts is None:
+            raise KeyError(f"channel {channel} was not captured")
+        return volts
+
+
+@dataclass(frozen=True)
+class Measurements:
+    """The 13 automatic measurements of one channel (volts, seconds, hertz, 0..1 duties).
+
+    An item the instrument could not determine is NaN (maximum, minimum and
+    middle keep the library's -1.0, which is also a possible voltage).
+    ``std_dev`` is in sample steps.
+    """
+
+    peak_to_peak: float
+    frequency: float
+    maximum: float
+    minimum: float
+    period: float
+    rise_time: float
+    fall_time: float
+    positive_duty: float
+    negative_duty: float
+    middle: float
+    rms: float
+    valley_peak_ratio: float
+    std_dev: float
+
+    def as_dict(self) -> dict[str, float]:
+        return {name: getattr(self, name) for name in MEASUREMENT_ITEMS}
+
+
+@dataclass(frozen=True)
+class DmmReading:
+    """One multimeter reading: value in the unit of ``function`` (the instrument's numbering)."""
+
+    value: float
+    function: int
+    over_range: bool
+
+
+class Instrument:
+    """One instrument in a slot of the hardware library.
+
+    Open it with :meth:`usb` or :meth:`tcp`; use it as a context manager or
+    call :meth:`close`. Calls on one instrument are serialised; different
+    instruments may be used from different threads.
+    """
+
+    def __init__(self, slot: int, connection: str, target: Optional[tuple[str, int]] = None) -> None:
+        # Use usb() or tcp(): they claim the slot and connect it.
+        self._slot = slot
+        self._connection = connection
+        self._target = target
+        self._lock = threading.RLock()
+        self._closed = False
+        self._generator: Optional[Generator] = None
+        self.probe_factors: dict[int, float] = dict(PROBE_FACTORS)
+
+    # ------------------------------------------------------------ opening
+
+    @classmethod
+    def usb(cls, slot: int = 0) -> "Instrument":
+        """Connects the instrument on USB that the library assigns to ``slot`` (0..31)."""
+        slot = _check_int("slot", slot, 0, _lib.SLOT_COUNT - 1)
+        library = _lib.hard()
+        _claim(slot, "usb")
+        try:
+            library.dsoQVConnectType(slot, 0, 1)
+            if library.dsoQVDeviceConnect(slot) != 1:
+                raise NotConnectedError("dsoQVDeviceConnect", slot, "no instrument answers on USB")
+        except BaseException:
+            _release(slot)
+            raise
+        return cls(slot, "usb")
+
+    @classmethod
+    def tcp(cls, host: str, port: int, slot: Optional[int] = None) -> "Instrument":
+        """Connects an instrument over TCP. ``host`` is a name or a dotted IPv4 address.
+
+        Without ``slot`` a free slot is chosen, counting down from 31.
+        """
+        if not isinstance(host, str) or not host:
+            raise TypeError("host must be a non-empty string")
+        port = _check_int("port", port, 1, 65535)
+        if slot is not None:
+            slot = _check_int("slot", slot, 0, _lib.SLOT_COUNT - 1)
+        address = _ipv4(host)
+        library = _lib.hard()
+        slot = _claim_tcp(slot, (address, port))
+        try:
+            library.dsoQVConnectType(slot, 1, 1)
+            library.dsoQVSetNetinfo(slot, address, port)
+            if library.dsoQVDeviceConnect(slot) != 1:
+                raise NotConnectedError("dsoQVDeviceConnect", slot, f"no instrument answers at {host}:{port}")
+            with _registry_lock:
+                _tcp_targets[slot] = (address, port)
+        except BaseException:
+            _release(slot)
+            raise
+        return cls(slot, "tcp", (host, port))
+
+    def close(self) -> None:
+        """Gives the slot back. The instrument is left as it is."""
+        with self._lock:
+            if not self._closed:
+                self._closed = True
+                _release(self._slot)
+
+    def __enter__(self) -> "Instrument":
+        return self
+
+    def __exit__(self, *exc: object) -> None:
+        self.close()
+
+    def __del__(self) -> None:
+        try:
+            self.close()
+        except Exception:
+            pass
+
+    def __repr__(self) -> str:
+        where = f"{self._target[0]}:{self._target[1]}" if self._target else "usb"
+        state = " closed" if self._closed else ""
+        return f"<qv.Instrument slot {self._slot} {where}{state}>"
+
+    # ------------------------------------------------------------ plumbing
+
+    @property
+    def slot(self) -> int:
+        return self._slot
+
+    @property
+    def connection(self) -> str:
+        """"usb" or "tcp"."""
+        return self._connection
+
+    @property
+    def closed(self) -> bool:
+        return self._closed
+
+    def _call(self, export: str, *arguments: object) -> object:
+        if self._closed:
+            raise QVError(f"slot {self._slot}: the instrument is closed")
+        return getattr(_lib.hard(), export)(self._slot, *arguments)
+
+    def _fail(self, export: str, reason: str, result: object = 0) -> DeviceError:
+        return DeviceError(export, self._slot, reason, result)
+
+    def _expect(self, export: str, reason: str, wanted: object, *arguments: object) -> object:
+        with self._lock:
+            result = self._call(export, *arguments)
+        if result != wanted:
+            raise self._fail(export, reason, result)
+        return result
+
+    # ------------------------------------------------------------ identity
+
+    @property
+    def path(self) -> str:
+        """The USB interface path ("" over TCP)."""
+        if self._connection != "usb":
+            return ""
+        buffer = ctypes.create_string_buffer(512)
+        with self._lock:
+            self._call("dsoGetDevPath", buffer)
+        return _text(buffer)
+
+    @property
+    def unique_id(self) -> str:
+        """The microcontroller's unique id, 24 hexadecimal digits."""
+        buffer = ctypes.create_string_buffer(25)
+        self._expect("dsoGetSTMID", "cannot read the unique id", 12, buffer)
+        return _text(buffer)
+
+    @property
+    def name(self) -> str:
+        buffer = ctypes.create_string_buffer(60)
+        self._expect("dsoDeviceName", "cannot read the device name", 1, buffer, 0)
+        return _text(buffer, 59)
+
+    @name.setter
+    def name(self, value: str) -> None:
+        """Writes the device name; the instrument keeps only its first five characters."""
+        data = _ascii("name", value, 20)
+        self._expect("dsoDeviceName", "cannot write the device name", 1, data, _lib.IDENTITY_WRITE_GUARD)
+
+    @property
+    def serial(self) -> str:
+        buffer = ctypes.create_string_buffer(33)
+        self._expect("dsoDeviceSN", "cannot read the serial number", 1, buffer, 0)
+        return _text(buffer)
+
+    @serial.setter
+    def serial(self, value: str) -> None:
+        data = _ascii("serial", value, 32)
+        self._expect("dsoDeviceSN", "cannot write the serial number", 1, data, _lib.IDENTITY_WRITE_GUARD)
+
+    @property
+    def arm_version(self) -> str:
+        buffer = ctypes.create_string_buffer(64)
+        with self._lock:
+            length = self._call("dsoGetArmVersion", buffer)
+        if length <= 0:
+            raise self._fail("dsoGetArmVersion", "cannot read the ARM version", length)
+        return _text(buffer, length)
+
+    @property
+    def fpga_version(self) -> int:
+        version = ctypes.c_int16(0)
+        self._expect("dsoGetFPGAVersion", "cannot read the FPGA version", 1, ctypes.byref(version))
+        return version.value
+
+    def _capability(self, export: str, what: str) -> bool:
+        with self._lock:
+            result = self._call(export)
+        if result not in (0, 1):
+            raise self._fail(export, f"cannot ask whether the instrument {what}", result)
+        return result == 1
+
+    @property
+    def automotive(self) -> bool:
+        return self._capability("dsoIsAutomotive", "is the automotive variant")
+
+    @property
+    def has_generator(self) -> bool:
+        return self._capability("ddsSDKExist", "has a signal generator")
+
+    @property
+    def sample_rate(self) -> float:
+        """Samples per second of the library's cached settings."""
+        with self._lock:
+            return float(self._call("dsoGetSampleRate"))
+
+    # ------------------------------------------------------------ scope settings
+
+    def settings(self) -> ScopeSettings:
+        """Reads every scope setting from the instrument (and refreshes the library's copy)."""
+        record = (ctypes.c_uint8 * 22)()
+        self._expect("dsoQVReadAllSet", "cannot read the scope settings", 1, record, 0)
+        return ScopeSettings.from_record(bytes(record))
+
+    def _set(self, export: str, what: str, expected: int, *arguments: object) -> int:
+        # A set reads no reply: success returns the value stored, failure 0. So
+        # a 0 is a failure only when the stored value would not be 0 itself.
+        with self._lock:
+            result = int(self._call(export, *arguments))
+        if result == 0 and expected != 0:
+            raise self._fail(export, f"cannot set {what}", result)
+        return result
+
+    def set_channel(
+        self,
+        channel: int,
+        *,
+        enabled: Optional[bool] = None,
+        volts_div_index: Optional[int] = None,
+        position: Optional[int] = None,
+        coupling: Optional[str] = None,
+        probe: Optional[int] = None,
+        bandwidth_limit: Optional[bool] = None,
+    ) -> None:
+        """Changes the given settings of ``channel`` (1 or 2).
+
+        ``volts_div_index`` 0..255 (0 = 10 mV/div, 10 = 20 V/div); ``position``
+        0..255 on the sample scale (0 V at sample 255 - position; the
+        instrument rounds it to its own 0..200 steps); ``coupling`` "ac",
+        "dc" or "gnd"; ``probe`` the instrument's probe code 0..255.
+        """
+        ch = _check_channel(channel) - 1
+        if coupling is not None and coupling not in COUPLING_CODES:
+            raise ValueError(f"coupling must be one of {sorted(COUPLING_CODES)}: {coupling!r}")
+        if volts_div_index is not None:
+            volts_div_index = _check_int("volts_div_index", volts_div_index, 0, 255)
+        if position is not None:
+            position = _check_int("position", position, 0, 255)
+        if probe is not None:
+            probe = _check_int("probe", probe, 0, 255)
+        if enabled is not None:
+            self._set("dsoQVSetCHOnOff", f"channel {channel} on/off", int(bool(enabled)), int(bool(enabled)), ch, 1)
+        if coupling is not None:
+            code = COUPLING_CODES[coupling]
+            self._set("dsoQVSetCHCouple", f"channel {channel} coupling", code, code, ch, 1)
+        if probe is not None:
+            self._set("dsoQVSetCHProbe", f"channel {channel} probe", probe, probe, ch, 1)
+        if bandwidth_limit is not None:
+            on = int(bool(bandwidth_limit))
+            self._set("dsoQVSetCHBWLimit", f"channel {channel} bandwidth limit", on, on, ch, 1)
+        if volts_div_index is not None:
+            self._set("dsoQVSetCHVolt", f"channel {channel} volts/div", volts_div_index, volts_div_index, ch, 1)
+        if position is not None:
+            # Position 0 is stored as 0; every other position as at least 1.
+            self._set("dsoQVSetCHPos", f"channel {channel} position", position, position, ch, 1)
+
+    def set_timebase(self, time_div_index: int) -> None:
+        """Time/div index: 0 = 5 ns, 7 = 1 us, 1-2-5 steps."""
+        index = _check_int("time_div_index", time_div_index, 0, 255)
+        self._set("dsoQVSetTimeDiv", "the time base", index, index, 1)
+
+    def set_trigger(
+        self,
+        *,
+        source: Optional[int] = None,
+        slope: Optional[str] = None,
+        level: Optional[int] = None,
+        position: Optional[int] = None,
+        sweep: Optional[int] = None,
+    ) -> None:
+        """Trigger settings: ``source`` channel 1 or 2, ``slope`` "rising" or
+        "falling", ``level`` 0..255 on the sample scale (samples are compared
+        with 255 - level), ``position`` in hundredths of the frame (50 =
+        middle, -21845..21845), ``sweep`` 0 or 1."""
+        if source is not None:
+            src = _check_channel(source) - 1
+            self._set("dsoQVSetTriggerSource", "the trigger source", src, src, 1)
+        if slope is not None:
+            codes = {"rising": 0, "falling": 1}
+            if slope not in codes:
+                raise ValueError(f"slope must be 'rising' or 'falling': {slope!r}")
+            self._set("dsoQVSetTriggerSlope", "the trigger slope", codes[slope], codes[slope], 1)
+        if level is not None:
+            level = _check_int("level", level, 0, 255)
+            # The instrument's 0..200 scale cannot store level 1..2 exactly; only 0 stays 0.
+            self._set("dsoQVSetTriggerVPos", "the trigger level", level, level, 1)
+        if position is not None:
+            position = _check_int("position", position, -21845, 21845)
+            self._set("dsoQVSetTriggerHPos", "the trigger position", position, position, 1)
+        if sweep is not None:
+            sweep = _check_int("sweep", sweep, 0, 1)
+            self._set("dsoQVSetTriggerSweep", "the trigger sweep", sweep, sweep, 1)
+
+    def run(self, running: bool = True) -> None:
+        """Starts (or, with False, stops) the acquisition."""
+        on = int(bool(running))
+        self._set("dsoQVSetRunStop", "run/stop", on, on, 1)
+
+    def stop(self) -> None:
+        self.run(False)
+
+    def autoset(self) -> None:
+        """Starts the instrument's autoset; the next setting waits until it is done."""
+        self._expect("dsoQVScopeAutoSet", "cannot start the autoset", 1)
+
+    # ------------------------------------------------------------ acquisition
+
+    def capture(
+        self,
+        channels: Union[None, int, Iterable[int]] = None,
+        frames: int = 1,
+        points: int = DEFAULT_POINTS,
+    ) -> Capture:
+        """Reads ``frames`` frames and converts them to volts.
+
+        ``channels``: None keeps the channels that are on; 1, 2 or (1, 2)
+        switches exactly those on. ``points`` is the record length at the
+        fast time bases that the library interpolates (21 .. 73727 - ratio);
+        slower time bases always give the frame's 1200 points. ``t`` puts 0
+        at the trigger position; the points are 1/100 of a division apart.
+        """
+        frames = _check_int("frames", frames, 1, 1_000_000)
+        points = _check_int("points", points, 1, 73727)
+        wanted = self._channel_set(channels)
+        with self._lock:
+            settings = self.settings()
+            if wanted is not None:
+                for number in (1, 2):
+                    on = number in wanted
+                    if settings.channel(number).enabled != on:
+                        self.set_channel(number, enabled=on)
+                settings = self.settings()
+            enabled = settings.enabled_channels
+            if not enabled:
+                raise QVError(f"slot {self._slot}: no channel is on")
+            length = self._record_length(settings, points)
+            capacity = max(length, DEFAULT_POINTS)
+            raw = {n: np.zeros((frames, capacity), dtype=np.int16) for n in enabled}
+            for k in range(frames):
+                pointers = [
+                    raw[n][k].ctypes.data_as(_lib.P_I16) if n in raw else None for n in (1, 2)
+                ]
+                result = self._call("dsoQVGetSourceData", pointers[0], pointers[1], length)
+                if result != 1:
+                    raise self._fail("dsoQVGetSourceData", f"cannot read frame {k + 1} of {frames}", result)
+        raw = {n: (a[:, :length] if frames > 1 else a[0, :length]) for n, a in raw.items()}
+        volts = {n: self._to_volts(settings, n, a) for n, a in raw.items()}
+        interval = seconds_per_div(settings.time_div_index) / 100.0
+        t = (np.arange(length) - settings.trigger_position * length) * interval
+        return Capture(t, volts.get(1), volts.get(2), raw, settings, interval)
+
+    @staticmethod
+    def _channel_set(channels: Union[None, int, Iterable[int]]) -> Optional[frozenset[int]]:
+        if channels is None:
+            return None
+        if isinstance(channels, (int, np.integer)) and not isinstance(channels, bool):
+            return frozenset({_check_channel(channels)})
+        chosen = frozenset(_check_channel(c) for c in channels)
+        if not chosen:
+            raise ValueError("channels must name channel 1, 2 or both")
+        return chosen
+
+    @staticmethod
+    def _record_length(settings: ScopeSettings, points: int) -> int:
+        enabled = settings.enabled_channels
+        ratio = interpolation_ratio(settings.time_div_index, len(enabled))
+        trigger_on = settings.trigger_source in enabled
+        if ratio > 1 and trigger_on:
+            if not 21 <= points <= 73727 - ratio:
+                raise ValueError(f"points must lie in 21..{73727 - ratio} at this time base: {points}")
+            return points
+        return DEFAULT_POINTS
+
+    def probe_factor(self, code: int) -> float:
+        return float(self.probe_factors.get(code, 1.0))
+
+    def _to_volts(self, settings: ScopeSettings, channel: int, samples: np.ndarray) -> np.ndarray:
+        ch = settings.channel(channel)
+        scale = ch.volts_per_div / 32.0 * self.probe_factor(ch.probe)
+        return (samples.astype(np.float64) - (255 - ch.position)) * scale
+
+    def measure(self, channels: Union[None, int, Iterable[int]] = None) -> dict[int, Measurements]:
+        """Reads one frame and returns the 13 measurements of each channel that is on.
+
+        ``channels`` as for :meth:`capture`. Voltages include the probe factor.
+        """
+        wanted = self._channel_set(channels)
+        with self._lock:
+            for number in sorted(wanted or (1, 2)):
+                self._call("dsoQVSetMeasureItem", number - 1, _ALL_ITEMS)
+            frame = self.capture(channels)
+            table = (ctypes.c_double * 26)()
+            self._call("dsoQVGetGetMeasure", table)
+        results = {}
+        for number in frame.channels:
+            row = table[13 * (number - 1) : 13 * number]
+            factor = self.probe_factor(frame.settings.channel(number).probe)
+            values = {}
+            for name, value in zip(MEASUREMENT_ITEMS, row):
+                if name in _NAN_ITEMS and value == -1.0:
+                    value = math.nan
+                elif name in _VOLT_ITEMS:
+                    value *= factor
+                values[name] = float(value)
+            results[number] = Measurements(**values)
+        return results
+
+    # ------------------------------------------------------------ multimeter
+
+    def dmm(self, function: Optional[int] = None) -> DmmReading:
+        """One multimeter reading; with ``function`` (0..255) that function is selected first."""
+        if function is not None:
+            function = _check_int("function", function, 0, 255)
+            self._expect("dsoSetDMMType", f"cannot select multimeter function {function}", 1, function)
+        value = ctypes.c_double(0)
+        current = ctypes.c_int16(0)
+        over = ctypes.c_int16(0)
+        self._expect(
+            "dsoGetDMMData", "cannot read the multimeter", 1, ctypes.byref(value), ctypes.byref(current),
+            ctypes.byref(over)
+        )
+        return DmmReading(value.value, current.value, over.value != 0)
+
+    # ------------------------------------------------------------ generator
+
+    @property
+    def generator(self) -> "Generator":
+        if self._generator is None:
+            self._generator = Generator(self)
+        return self._generator
+
+    # ------------------------------------------------------------ FPGA update
+
+    def fpga_update(
+        self,
+        path: Union[str, os.PathLike],
+        progress: Optional[Callable[[float], None]] = None,
+    ) -> int:
+        """Sends an FPGA bitstream file and returns the FPGA version read afterwards.
+
+        The library sends the whole file in one blocking call (about 3 s plus
+        one transfer per 48 bytes). ``progress(fraction)`` is called on this
+        thread while it runs, with an estimate from the time elapsed that
+        never goes backwards and stays below 1.0; 1.0 comes once the last
+        packet has been sent.
+        """
+        with open(path, "rb") as file:
+            data = file.read(1 << 20)
+        if not data:
+            raise ValueError(f"{os.fspath(path)!r} is empty")
+        if len(data) >= 1 << 20:
+            raise ValueError(f"{os.fspath(path)!r} is too large for an FPGA bitstream (1 MiB or more)")
+        if self._closed:
+            raise QVError(f"slot {self._slot}: the instrument is closed")
+        buffer = (ctypes.c_uint8 * len(data)).from_buffer_copy(data)
+        outcome: dict[str, object] = {}
+
+        def send() -> None:
+            try:
+                outcome["result"] = _lib.hard().dsoUpdateFPGA(self._slot, buffer, _lib.fpga_tagged_length(len(data)))
+            except BaseException as error:  # reported on the caller's thread
+                outcome["error"] = error
+
+        packets = (len(data) + 47) // 48
+        per_packet = 0.017 if self._connection == "tcp" else 0.002
+        estimate = 3.0 + packets * per_packet
+        callback_error: Optional[BaseException] = None
+        with self._lock:
+            worker = threading.Thread(target=send, name=f"qv-fpga-update-{self._slot}", daemon=True)
+            start = time.monotonic()
+            worker.start()
+            shown = 0.0
+            while worker.is_alive():
+                worker.join(0.1)
+                if progress is not None and callback_error is None and worker.is_alive():
+                    shown = max(shown, min(0.99, (time.monotonic() - start) / estimate))
+                    try:
+                        progress(shown)
+                    except BaseException as error:
+                        # The send cannot be interrupted; let it finish first.
+                        callback_error = error
+        if "error" in outcome:
+            raise outcome["error"]  # type: ignore[misc]
+        if outcome.get("result") != 1:
+            raise self._fail("dsoUpdateFPGA", f"cannot send the FPGA bitstream ({len(data)} bytes)",
+                             outcome.get("result"))
+        if callback_error is not None:
+            raise callback_error
+        if progress is not None:
+            progress(1.0)
+        return self.fpga_version
+
+
+class Generator:
+    """The instrument's signal generator. Values are in the instrument's own units and numbering.
+
+    Reading a property asks the instrument; the library cannot tell a failed
+    query from a value of 0, so a failed read returns 0. Setting a property
+    sends the value; a set that reports failure raises :class:`DeviceError`.
+    """
+
+    def __init__(self, instrument: Instrument) -> None:
+        self._instrument = instrument
+
+    def _query(self, export: str, *placeholders: int) -> int:
+        with self._instrument._lock:
+            return int(self._instrument._call(export, *placeholders, 0, 0))
+
+    def _set(self, export: str, what: str, check: Callable[[int], bool], *values: int) -> None:
+        # The set returns the value it replaced, 0 on failure, and an old
+        # value of 0 looks the same: then a query tells whether it arrived.
+        with self._instrument._lock:
+            previous = self._instrument._call(export, *values, 1)
+            if previous == 0 and not check(self._query(export, *([0] * (len(values) - 1)))):
+                raise self._instrument._fail(export, f"cannot set the generator's {what}", previous)
+
+    @property
+    def exists(self) -> bool:
+        return self._instrument.has_generator
+
+    @property
+    def wave(self) -> int:
+        return self._query("ddsSDKWaveType")
+
+    @wave.setter
+    def wave(self, value: int) -> None:
+        value = _check_int("wave", value, 0, 255)
+        self._set("ddsSDKWaveType", "wave type", lambda r: r == value, value)
+
+    @property
+    def frequency(self) -> int:
+        return self._query("ddsSDKFre")
+
+    @frequency.setter
+    def frequency(self, value: int) -> None:
+        value = _check_int("frequency", value, 0, 0xFFFFFFFF)
+        self._set("ddsSDKFre", "frequency", lambda r: r == value, value)
+
+    @property
+    def amplitude(self) -> int:
+        return self._query("ddsSDKAmp")
+
+    @amplitude.setter
+    def amplitude(self, value: int) -> None:
+        value = _check_int("amplitude", value, 0, 32767)
+        self._set("ddsSDKAmp", "amplitude", lambda r: r == value, value)
+
+    @property
+    def offset(self) -> int:
+        """Magnitude of the offset as the instrument reports it (the sign is not read back)."""
+        return self._query("ddsSDKOffset")
+
+    @offset.setter
+    def offset(self, value: int) -> None:
+        value = _check_int("offset", value, -32767, 32767)
+        self._set("ddsSDKOffset", "offset", lambda r: r == abs(value), value)
+
+    @property
+    def square_duty(self) -> int:
+        return self._query("ddsSDKSquareDuty")
+
+    @square_duty.setter
+    def square_duty(self, value: int) -> None:
+        value = _check_int("square_duty", value, 0, 255)
+        self._set("ddsSDKSquareDuty", "square duty", lambda r: r == value, value)
+
+    @property
+    def ramp_duty(self) -> int:
+        return self._query("ddsSDKRampDuty")
+
+    @ramp_duty.setter
+    def ramp_duty(self, value: int) -> None:
+        value = _check_int("ramp_duty", value, 0, 255)
+        self._set("ddsSDKRampDuty", "ramp duty", lambda r: r == value, value)
+
+    @property
+    def trap_duty(self) -> tuple[int, int, int]:
+        packed = self._query("ddsSDKTrapDuty", 0, 0) & 0xFFFFFF
+        return (packed & 0xFF, (packed >> 8) & 0xFF, packed >> 16)
+
+    @trap_duty.setter
+    def trap_duty(self, values: Sequence[int]) -> None:
+        if len(values) != 3:
+            raise ValueError("trap_duty takes three values")
+        a, b, c = (_check_int("trap_duty value", v, 0, 255) for v in values)
+        packed = (c << 16) | (b << 8) | a
+        with self._instrument._lock:
+            # The set form returns the new values packed: 0 is a failure unless all three are 0.
+            result = self._instrument._call("ddsSDKTrapDuty", a, b, c, 1)
+        if result == 0 and packed != 0:
+            raise self._instrument._fail("ddsSDKTrapDuty", "cannot set the generator's trapezoid duties", result)
+
+    @property
+    def output(self) -> bool:
+        return self._query("ddsSDKSetOnOff") != 0
+
+    @output.setter
+    def output(self, on: bool) -> None:
+        value = int(bool(on))
+        self._set("ddsSDKSetOnOff", "output", lambda r: r == value, value)
+
+    def download(self, number: int, samples: Union[Sequence[float], np.ndarray]) -> None:
+        """Downloads arbitrary waveform ``number`` (0..254): 512 values in -1..1.
+
+        Values outside -1..1 are limited by the library; NaN is refused here.
+        """
+        number = _check_int("number", number, 0, 254)
+        data = np.ascontiguousarray(samples, dtype=np.float32)
+        if data.shape != (512,):
+            raise ValueError(f"an arbitrary waveform holds 512 samples, not shape {data.shape}")
+        if not np.all(np.isfinite(data)):
+            raise ValueError("the waveform holds NaN or infinite samples")
+        with self._instrument._lock:
+            result = self._instrument._call("ddsSDKDownload", number, data.ctypes.data_as(_lib.P_F32))
+        if result != 1:
+            raise self._instrument._fail("ddsSDKDownload", f"cannot download arbitrary waveform {number}", result)
+
+
+# ---------------------------------------------------------------- slots
+
+
+def _claim(slot: int, kind: str) -> None:
+    with _registry_lock:
+        if slot in _open_slots:
+            raise QVError(f"slot {slot} is already open ({_open_slots[slot]})")
+        _open_slots[slot] = kind
+
+
+def _claim_tcp(slot: Optional[int], target: tuple[int, int]) -> int:
+    with _registry_lock:
+        if slot is not None:
+            if slot in _open_slots:
+                raise QVError(f"slot {slot} is already open ({_open_slots[slot]})")
+            old = _tcp_targets.get(slot)
+            if old is not None and old != target:
+                raise QVError(
+                    f"slot {slot} is still linked to another TCP address; the library keeps a connected link"
+                )
+            _open_slots[slot] = "tcp"
+            return slot
+        free = [s for s in range(_lib.SLOT_COUNT - 1, -1, -1) if s not in _open_slots]
+        for choice in [s for s in free if _tcp_targets.get(s) == target] + [s for s in free if s not in _tcp_targets]:
+            _open_slots[choice] = "tcp"
+            return choice
+        raise SlotsExhaustedError("no slot is free for a new TCP address (32 slots, each keeps its link)")
+
+
+def _release(slot: int) -> None:
+    with _registry_lock:
+        _open_slots.pop(slot, None)
+
+
+def instruments() -> list[InstrumentInfo]:
+    """The instruments on USB, by slot: slots 0, 1, 2 ... are tried until one finds none.
+
+    Slots open over TCP in this process are skipped; slots open over USB are
+    listed without traffic, so their instruments may be in use meanwhile.
+    """
+    library = _lib.hard()
+    found = []
+    for slot in range(_lib.SLOT_COUNT):
+        with _registry_lock:
+            kind = _open_slots.get(slot)
+        if kind == "tcp":
+            continue
+        if kind is None:
+            library.dsoQVConnectType(slot, 0, 1)
+            if library.dsoQVDeviceConnect(slot) != 1:
+                break
+        path = ctypes.create_string_buffer(512)
+        library.dsoGetDevPath(slot, path)
+        found.append(InstrumentInfo(slot, _text(path)))
+    return found
+
+
+def _ascii(what: str, value: str, limit: int) -> bytes:
+    if not isinstance(value, str):
+        raise TypeError(f"{what} must be a string")
+    try:
+        data = value.encode("ascii")
+    except UnicodeEncodeError:
+        raise ValueError(f"{what} must be ASCII: {value!r}") from None
+    if b"\0" in data or len(data) > limit:
+        raise ValueError(f"{what} must hold at most {limit} characters and no NUL: {value!r}")
+    return data
