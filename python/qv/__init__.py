@@ -13,16 +13,9 @@ for the waveform-processing functions over numpy arrays.
 from . import soft
 from ._lib import set_message_handler
 from .errors import DeviceError, LibraryNotFoundError, NotConnectedError, QVError, SlotsExhaustedError
-from .instrument import (
-    MEASUREMENT_ITEMS,
-    Capture,
-    DmmReading,
-    Generator,
-    Instrument,
-    InstrumentInfo,
-    Measurements,
-    instruments,
-)
+from .generator import Generator
+from .instrument import Instrument, instruments
+from .records import MEASUREMENT_ITEMS, Capture, DmmReading, InstrumentInfo, Measurements
 from .scales import PROBE_FACTORS, ChannelSettings, ScopeSettings, seconds_per_div, volts_per_div
 
 __version__ = "0.1.0"

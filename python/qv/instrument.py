@@ -8,13 +8,23 @@ import os
 import socket
 import threading
 import time
-from dataclasses import dataclass
-from typing import Callable, Iterable, Mapping, Optional, Sequence, Union
+from typing import Callable, Iterable, Optional, Union
 
 import numpy as np
 
-from . import _lib
-from .errors import DeviceError, NotConnectedError, QVError, SlotsExhaustedError
+from . import _lib, slots
+from ._checks import check_int as _check_int
+from .errors import DeviceError, NotConnectedError, QVError
+from .generator import Generator
+from .records import (
+    MEASUREMENT_ITEMS,
+    NAN_ITEMS,
+    VOLT_ITEMS,
+    Capture,
+    DmmReading,
+    InstrumentInfo,
+    Measurements,
+)
 from .scales import (
     COUPLING_CODES,
     PROBE_FACTORS,
@@ -23,47 +33,9 @@ from .scales import (
     seconds_per_div,
 )
 
-# The library keeps one table of 32 slots for the whole process; these record
-# which of them this process has handed out, and where each TCP slot's link
-# was last pointed. A connected TCP link keeps its peer until it breaks, so a
-# slot is only reused for TCP with the same address, or never used before.
-_registry_lock = threading.Lock()
-_open_slots: dict[int, str] = {}
-_tcp_targets: dict[int, tuple[int, int]] = {}
-
-MEASUREMENT_ITEMS = (
-    "peak_to_peak",
-    "frequency",
-    "maximum",
-    "minimum",
-    "period",
-    "rise_time",
-    "fall_time",
-    "positive_duty",
-    "negative_duty",
-    "middle",
-    "rms",
-    "valley_peak_ratio",
-    "std_dev",
-)
 _ALL_ITEMS = (1 << len(MEASUREMENT_ITEMS)) - 1
-# Items in volts: the probe's attenuation applies to them.
-_VOLT_ITEMS = frozenset({"peak_to_peak", "maximum", "minimum", "middle", "rms"})
-# Items that cannot be negative, so the library's "cannot be determined" (-1.0)
-# is unambiguous for them and reads as NaN. Maximum, minimum and middle level
-# keep -1.0: it is also a real voltage.
-_NAN_ITEMS = frozenset(MEASUREMENT_ITEMS) - {"maximum", "minimum", "middle"}
 
 DEFAULT_POINTS = 1200
-
-
-def _check_int(name: str, value: object, low: int, high: int) -> int:
-    if isinstance(value, bool) or not isinstance(value, (int, np.integer)):
-        raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
-    value = int(value)
-    if not low <= value <= high:
-        raise ValueError(f"{name} must lie in {low}..{high}: {value}")
-    return value
 
 
 def _check_channel(channel: object) -> int:
@@ -81,78 +53,6 @@ def _ipv4(host: str) -> int:
     except (socket.gaierror, UnicodeError) as error:
         raise QVError(f"cannot find the IPv4 address of {host!r}: {error}") from None
     return int.from_bytes(socket.inet_aton(found[0][4][0]), "big")
-
-
-@dataclass(frozen=True)
-class InstrumentInfo:
-    """An instrument found on USB by :func:`instruments`."""
-
-    slot: int
-    path: str
-
-
-@dataclass(frozen=True)
-class Capture:
-    """Frames read by :meth:`Instrument.capture`.
-
-    ``t`` holds the time of each point in seconds, 0 at the trigger position.
-    ``ch1``/``ch2`` hold volts (at the probe tip) for the channels captured,
-    else None: shape (points,) for one frame, (frames, points) for several.
-    ``raw`` holds the library's samples (0 V at 255 - position) the same way.
-    """
-
-    t: np.ndarray
-    ch1: Optional[np.ndarray]
-    ch2: Optional[np.ndarray]
-    raw: Mapping[int, np.ndarray]
-    settings: ScopeSettings
-    sample_interval: float
-
-    @property
-    def channels(self) -> tuple[int, ...]:
-        return tuple(sorted(self.raw))
-
-    def __getitem__(self, channel: int) -> np.ndarray:
-        volts = {1: self.ch1, 2: self.ch2}.get(channel)
-        if volts is None:
-            raise KeyError(f"channel {channel} was not captured")
-        return volts
-
-
-@dataclass(frozen=True)
-class Measurements:
-    """The 13 automatic measurements of one channel (volts, seconds, hertz, 0..1 duties).
-
-    An item the instrument could not determine is NaN (maximum, minimum and
-    middle keep the library's -1.0, which is also a possible voltage).
-    ``std_dev`` is in sample steps.
-    """
-
-    peak_to_peak: float
-    frequency: float
-    maximum: float
-    minimum: float
-    period: float
-    rise_time: float
-    fall_time: float
-    positive_duty: float
-    negative_duty: float
-    middle: float
-    rms: float
-    valley_peak_ratio: float
-    std_dev: float
-
-    def as_dict(self) -> dict[str, float]:
-        return {name: getattr(self, name) for name in MEASUREMENT_ITEMS}
-
-
-@dataclass(frozen=True)
-class DmmReading:
-    """One multimeter reading: value in the unit of ``function`` (the instrument's numbering)."""
-
-    value: float
-    function: int
-    over_range: bool
 
 
 class Instrument:
@@ -180,13 +80,13 @@ class Instrument:
         """Connects the instrument on USB that the library assigns to ``slot`` (0..31)."""
         slot = _check_int("slot", slot, 0, _lib.SLOT_COUNT - 1)
         library = _lib.hard()
-        _claim(slot, "usb")
+        slots.claim(slot, "usb")
         try:
             library.dsoQVConnectType(slot, 0, 1)
             if library.dsoQVDeviceConnect(slot) != 1:
                 raise NotConnectedError("dsoQVDeviceConnect", slot, "no instrument answers on USB")
         except BaseException:
-            _release(slot)
+            slots.release(slot)
             raise
         return cls(slot, "usb")
 
@@ -203,16 +103,15 @@ class Instrument:
             slot = _check_int("slot", slot, 0, _lib.SLOT_COUNT - 1)
         address = _ipv4(host)
         library = _lib.hard()
-        slot = _claim_tcp(slot, (address, port))
+        slot = slots.claim_tcp(slot, (address, port))
         try:
             library.dsoQVConnectType(slot, 1, 1)
             library.dsoQVSetNetinfo(slot, address, port)
             if library.dsoQVDeviceConnect(slot) != 1:
                 raise NotConnectedError("dsoQVDeviceConnect", slot, f"no instrument answers at {host}:{port}")
-            with _registry_lock:
-                _tcp_targets[slot] = (address, port)
+            slots.linked_tcp(slot, (address, port))
         except BaseException:
-            _release(slot)
+            slots.release(slot)
             raise
         return cls(slot, "tcp", (host, port))
 
@@ -221,7 +120,7 @@ class Instrument:
         with self._lock:
             if not self._closed:
                 self._closed = True
-                _release(self._slot)
+                slots.release(self._slot)
 
     def __enter__(self) -> "Instrument":
         return self
@@ -551,9 +450,9 @@ class Instrument:
             factor = self.probe_factor(frame.settings.channel(number).probe)
             values = {}
             for name, value in zip(MEASUREMENT_ITEMS, row):
-                if name in _NAN_ITEMS and value == -1.0:
+                if name in NAN_ITEMS and value == -1.0:
                     value = math.nan
-                elif name in _VOLT_ITEMS:
+                elif name in VOLT_ITEMS:
                     value *= factor
                 values[name] = float(value)
             results[number] = Measurements(**values)
@@ -645,165 +544,6 @@ class Instrument:
         return self.fpga_version
 
 
-class Generator:
-    """The instrument's signal generator. Values are in the instrument's own units and numbering.
-
-    Reading a property asks the instrument; the library cannot tell a failed
-    query from a value of 0, so a failed read returns 0. Setting a property
-    sends the value; a set that reports failure raises :class:`DeviceError`.
-    """
-
-    def __init__(self, instrument: Instrument) -> None:
-        self._instrument = instrument
-
-    def _query(self, export: str, *placeholders: int) -> int:
-        with self._instrument._lock:
-            return int(self._instrument._call(export, *placeholders, 0, 0))
-
-    def _set(self, export: str, what: str, check: Callable[[int], bool], *values: int) -> None:
-        # The set returns the value it replaced, 0 on failure, and an old
-        # value of 0 looks the same: then a query tells whether it arrived.
-        with self._instrument._lock:
-            previous = self._instrument._call(export, *values, 1)
-            if previous == 0 and not check(self._query(export, *([0] * (len(values) - 1)))):
-                raise self._instrument._fail(export, f"cannot set the generator's {what}", previous)
-
-    @property
-    def exists(self) -> bool:
-        return self._instrument.has_generator
-
-    @property
-    def wave(self) -> int:
-        return self._query("ddsSDKWaveType")
-
-    @wave.setter
-    def wave(self, value: int) -> None:
-        value = _check_int("wave", value, 0, 255)
-        self._set("ddsSDKWaveType", "wave type", lambda r: r == value, value)
-
-    @property
-    def frequency(self) -> int:
-        return self._query("ddsSDKFre")
-
-    @frequency.setter
-    def frequency(self, value: int) -> None:
-        value = _check_int("frequency", value, 0, 0xFFFFFFFF)
-        self._set("ddsSDKFre", "frequency", lambda r: r == value, value)
-
-    @property
-    def amplitude(self) -> int:
-        return self._query("ddsSDKAmp")
-
-    @amplitude.setter
-    def amplitude(self, value: int) -> None:
-        value = _check_int("amplitude", value, 0, 32767)
-        self._set("ddsSDKAmp", "amplitude", lambda r: r == value, value)
-
-    @property
-    def offset(self) -> int:
-        """Magnitude of the offset as the instrument reports it (the sign is not read back)."""
-        return self._query("ddsSDKOffset")
-
-    @offset.setter
-    def offset(self, value: int) -> None:
-        value = _check_int("offset", value, -32767, 32767)
-        self._set("ddsSDKOffset", "offset", lambda r: r == abs(value), value)
-
-    @property
-    def square_duty(self) -> int:
-        return self._query("ddsSDKSquareDuty")
-
-    @square_duty.setter
-    def square_duty(self, value: int) -> None:
-        value = _check_int("square_duty", value, 0, 255)
-        self._set("ddsSDKSquareDuty", "square duty", lambda r: r == value, value)
-
-    @property
-    def ramp_duty(self) -> int:
-        return self._query("ddsSDKRampDuty")
-
-    @ramp_duty.setter
-    def ramp_duty(self, value: int) -> None:
-        value = _check_int("ramp_duty", value, 0, 255)
-        self._set("ddsSDKRampDuty", "ramp duty", lambda r: r == value, value)
-
-    @property
-    def trap_duty(self) -> tuple[int, int, int]:
-        packed = self._query("ddsSDKTrapDuty", 0, 0) & 0xFFFFFF
-        return (packed & 0xFF, (packed >> 8) & 0xFF, packed >> 16)
-
-    @trap_duty.setter
-    def trap_duty(self, values: Sequence[int]) -> None:
-        if len(values) != 3:
-            raise ValueError("trap_duty takes three values")
-        a, b, c = (_check_int("trap_duty value", v, 0, 255) for v in values)
-        packed = (c << 16) | (b << 8) | a
-        with self._instrument._lock:
-            # The set form returns the new values packed: 0 is a failure unless all three are 0.
-            result = self._instrument._call("ddsSDKTrapDuty", a, b, c, 1)
-        if result == 0 and packed != 0:
-            raise self._instrument._fail("ddsSDKTrapDuty", "cannot set the generator's trapezoid duties", result)
-
-    @property
-    def output(self) -> bool:
-        return self._query("ddsSDKSetOnOff") != 0
-
-    @output.setter
-    def output(self, on: bool) -> None:
-        value = int(bool(on))
-        self._set("ddsSDKSetOnOff", "output", lambda r: r == value, value)
-
-    def download(self, number: int, samples: Union[Sequence[float], np.ndarray]) -> None:
-        """Downloads arbitrary waveform ``number`` (0..254): 512 values in -1..1.
-
-        Values outside -1..1 are limited by the library; NaN is refused here.
-        """
-        number = _check_int("number", number, 0, 254)
-        data = np.ascontiguousarray(samples, dtype=np.float32)
-        if data.shape != (512,):
-            raise ValueError(f"an arbitrary waveform holds 512 samples, not shape {data.shape}")
-        if not np.all(np.isfinite(data)):
-            raise ValueError("the waveform holds NaN or infinite samples")
-        with self._instrument._lock:
-            result = self._instrument._call("ddsSDKDownload", number, data.ctypes.data_as(_lib.P_F32))
-        if result != 1:
-            raise self._instrument._fail("ddsSDKDownload", f"cannot download arbitrary waveform {number}", result)
-
-
-# ---------------------------------------------------------------- slots
-
-
-def _claim(slot: int, kind: str) -> None:
-    with _registry_lock:
-        if slot in _open_slots:
-            raise QVError(f"slot {slot} is already open ({_open_slots[slot]})")
-        _open_slots[slot] = kind
-
-
-def _claim_tcp(slot: Optional[int], target: tuple[int, int]) -> int:
-    with _registry_lock:
-        if slot is not None:
-            if slot in _open_slots:
-                raise QVError(f"slot {slot} is already open ({_open_slots[slot]})")
-            old = _tcp_targets.get(slot)
-            if old is not None and old != target:
-                raise QVError(
-                    f"slot {slot} is still linked to another TCP address; the library keeps a connected link"
-                )
-            _open_slots[slot] = "tcp"
-            return slot
-        free = [s for s in range(_lib.SLOT_COUNT - 1, -1, -1) if s not in _open_slots]
-        for choice in [s for s in free if _tcp_targets.get(s) == target] + [s for s in free if s not in _tcp_targets]:
-            _open_slots[choice] = "tcp"
-            return choice
-        raise SlotsExhaustedError("no slot is free for a new TCP address (32 slots, each keeps its link)")
-
-
-def _release(slot: int) -> None:
-    with _registry_lock:
-        _open_slots.pop(slot, None)
-
-
 def instruments() -> list[InstrumentInfo]:
     """The instruments on USB, by slot: slots 0, 1, 2 ... are tried until one finds none.
 
@@ -813,8 +553,7 @@ def instruments() -> list[InstrumentInfo]:
     library = _lib.hard()
     found = []
     for slot in range(_lib.SLOT_COUNT):
-        with _registry_lock:
-            kind = _open_slots.get(slot)
+        kind = slots.kind(slot)
         if kind == "tcp":
             continue
         if kind is None:

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "qv/platform/usb_sim_bus.h"
-#include "qvsim_child.h"
+#include "test_child.h"
 #include "request_builder.h"
 
 namespace qv::sim {

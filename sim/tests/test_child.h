@@ -1,5 +1,6 @@
-// The built qvsim run as a child of a test: its output collected, every wait
-// bounded, and the child killed if it is still running when the object goes.
+// A built program (qvsim, qvctl) run as a child of a test, with extra
+// environment variables: its output collected, every wait bounded, and the
+// child killed if it is still running when the object goes.
 #pragma once
 
 #include <fcntl.h>
@@ -9,16 +10,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv::sim::test {
 
-class QvsimChild {
+class TestChild {
 public:
     using Clock = std::chrono::steady_clock;
+    using Environment = std::vector<std::pair<std::string, std::string>>;
 
-    explicit QvsimChild(const std::vector<std::string>& arguments) {
+    TestChild(const std::string& program, const std::vector<std::string>& arguments,
+              const Environment& environment = {}) {
         int out[2];
         int err[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
@@ -27,13 +32,14 @@ public:
             ::close(out[1]);
             return;
         }
-        std::vector<std::string> argv = {QVSIM_PATH};
+        std::vector<std::string> argv = {program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> raw;
         for (auto& a : argv) raw.push_back(a.data());
         raw.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
             ::execv(raw[0], raw.data());
@@ -44,7 +50,7 @@ public:
         outFd_ = out[0];
         errFd_ = err[0];
     }
-    ~QvsimChild() {
+    ~TestChild() {
         if (pid_ > 0 && exitStatus_ < 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -52,8 +58,8 @@ public:
         if (outFd_ >= 0) ::close(outFd_);
         if (errFd_ >= 0) ::close(errFd_);
     }
-    QvsimChild(const QvsimChild&) = delete;
-    QvsimChild& operator=(const QvsimChild&) = delete;
+    TestChild(const TestChild&) = delete;
+    TestChild& operator=(const TestChild&) = delete;
 
     // Collects output until standard output holds `text`, at most `limit`.
     bool WaitForOut(const std::string& text, std::chrono::milliseconds limit) {
@@ -108,7 +114,7 @@ private:
 
     static void Drain(const pollfd& p, int& fd, std::string& into) {
         if (fd < 0 || p.revents == 0) return;
-        char buf[4096];
+        char buf[65536];
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             into.append(buf, static_cast<std::size_t>(n));
@@ -125,5 +131,13 @@ private:
     std::string out_;
     std::string err_;
 };
+
+#ifdef QVSIM_PATH
+// The simulator built with the tests.
+class QvsimChild : public TestChild {
+public:
+    explicit QvsimChild(const std::vector<std::string>& arguments) : TestChild(QVSIM_PATH, arguments) {}
+};
+#endif
 
 }  // namespace qv::sim::test

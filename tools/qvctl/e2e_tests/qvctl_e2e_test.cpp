@@ -1,0 +1,251 @@
+// The built qvctl against a qvsim child, over TCP and over the virtual USB bus.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qvctl_child.h"
+#include "test_child.h"
+
+namespace qvctl::test {
+namespace {
+
+using namespace std::chrono_literals;
+using qv::sim::test::QvsimChild;
+
+struct Result {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+enum class Link { kTcp, kUsb };
+
+class QvctlAgainstQvsim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvctl_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
+            "--tcp", "0", "--usb-bus", Socket(), "--instruments", "2", "--dmm", "0:1234:3:2:neg",
+            "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
+        ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
+        const std::string marker = "qvsim: tcp 127.0.0.1:";
+        const std::size_t at = sim_->out().find(marker);
+        ASSERT_NE(at, std::string::npos);
+        port_ = std::stoi(sim_->out().substr(at + marker.size()));
+    }
+    static void TearDownTestSuite() {
+        if (sim_) {
+            sim_->Signal(SIGTERM);
+            sim_->Finish(5s);
+            sim_.reset();
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static std::string Socket() { return (folder_ / "bus.sock").string(); }
+    static std::string Tcp() { return "localhost:" + std::to_string(port_); }
+    static std::string File(const std::string& name) { return (folder_ / name).string(); }
+
+    // qvctl with the arguments, choosing the instrument over `link`.
+    static Result Run(std::vector<std::string> arguments, Link link) {
+        if (link == Link::kTcp) {
+            arguments.insert(arguments.end(), {"--tcp", Tcp()});
+        }
+        return RunPlain(arguments);
+    }
+    static Result RunPlain(const std::vector<std::string>& arguments) {
+        QvctlChild child(arguments, {{"QV_USB_SIM", Socket()}});
+        child.Finish(60s);
+        return Result{child.exitStatus(), child.out(), child.err()};
+    }
+
+    static inline std::filesystem::path folder_;
+    static inline std::unique_ptr<QvsimChild> sim_;
+    static inline int port_ = 0;
+};
+
+TEST_F(QvctlAgainstQvsim, ListFindsBothUsbInstrumentsAndTheTcpOne) {
+    const Result r = RunPlain({"list", "--json", "--tcp", Tcp()});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("{\"slot\":0,\"link\":\"usb\",\"path\":\"\\\\\\\\?\\\\usb#vid_0483&pid_7a10#QVSIM-000001"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"serial\":\"QVSIM-000002\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"slot\":2,\"link\":\"tcp\",\"path\":\"" + Tcp() + "\",\"name\":\"QVSIM\",\"serial\":\"QVSIM-TCP\""),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"arm_version\":\"2024061501\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"automotive\":false"), std::string::npos);
+}
+
+class QvctlOverEachLink : public QvctlAgainstQvsim, public ::testing::WithParamInterface<Link> {};
+
+TEST_P(QvctlOverEachLink, InfoShowsIdentityAndVersions) {
+    const Result r = Run({"info"}, GetParam());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find(GetParam() == Link::kTcp ? "serial         QVSIM-TCP" : "serial         QVSIM-000001"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("ARM version    2024061501"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FPGA version   "), std::string::npos);
+    EXPECT_NE(r.out.find("generator      yes"), std::string::npos);
+    EXPECT_NE(r.out.find("calibration    "), std::string::npos);
+}
+
+TEST_P(QvctlOverEachLink, DmmReadingKeepsSignAndUnit) {
+    const Result text = Run({"dmm"}, GetParam());
+    ASSERT_EQ(text.exit, 0) << text.err;
+    EXPECT_EQ(text.out, "DC voltage  -1.234 mV\n");
+    const Result json = Run({"dmm", "--format", "json"}, GetParam());
+    EXPECT_NE(json.out.find("\"value\":-0.001234,\"unit\":\"V\",\"over_range\":false}"), std::string::npos)
+        << json.out;
+}
+
+std::vector<std::vector<double>> CsvRows(const std::string& text) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);  // header
+    while (std::getline(lines, line) && !line.empty()) {
+        std::vector<double> row;
+        std::istringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ',')) row.push_back(std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_P(QvctlOverEachLink, CaptureGivesVoltsOnATriggeredTimeAxisAndMeasurements) {
+    const Result r = Run({"capture", "--channels", "1", "--volts", "1:500m", "--timebase", "1u", "--trigger-source",
+                          "1", "--trigger-level", "0", "--slope", "rise", "--measure"},
+                         GetParam());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.out.rfind("frame,time_s,ch1_V\n", 0), 0u) << r.out.substr(0, 200);
+    const std::vector<std::vector<double>> rows = CsvRows(r.out);
+    ASSERT_EQ(rows.size(), 1200u);
+    double low = 1e9, high = -1e9;
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 3u);
+        low = std::min(low, row[2]);
+        high = std::max(high, row[2]);
+    }
+    // A 2 Vpp square around 0 V, at 500 mV/div (1/64 V per sample step).
+    EXPECT_NEAR(low, -1.0, 0.05);
+    EXPECT_NEAR(high, 1.0, 0.05);
+    EXPECT_NEAR(rows[1][1] - rows[0][1], 10e-9, 1e-15);  // 100 points per division
+    EXPECT_LT(rows.front()[1], 0.0);                     // the trigger lies inside the frame
+    EXPECT_GT(rows.back()[1], 0.0);
+    const std::size_t at = r.out.find("0,1,frequency,");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::stod(r.out.substr(at + 14)), 1e6, 2e4);
+}
+
+TEST_P(QvctlOverEachLink, CaptureWritesNpyFramesAndAPlot) {
+    const std::string npy = File(GetParam() == Link::kTcp ? "tcp.npy" : "usb.npy");
+    const std::string png = File(GetParam() == Link::kTcp ? "tcp.png" : "usb.png");
+    const Result r = Run({"capture", "--channels", "1,2", "--count", "2", "--format", "npy", "-o", npy, "--plot", png},
+                         GetParam());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::ifstream array(npy, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(array)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 128u);
+    EXPECT_NE(bytes.find("'shape': (2, 3, 1200)"), std::string::npos);
+    EXPECT_EQ(bytes.size(), 128u + 2 * 3 * 1200 * 8);
+    std::ifstream picture(png, std::ios::binary);
+    char magic[8] = {};
+    picture.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_P(QvctlOverEachLink, GeneratorTakesSettingsAndAnArbitraryWave) {
+    const Result set = Run({"gen", "--wave", "square", "--freq", "2.5k", "--amp", "1.5", "--offset", "-200m",
+                            "--duty", "30", "--on"},
+                           GetParam());
+    ASSERT_EQ(set.exit, 0) << set.err;
+    EXPECT_NE(set.out.find("output      on\nwave        square\nfrequency   2.500 kHz\namplitude   1.500 Vpp\n"),
+              std::string::npos)
+        << set.out;
+    EXPECT_NE(set.out.find("square 30 %"), std::string::npos);
+    const std::string wave = File("wave.csv");
+    std::ofstream(wave) << "# triangle\n0\n1\n0\n-1\n";
+    const Result load = Run({"gen", "load", wave, "--number", "1"}, GetParam());
+    ASSERT_EQ(load.exit, 0) << load.err;
+    EXPECT_EQ(load.out, "loaded 512 points into arbitrary waveform 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, QvctlOverEachLink, ::testing::Values(Link::kTcp, Link::kUsb),
+                         [](const auto& info) { return info.param == Link::kTcp ? "Tcp" : "Usb"; });
+
+TEST_F(QvctlAgainstQvsim, DmmWatchEndsCleanlyOnCtrlC) {
+    QvctlChild child({"dmm", "--watch", "--interval", "50m", "--format", "csv", "--tcp", Tcp()});
+    ASSERT_TRUE(child.WaitForOut("V,0\n0.", 10s)) << child.out();  // the header and two readings
+    child.Signal(SIGINT);
+    ASSERT_TRUE(child.Finish(5s));
+    EXPECT_EQ(child.exitStatus(), 0);
+    EXPECT_EQ(child.err(), "");
+    EXPECT_EQ(child.out().back(), '\n');
+}
+
+TEST_F(QvctlAgainstQvsim, FpgaUpdateSendsTheBitstreamAndReportsTheNewVersion) {
+    const std::string bitstream = File("fpga.bin");
+    {
+        std::ofstream file(bitstream, std::ios::binary);
+        file << std::string(700, '\xA5') << "QVFPGAVER" << '\x09' << std::string(300, '\x5A');
+    }
+    const Result r = Run({"fpga-update", bitstream}, Link::kTcp);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote 1010 bytes; FPGA version now 9\n");
+}
+
+struct Refusal {
+    std::vector<std::string> arguments;
+    int exit;
+    std::string message;
+};
+
+TEST_F(QvctlAgainstQvsim, ErrorsAreOneLineWithTheirExitStatus) {
+    const std::vector<Refusal> cases = {
+        {{"capture", "--volts", "1:0.3"}, 2, "volts/div is one of"},
+        {{"capture", "--timebase", "fast"}, 2, "--timebase: 'fast' is not a number"},
+        {{"capture", "--format", "xml"}, 2, "--format"},
+        {{"dmm", "--interval", "x"}, 2, "--interval"},
+        {{"gen", "--freq", "1k", "--duty", "150"}, 2, "--duty"},
+        {{"gen", "load", File("missing.csv")}, 2, "cannot open"},
+        {{"frobnicate"}, 2, "frobnicate"},
+        {{"info", "--tcp", "no-such-host.invalid:5025"}, 2, "cannot find the IPv4 address"},
+        {{"info", "--tcp", "127.0.0.1:1"}, 1, "dsoQVDeviceConnect failed on TCP 127.0.0.1:1 (slot 0)"},
+        {{"info", "--slot", "5"}, 1, "dsoQVDeviceConnect failed on USB slot 2: only 2 instrument(s) found"},
+        {{"capture", "--trigger-level", "50", "--tcp", Tcp()}, 2, "off the screen"},
+    };
+    for (const Refusal& c : cases) {
+        const Result r = RunPlain(c.arguments);
+        EXPECT_EQ(r.exit, c.exit) << c.arguments[0] << ' ' << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(QvctlAgainstQvsim, HelpForEachSubcommandExitsZero) {
+    for (const char* command : {"list", "info", "dmm", "capture", "gen", "fpga-update"}) {
+        const Result r = RunPlain({command, "--help"});
+        EXPECT_EQ(r.exit, 0) << command;
+        EXPECT_NE(r.out.find("--tcp"), std::string::npos) << command;
+    }
+}
+
+}  // namespace
+}  // namespace qvctl::test

@@ -1,0 +1,21 @@
+// Any bytes as an arbitrary-waveform file: parsed or refused with a
+// UsageError, never a crash, and a parsed wave stays within -1..1.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "errors.h"
+#include "waveform_csv.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        const qvctl::ArbitraryWave wave =
+            qvctl::ParseWaveformCsv(std::string_view(reinterpret_cast<const char*>(data), size));
+        for (float value : wave) {
+            if (!(value >= -1.0f && value <= 1.0f)) std::abort();
+        }
+    } catch (const qvctl::UsageError&) {
+    }
+    return 0;
+}

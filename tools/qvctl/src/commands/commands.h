@@ -1,0 +1,15 @@
+// The subcommands of qvctl, each registered on the program's command line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace qvctl {
+
+void AddListCommand(CLI::App& app);
+void AddInfoCommand(CLI::App& app);
+void AddDmmCommand(CLI::App& app);
+void AddCaptureCommand(CLI::App& app);
+void AddGenCommand(CLI::App& app);
+void AddFpgaUpdateCommand(CLI::App& app);
+
+}  // namespace qvctl

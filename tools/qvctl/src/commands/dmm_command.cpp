@@ -1,0 +1,67 @@
+// qvctl dmm: multimeter readings, once or until Ctrl-C.
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "commands.h"
+#include "engineering_value.h"
+#include "errors.h"
+#include "multimeter.h"
+#include "stop_request.h"
+#include "target_options.h"
+
+namespace qvctl {
+namespace {
+
+struct DmmOptions {
+    TargetOptions target;
+    bool watch = false;
+    std::string interval = "0.5";
+    std::string formatName = "text";
+
+    DmmFormat Format() const {
+        return formatName == "csv" ? DmmFormat::kCsv : formatName == "json" ? DmmFormat::kJson : DmmFormat::kText;
+    }
+    std::string function;
+};
+
+std::chrono::milliseconds ParseInterval(const std::string& text) {
+    const double seconds = ParseEngineering(text, "s", "--interval");
+    if (seconds < 0.01 || seconds > 86400.0) throw UsageError("--interval: give 10 ms to 86400 s");
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+}
+
+void Run(const DmmOptions& options) {
+    const std::chrono::milliseconds interval = ParseInterval(options.interval);
+    std::optional<DmmFunction> function;
+    if (!options.function.empty()) {
+        function = FindDmmFunction(options.function);
+        if (!function) throw UsageError("--function '" + options.function + "': use " + DmmFunctionKeys());
+    }
+    const Instrument instrument = OpenTarget(options.target);
+    if (function) SelectDmmFunction(instrument, function->number);
+    CatchStopSignals();
+    const auto start = std::chrono::steady_clock::now();
+    WriteDmmHeader(options.Format(), std::cout);
+    do {
+        const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        WriteDmmReading(ReadDmm(instrument, since), options.Format(), std::cout);
+    } while (options.watch && !SleepUnlessStopped(interval));
+}
+
+}  // namespace
+
+void AddDmmCommand(CLI::App& app) {
+    auto options = std::make_shared<DmmOptions>();
+    CLI::App* command = app.add_subcommand("dmm", "Multimeter readings, one line per reading");
+    AddTargetOptions(*command, options->target);
+    command->add_flag("--watch", options->watch, "Read again and again until Ctrl-C");
+    command->add_option("--interval", options->interval, "Seconds between readings with --watch (e.g. 0.5, 200m)")
+        ->capture_default_str();
+    command->add_option("--format", options->formatName, "text, csv or json (one object per line)")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+    command->add_option("--function", options->function, "Select the function first: " + DmmFunctionKeys());
+    command->callback([options] { Run(*options); });
+}
+
+}  // namespace qvctl

@@ -1,0 +1,32 @@
+// qvctl fpga-update: writes an FPGA bitstream.
+#include <iostream>
+#include <memory>
+
+#include "commands.h"
+#include "fpga_update.h"
+#include "target_options.h"
+
+namespace qvctl {
+namespace {
+
+struct FpgaUpdateOptions {
+    TargetOptions target;
+    std::string file;
+};
+
+}  // namespace
+
+void AddFpgaUpdateCommand(CLI::App& app) {
+    auto options = std::make_shared<FpgaUpdateOptions>();
+    CLI::App* command = app.add_subcommand("fpga-update", "Write an FPGA bitstream (.bin) to the instrument");
+    AddTargetOptions(*command, options->target);
+    command->add_option("FILE", options->file, "The bitstream")->required();
+    command->callback([options] {
+        const std::vector<std::uint8_t> bitstream = ReadBitstream(options->file);
+        const Instrument instrument = OpenTarget(options->target);
+        const int version = UpdateFpga(instrument, bitstream);
+        std::cout << "wrote " << bitstream.size() << " bytes; FPGA version now " << version << '\n';
+    });
+}
+
+}  // namespace qvctl

@@ -1,0 +1,32 @@
+// Who an instrument is: the identity reads of `qvctl list` and `qvctl info`.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "instrument.h"
+
+namespace qvctl {
+
+struct Identity {
+    std::string name;
+    std::string serial;
+    std::string uniqueId;
+    std::string armVersion;
+    int fpgaVersion = 0;
+    bool automotive = false;
+};
+
+struct Calibration {
+    float gain[2] = {};    // kind 1
+    float offset[2] = {};  // kind 2
+    int zeroBlockLength = 0;
+    bool Present() const;
+};
+
+Identity ReadIdentity(const Instrument& instrument);
+int ReadWorkType(const Instrument& instrument);
+bool HasGenerator(const Instrument& instrument);
+Calibration ReadCalibration(const Instrument& instrument);
+
+}  // namespace qvctl

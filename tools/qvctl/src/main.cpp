@@ -1,0 +1,59 @@
+// qvctl: the instruments from a shell.
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "commands/commands.h"
+#include "errors.h"
+
+namespace {
+
+// CLI11 prints a hint line after each error; qvctl keeps to one line.
+int ReportParseError(const CLI::App& app, const CLI::ParseError& error) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+        return app.exit(error);
+    }
+    std::cerr << "qvctl: " << error.what() << " (see --help)\n";
+    return qvctl::kExitUsage;
+}
+
+// CLI11 calls a misspelt command "a subcommand is required"; say which word
+// was not understood.
+void RequireKnownCommand(CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return;
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == argv[1]) return;
+    }
+    throw qvctl::UsageError(std::string("unknown command '") + argv[1] +
+                            "' (list, info, dmm, capture, gen, fpga-update; see --help)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"qvctl: oscilloscope, multimeter and signal generator from a shell"};
+    app.require_subcommand(1);
+    qvctl::AddListCommand(app);
+    qvctl::AddInfoCommand(app);
+    qvctl::AddDmmCommand(app);
+    qvctl::AddCaptureCommand(app);
+    qvctl::AddGenCommand(app);
+    qvctl::AddFpgaUpdateCommand(app);
+    try {
+        RequireKnownCommand(app, argc, argv);
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return ReportParseError(app, error);
+    } catch (const qvctl::UsageError& error) {
+        std::cerr << "qvctl: " << error.what() << '\n';
+        return qvctl::kExitUsage;
+    } catch (const qvctl::RunError& error) {
+        std::cerr << "qvctl: " << error.what() << '\n';
+        return qvctl::kExitInstrumentFailure;
+    } catch (const std::exception& error) {
+        std::cerr << "qvctl: " << error.what() << '\n';
+        return qvctl::kExitInstrumentFailure;
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+// The thirteen automatic measurements, in the order of the library's result
+// table, and their conversion into physical values.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "scope_scales.h"
+
+namespace qvctl {
+
+inline constexpr int kMeasurementCount = 13;
+
+struct MeasurementItem {
+    std::string_view name;  // snake_case, used as a key in csv and json
+    std::string_view unit;  // "" for ratios
+};
+
+const std::array<MeasurementItem, kMeasurementCount>& MeasurementItems();
+
+// All items in a channel's measurement mask.
+inline constexpr unsigned kAllMeasurementsMask = (1u << kMeasurementCount) - 1;
+
+using MeasurementRow = std::array<double, kMeasurementCount>;
+
+// One channel's row of the library's table in physical values: voltages
+// scaled by the probe, the standard deviation (sample steps) turned into
+// volts, and the library's "cannot be determined" (-1) as NaN for the items
+// that are never negative (a minimum of -1 V is a real reading).
+MeasurementRow ToPhysical(const double* libraryRow, const ChannelScale& scale);
+
+}  // namespace qvctl

@@ -1,0 +1,24 @@
+#include <iomanip>
+
+#include "capture_writers.h"
+#include "engineering_value.h"
+
+namespace qvctl {
+
+void WriteMeasurementTable(const Capture& capture, std::ostream& out) {
+    for (std::size_t f = 0; f < capture.frames.size(); ++f) {
+        const Frame& frame = capture.frames[f];
+        for (std::size_t c = 0; c < frame.channels.size(); ++c) {
+            if (!frame.channels[c].measurements) continue;
+            out << "frame " << f << ", CH" << capture.channels[c].number << ":\n";
+            const MeasurementRow& row = *frame.channels[c].measurements;
+            for (int item = 0; item < kMeasurementCount; ++item) {
+                const MeasurementItem& about = MeasurementItems()[item];
+                out << "  " << std::left << std::setw(20) << about.name << FormatEngineering(row[item], about.unit)
+                    << '\n';
+            }
+        }
+    }
+}
+
+}  // namespace qvctl

@@ -1,0 +1,15 @@
+// A picture of a capture's last frame like the instrument's screen: 10 x 8
+// divisions, one colour per channel, the trigger marked, axes labelled in
+// engineering units. Drawn headless (no display needed).
+#pragma once
+
+#include <string>
+
+#include "capture_data.h"
+
+namespace qvctl {
+
+// Writes a PNG to `path`; throws RunError when it cannot be written.
+void RenderPlot(const Capture& capture, const std::string& path);
+
+}  // namespace qvctl

@@ -1,0 +1,50 @@
+// The scope's index scales (volts/div, time/div, probe) and the conversions
+// between the library's 0..255 sample scale and volts: 32 sample steps per
+// division, a channel's 0 V at sample 255 - position.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace qvctl {
+
+inline constexpr int kHighestVoltsIndex = 10;  // 20 V/div
+inline constexpr int kHighestTimeIndex = 31;   // 100 s/div
+inline constexpr double kStepsPerDivision = 32.0;
+inline constexpr int kScreenDivisionsX = 10;
+inline constexpr int kScreenDivisionsY = 8;
+
+// Volts per division of index 0 (10 mV) .. 10 (20 V), 1-2-5 steps.
+double VoltsPerDivision(int index);
+// Seconds per division of index 0 (5 ns), 1 (10 ns), ... 1-2-5 steps.
+double SecondsPerDivision(int index);
+
+// The index whose step equals `value` (within rounding), if any.
+std::optional<int> VoltsIndexOf(double voltsPerDivision);
+std::optional<int> TimeIndexOf(double secondsPerDivision);
+
+// Attenuation of the probe code the instrument reports: 0 x1, 1 x10, 2 x100,
+// 3 x1000; any other code counts as x1.
+double ProbeFactor(int probeCode);
+
+// What converts one channel's samples: its volts/div index, zero position
+// (0..255 sample scale) and probe code.
+struct ChannelScale {
+    int voltsIndex = 0;
+    int position = 0;
+    int probeCode = 0;
+
+    // Volts per division at the probe tip.
+    double VoltsPerDiv() const;
+    double VoltsPerStep() const;
+    double ZeroSample() const;
+};
+
+double SampleToVolts(int16_t sample, const ChannelScale& scale);
+
+// The trigger level (0..255: samples compared with 255 - level) that puts the
+// trigger at `volts` on the channel; nullopt when it lies off the screen.
+std::optional<int> TriggerLevelForVolts(double volts, const ChannelScale& scale);
+double TriggerLevelToVolts(int level, const ChannelScale& scale);
+
+}  // namespace qvctl

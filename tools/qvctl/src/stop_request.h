@@ -1,0 +1,14 @@
+// Ctrl-C (SIGINT) and SIGTERM as a request to end a watch after the current
+// reading instead of killing the program mid-exchange.
+#pragma once
+
+#include <chrono>
+
+namespace qvctl {
+
+void CatchStopSignals();
+bool StopRequested();
+// Sleeps up to `duration`, returning early (true) when a stop is requested.
+bool SleepUnlessStopped(std::chrono::milliseconds duration);
+
+}  // namespace qvctl
