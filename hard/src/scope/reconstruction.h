@@ -39,7 +39,7 @@ std::int32_t FindTriggerPoint(const std::int16_t* work, double triggerHPos, bool
 std::uint32_t ClampWindowStart(std::int64_t start, std::uint32_t length);
 
 // The sin(x)/x taps of one ratio, rebuilt only when the ratio changes. Each
-// device slot owns one, so slots reconstructing at different ratios on
+// device owns one, so devices reconstructing at different ratios on
 // different threads never share mutable state.
 class SincTableCache {
 public:

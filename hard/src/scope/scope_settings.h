@@ -1,4 +1,4 @@
-// The cached, unpacked scope settings of one device slot.
+// The cached, unpacked scope settings of one device.
 //
 // Channel arrays: index 0 is channel 1, index 1 channel 2. The volts/div index
 // v stands for 10^(v/3 + 1) * {1,2,5}[v%3] mV, the time/div index t for

@@ -1,4 +1,4 @@
-// Fills a slot's ScopeSettings from the instrument in one exchange, or writes
+// Fills a device's ScopeSettings from the instrument in one exchange, or writes
 // the caller's settings record to it.
 #pragma once
 

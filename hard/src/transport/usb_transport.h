@@ -1,8 +1,8 @@
-// The USB transport: a slot's instrument reached through the platform USB bus.
+// The USB transport: an instrument reached through the platform USB bus.
 //
-// The device is opened for every transfer and closed when it ends, so a slot
+// The device is opened for every transfer and closed when it ends, so a device
 // holds no handle between calls. Transfers move in chunks of at most 64 bytes,
-// each bounded by the slot's usbTimeoutMs; a chunk that runs out of time is
+// each bounded by the device's usbTimeoutMs; a chunk that runs out of time is
 // cancelled by the bus, and its end awaited, before the device is closed.
 // A failed open or chunk also leaves a reason line (reason_line.h) with what
 // the bus said.
