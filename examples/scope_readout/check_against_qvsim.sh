@@ -33,6 +33,16 @@ check() {
 }
 check "$(QV_USB_SIM="$socket" "$work/readout/scope_readout")"
 check "$("$work/readout/scope_readout" localhost "$port")"
+# --frames N: the same report plus one timed line for N more frames; a bad
+# count is a usage error (exit 2) before anything is sent.
+out="$(QV_USB_SIM="$socket" "$work/readout/scope_readout" --frames 3)"
+check "$out"
+grep -Eq '^  frames        3 in [0-9]+\.[0-9]{3} s, [0-9]+\.[0-9] frames/s$' <<<"$out"
+for count in 0 -1 3x ""; do
+  status=0
+  "$work/readout/scope_readout" --frames "$count" localhost "$port" 2>/dev/null || status=$?
+  [ "$status" -eq 2 ] || { echo "scope_readout --frames '$count': exit $status" >&2; exit 1; }
+done
 # A bad port or host is refused with exit 1 before anything is sent.
 for arguments in "127.0.0.1 0" "127.0.0.1 ${port}x" "no-such-host.invalid $port"; do
   # shellcheck disable=SC2086  # the arguments are two words

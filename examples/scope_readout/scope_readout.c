@@ -4,10 +4,14 @@
  *                                 QV_USB_SIM=PATH: on qvsim's virtual bus)
  *   scope_readout HOST PORT       an instrument over TCP (qvsim --tcp PORT); HOST
  *                                 is a name or a dotted IPv4 address
+ *   scope_readout --frames N ...  then reads N more frames as fast as the link
+ *                                 allows and prints how long they took: the
+ *                                 plain C loop that other tools are timed against
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include <QVHardDll.h>
 
@@ -123,6 +127,26 @@ static int PrintFrame(void) {
     return 1;
 }
 
+static double Now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+static int ReadFrames(long count) {
+    static int16_t samples[2][POINTS];
+    const double start = Now();
+    for (long i = 0; i < count; ++i) {
+        if (dsoQVGetSourceData(SLOT, samples[0], samples[1], POINTS) != 1) {
+            fprintf(stderr, "cannot read frame %ld of %ld\n", i + 1, count);
+            return 0;
+        }
+    }
+    const double seconds = Now() - start;
+    printf("  frames        %ld in %.3f s, %.1f frames/s\n", count, seconds, (double)count / seconds);
+    return 1;
+}
+
 static void PrintMultimeter(void) {
     double value = 0;
     int16_t function = 0, overRange = 0;
@@ -132,11 +156,26 @@ static void PrintMultimeter(void) {
 }
 
 int main(int argc, char** argv) {
+    const char* program = argv[0];
+    long frames = 0;
+    if (argc >= 3 && strcmp(argv[1], "--frames") == 0) {
+        char* end = NULL;
+        frames = strtol(argv[2], &end, 10);
+        if (argv[2][0] < '0' || argv[2][0] > '9' || *end != '\0' || frames < 1 || frames > 100000000) {
+            fprintf(stderr, "not a frame count (1 to 100000000): %s\n", argv[2]);
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 1 && argc != 3) {
-        fprintf(stderr, "usage: %s [HOST PORT]\n", argv[0]);
+        fprintf(stderr, "usage: %s [--frames N] [HOST PORT]\n", program);
         return 2;
     }
     if (!Connect(argc, argv) || !PrintIdentity() || !PrintFrame()) {
+        return 1;
+    }
+    if (frames > 0 && !ReadFrames(frames)) {
         return 1;
     }
     PrintMultimeter();

@@ -71,6 +71,9 @@ class Instrument:
         self._lock = threading.RLock()
         self._closed = False
         self._generator: Optional[Generator] = None
+        # The settings as last read, kept for the volts of the next captures
+        # until a change made through this object makes them stale.
+        self._known_settings: Optional[ScopeSettings] = None
         self.probe_factors: dict[int, float] = dict(PROBE_FACTORS)
 
     # ------------------------------------------------------------ opening
@@ -250,15 +253,21 @@ class Instrument:
     # ------------------------------------------------------------ scope settings
 
     def settings(self) -> ScopeSettings:
-        """Reads every scope setting from the instrument (and refreshes the library's copy)."""
+        """Reads every scope setting from the instrument (and refreshes the library's copy).
+
+        Call it after changing settings on the instrument itself: captures
+        reuse the settings last read until a change is made through this object.
+        """
         record = (ctypes.c_uint8 * 22)()
         self._expect("dsoQVReadAllSet", "cannot read the scope settings", 1, record, 0)
-        return ScopeSettings.from_record(bytes(record))
+        self._known_settings = ScopeSettings.from_record(bytes(record))
+        return self._known_settings
 
     def _set(self, export: str, what: str, expected: int, *arguments: object) -> int:
         # A set reads no reply: success returns the value stored, failure 0. So
         # a 0 is a failure only when the stored value would not be 0 itself.
         with self._lock:
+            self._known_settings = None
             result = int(self._call(export, *arguments))
         if result == 0 and expected != 0:
             raise self._fail(export, f"cannot set {what}", result)
@@ -354,6 +363,7 @@ class Instrument:
 
     def autoset(self) -> None:
         """Starts the instrument's autoset; the next setting waits until it is done."""
+        self._known_settings = None
         self._expect("dsoQVScopeAutoSet", "cannot start the autoset", 1)
 
     # ------------------------------------------------------------ acquisition
@@ -371,18 +381,23 @@ class Instrument:
         fast time bases that the library interpolates (21 .. 73727 - ratio);
         slower time bases always give the frame's 1200 points. ``t`` puts 0
         at the trigger position; the points are 1/100 of a division apart.
+
+        The settings behind the conversion are read from the instrument at the
+        first capture and again after any change made through this object, so
+        a loop of captures costs no more traffic than the frames themselves
+        (the library reads frames with its own copy of the settings too).
         """
         frames = _check_int("frames", frames, 1, 1_000_000)
         points = _check_int("points", points, 1, 73727)
         wanted = self._channel_set(channels)
         with self._lock:
-            settings = self.settings()
+            settings = self._known_settings or self.settings()
             if wanted is not None:
                 for number in (1, 2):
                     on = number in wanted
                     if settings.channel(number).enabled != on:
                         self.set_channel(number, enabled=on)
-                settings = self.settings()
+                settings = self._known_settings or self.settings()
             enabled = settings.enabled_channels
             if not enabled:
                 raise QVError(f"slot {self._slot}: no channel is on")

@@ -212,6 +212,20 @@ def test_capture_channels_and_frames(instrument: qv.Instrument) -> None:
     assert frame.channels == (2,) and np.all(np.abs(frame[2] - 0.75) < 0.05)
 
 
+def test_a_capture_loop_reads_the_settings_once_until_they_change(instrument: qv.Instrument, monkeypatch) -> None:
+    standard_scope(instrument)
+    calls: list[str] = []
+    call = instrument._call
+    monkeypatch.setattr(instrument, "_call", lambda export, *a: (calls.append(export), call(export, *a))[1])
+    for _ in range(3):
+        instrument.capture(channels=(1, 2))
+    assert calls.count("dsoQVReadAllSet") == 1 and calls.count("dsoQVGetSourceData") == 3
+    instrument.set_channel(2, volts_div_index=6)
+    frame = instrument.capture(channels=(1, 2))
+    assert calls.count("dsoQVReadAllSet") == 2
+    assert frame.settings.ch2.volts_div_index == 6
+
+
 def test_fast_time_base_interpolates_to_points(instrument: qv.Instrument) -> None:
     standard_scope(instrument)
     instrument.set_timebase(2)  # 20 ns/div: 20 interpolated points per sample with one channel
