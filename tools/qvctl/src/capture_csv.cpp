@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "capture_writers.h"
 #include "number_text.h"
@@ -39,15 +41,27 @@ void WriteCaptureCsv(const Capture& capture, std::ostream& out) {
     out << "frame,time_s";
     for (const ChannelSetup& channel : capture.channels) out << ",ch" << channel.number << "_V";
     out << '\n';
+    // Every frame shares the time column; a frame's rows go out in one write.
+    std::vector<std::string> times;
+    times.reserve(capture.time.size());
+    for (const double t : capture.time) times.push_back(NumberText(t, kValueDigits));
+    std::string rows;
     for (std::size_t f = 0; f < capture.frames.size(); ++f) {
         const Frame& frame = capture.frames[f];
-        for (std::size_t i = 0; i < capture.time.size(); ++i) {
-            out << f << ',' << NumberText(capture.time[i], kValueDigits);
+        const std::string prefix = std::to_string(f) + ',';
+        rows.clear();
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            rows += prefix;
+            rows += times[i];
             for (const ChannelFrame& channel : frame.channels) {
-                out << ',' << (i < channel.volts.size() ? Field(channel.volts[i], kSampleDigits) : "");
+                rows += ',';
+                if (i < channel.volts.size() && std::isfinite(channel.volts[i])) {
+                    AppendNumber(rows, channel.volts[i], kSampleDigits);
+                }
             }
-            out << '\n';
+            rows += '\n';
         }
+        out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
     }
     if (HasMeasurements(capture)) {
         out << '\n';

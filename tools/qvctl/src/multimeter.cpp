@@ -54,7 +54,7 @@ void WriteDmmReading(const DmmReading& reading, DmmFormat format, std::ostream& 
     switch (format) {
         case DmmFormat::kText: {
             std::string name(function.name);
-            if (function.key == "function") name += " " + std::to_string(reading.function);
+            if (function.key == "function") name.append(" ").append(std::to_string(reading.function));
             out << name << "  " << (reading.overRange ? "OL " + std::string(function.unit)
                                                        : FormatEngineering(reading.value, function.unit, 4))
                 << '\n';

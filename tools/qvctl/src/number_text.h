@@ -3,7 +3,7 @@
 // format's own convention.
 #pragma once
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace qvctl {
@@ -13,10 +13,19 @@ namespace qvctl {
 inline constexpr int kSampleDigits = 9;
 inline constexpr int kValueDigits = 12;
 
-inline std::string NumberText(double value, int digits) {
+// Appends the "%.*g" form of `value`: to_chars gives printf's digits without
+// its cost, which shows when a capture writes millions of samples.
+inline void AppendNumber(std::string& text, double value, int digits) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    return buffer;
+    const std::to_chars_result end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    text.append(buffer, end.ptr);
+}
+
+inline std::string NumberText(double value, int digits) {
+    std::string text;
+    AppendNumber(text, value, digits);
+    return text;
 }
 
 }  // namespace qvctl

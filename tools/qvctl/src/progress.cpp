@@ -19,7 +19,9 @@ std::string ProgressBar(double fraction, int width) {
     const int filled = static_cast<int>(clamped * width);
     char percent[16];
     std::snprintf(percent, sizeof percent, "] %3d %%", static_cast<int>(clamped * 100.0));
-    return "[" + std::string(filled, '#') + std::string(width - filled, '.') + percent;
+    std::string bar(1, '[');
+    bar.append(filled, '#').append(width - filled, '.').append(percent);
+    return bar;
 }
 
 Progress::Progress(std::string what)

@@ -67,7 +67,9 @@ std::vector<double> ReadValues(std::string_view text) {
         headerAllowed = false;
         for (std::string_view field : fields) {
             double value = 0.0;
-            if (!ToNumber(field, value)) Refuse(lineNumber, "'" + std::string(field.substr(0, 32)) + "' is not a number");
+            if (!ToNumber(field, value)) {
+                Refuse(lineNumber, std::string(1, '\'').append(field.substr(0, 32)).append("' is not a number"));
+            }
             if (value < -1.0 || value > 1.0) Refuse(lineNumber, std::string(field) + " is outside -1..1");
             if (values.size() == kMaxWaveFileValues) {
                 Refuse(lineNumber, "more than " + std::to_string(kMaxWaveFileValues) + " values");
