@@ -76,3 +76,19 @@ function(qv_add_test_suite_from name)
   target_link_libraries(${name} PRIVATE ${suite_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
+
+# qv_find_python(VAR module...): VAR (cached) names the first python3 on the
+# PATH that imports every module given, or is false when none does (a pyenv
+# shim without numpy may come before the system's python3).
+function(_qv_python_imports_all result candidate)
+  execute_process(COMMAND "${candidate}" -c "import ${_qv_python_imports}"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(qv_find_python var)
+  string(JOIN ", " _qv_python_imports ${ARGN})
+  find_program(${var} NAMES python3 VALIDATOR _qv_python_imports_all)
+endfunction()
