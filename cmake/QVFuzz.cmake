@@ -33,6 +33,17 @@ function(qv_add_fuzzer name source corpus_dir)
   set_property(GLOBAL APPEND PROPERTY QV_FUZZERS "${name}\t$<TARGET_FILE:${name}>\t${corpus_dir}")
 endfunction()
 
+# qv_add_fuzzers_here(LIBS...): every NAME_fuzzer.cpp of the calling folder,
+# each with its seed corpus in corpus/NAME/, linked with LIBS.
+function(qv_add_fuzzers_here)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_fuzzer.cpp")
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzzer$" "" corpus ${name})
+    qv_add_fuzzer(${name} ${source} "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${corpus}" ${ARGN})
+  endforeach()
+endfunction()
+
 # Written once every directory has added its fuzzers.
 function(_qv_write_fuzzer_list)
   get_property(fuzzers GLOBAL PROPERTY QV_FUZZERS)

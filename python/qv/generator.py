@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from typing import TYPE_CHECKING, Callable, Sequence, Union
+from typing import TYPE_CHECKING, Callable, Optional, Sequence, Union
 
 import numpy as np
 
@@ -11,6 +11,27 @@ from ._checks import check_int as _check_int
 
 if TYPE_CHECKING:
     from .instrument import Instrument
+
+
+def _setting(
+    export: str,
+    name: str,
+    what: str,
+    low: int,
+    high: int,
+    reads_back: Callable[[int], int] = lambda value: value,
+    doc: Optional[str] = None,
+) -> property:
+    """A generator setting whose query gives back what its set sent (through ``reads_back``)."""
+
+    def get(self: Generator) -> int:
+        return self._query(export)
+
+    def put(self: Generator, value: int) -> None:
+        value = _check_int(name, value, low, high)
+        self._set(export, what, lambda read: read == reads_back(value), value)
+
+    return property(get, put, doc=doc)
 
 
 class Generator:
@@ -40,60 +61,15 @@ class Generator:
     def exists(self) -> bool:
         return self._instrument.has_generator
 
-    @property
-    def wave(self) -> int:
-        return self._query("ddsSDKWaveType")
-
-    @wave.setter
-    def wave(self, value: int) -> None:
-        value = _check_int("wave", value, 0, 255)
-        self._set("ddsSDKWaveType", "wave type", lambda r: r == value, value)
-
-    @property
-    def frequency(self) -> int:
-        return self._query("ddsSDKFre")
-
-    @frequency.setter
-    def frequency(self, value: int) -> None:
-        value = _check_int("frequency", value, 0, 0xFFFFFFFF)
-        self._set("ddsSDKFre", "frequency", lambda r: r == value, value)
-
-    @property
-    def amplitude(self) -> int:
-        return self._query("ddsSDKAmp")
-
-    @amplitude.setter
-    def amplitude(self, value: int) -> None:
-        value = _check_int("amplitude", value, 0, 32767)
-        self._set("ddsSDKAmp", "amplitude", lambda r: r == value, value)
-
-    @property
-    def offset(self) -> int:
-        """Magnitude of the offset as the instrument reports it (the sign is not read back)."""
-        return self._query("ddsSDKOffset")
-
-    @offset.setter
-    def offset(self, value: int) -> None:
-        value = _check_int("offset", value, -32767, 32767)
-        self._set("ddsSDKOffset", "offset", lambda r: r == abs(value), value)
-
-    @property
-    def square_duty(self) -> int:
-        return self._query("ddsSDKSquareDuty")
-
-    @square_duty.setter
-    def square_duty(self, value: int) -> None:
-        value = _check_int("square_duty", value, 0, 255)
-        self._set("ddsSDKSquareDuty", "square duty", lambda r: r == value, value)
-
-    @property
-    def ramp_duty(self) -> int:
-        return self._query("ddsSDKRampDuty")
-
-    @ramp_duty.setter
-    def ramp_duty(self, value: int) -> None:
-        value = _check_int("ramp_duty", value, 0, 255)
-        self._set("ddsSDKRampDuty", "ramp duty", lambda r: r == value, value)
+    wave = _setting("ddsSDKWaveType", "wave", "wave type", 0, 255)
+    frequency = _setting("ddsSDKFre", "frequency", "frequency", 0, 0xFFFFFFFF)
+    amplitude = _setting("ddsSDKAmp", "amplitude", "amplitude", 0, 32767)
+    offset = _setting(
+        "ddsSDKOffset", "offset", "offset", -32767, 32767, reads_back=abs,
+        doc="Magnitude of the offset as the instrument reports it (the sign is not read back).",
+    )
+    square_duty = _setting("ddsSDKSquareDuty", "square_duty", "square duty", 0, 255)
+    ramp_duty = _setting("ddsSDKRampDuty", "ramp_duty", "ramp duty", 0, 255)
 
     @property
     def trap_duty(self) -> tuple[int, int, int]:

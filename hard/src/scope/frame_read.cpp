@@ -45,10 +45,10 @@ Status ReadOverUsb(Device& device, std::uint32_t frameBytes, FrameWindow window,
             platform::SleepMs(kNotReadyPauseMs);
             continue;
         }
-        if (!received.ok() || received.bytes != length) {
+        if (const Status got = received.Needs(length); got != Status::Ok) {
             platform::DebugPrintf("Need %d,  actually %d", static_cast<int>(length),
                                   received.ok() ? static_cast<int>(received.bytes) : 0);
-            return received.ok() ? Status::ShortReply : received.status;
+            return got;
         }
         ++i;
     }
