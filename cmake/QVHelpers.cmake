@@ -1,3 +1,19 @@
+# GoogleTest and GoogleMock are the heaviest headers of every test file:
+# precompiled once (qv_test_pch) and reused by every test program.
+# -Winvalid-pch turns a precompiled header that a program's flags cannot use
+# (which the compiler would otherwise skip in silence) into a warning.
+function(_qv_precompile_test_headers target)
+  if(NOT TARGET qv_test_pch)
+    set(stub "${CMAKE_BINARY_DIR}/qv_test_pch.cpp")
+    file(WRITE "${stub}" "int main() { return 0; }\n")
+    add_executable(qv_test_pch "${stub}")
+    target_link_libraries(qv_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+    target_precompile_headers(qv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # qv_add_test_suite(NAME DIR LIBS...): one GoogleTest executable per component,
 # made of every *_test.cpp in DIR, so adding a test file needs no CMake edit.
 function(qv_add_test_suite name dir)
@@ -10,6 +26,7 @@ function(qv_add_test_suite name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  _qv_precompile_test_headers(${name})
   # NO_PRETTY_VALUES: a parameterised case keeps the name its suite gives it
   # (or its index) instead of a dump of its parameter's bytes.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
@@ -47,10 +64,12 @@ function(qv_add_library name stem src_dir include_dir)
   # the template instantiations and static-library code that would otherwise leak.
   target_link_options(${name} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map")
   add_library(QV::${name} ALIAS ${name})
+  # A shared library is loaded, never run: no execute bit.
   install(TARGETS ${name} EXPORT QVTargets
-    LIBRARY DESTINATION "${QV_INSTALL_DIR}" RUNTIME DESTINATION "${QV_INSTALL_DIR}")
+    LIBRARY DESTINATION "${QV_LIBRARY_DIR}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   file(GLOB headers "${include_dir}/*.h")
   install(FILES ${headers} DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+  add_dependencies(qv_installed ${name})
 endfunction()
 
 # qv_add_test_suite_from(NAME SOURCES files... LIBS libs... [TIMEOUT seconds]
@@ -74,6 +93,7 @@ function(qv_add_test_suite_from name)
   endif()
   add_executable(${name} ${suite_SOURCES})
   target_link_libraries(${name} PRIVATE ${suite_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  _qv_precompile_test_headers(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 

@@ -4,7 +4,7 @@ Only the public C ABI is used: every prototype here is written from the two
 public headers. The libraries are looked up, in this order, in the folders of
 ``QV_LIBRARY_PATH`` (separated like ``PATH``), in the folder the package was
 installed beside (``<dir>/python/qv`` finds ``<dir>/libQVHardDll.so``) and
-finally through the system's loader search.
+finally through the system's loader search (where the Debian package puts them).
 """
 
 from __future__ import annotations
@@ -32,6 +32,8 @@ from .errors import LibraryNotFoundError
 
 HARD_NAME = "libQVHardDll.so"
 SOFT_NAME = "libQVSoftDll.so"
+# The libraries' SONAME ends in the project's major version.
+SONAME_VERSION = 0
 
 # Guard values of the hardware library's header; the library and every caller
 # must use the same ones.
@@ -55,7 +57,10 @@ def candidate_paths(name: str) -> list[str]:
             found.append(str(Path(folder) / name))
     # Installed layout: <dir>/python/qv/_lib.py beside <dir>/lib*.so.
     found.append(str(Path(__file__).resolve().parent.parent.parent / name))
+    # The system's loader: the development link, then the SONAME link that a
+    # runtime-only install of the libraries has.
     found.append(name)
+    found.append(f"{name}.{SONAME_VERSION}")
     return found
 
 

@@ -239,6 +239,12 @@ TEST_F(QvctlAgainstQvsim, ErrorsAreOneLineWithTheirExitStatus) {
     }
 }
 
+TEST_F(QvctlAgainstQvsim, VersionNeedsNoCommand) {
+    const Result r = RunPlain({"--version"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "qvctl " QVCTL_VERSION "\n");
+}
+
 TEST_F(QvctlAgainstQvsim, HelpForEachSubcommandExitsZero) {
     for (const char* command : {"list", "info", "dmm", "capture", "gen", "fpga-update"}) {
         const Result r = RunPlain({command, "--help"});

@@ -33,6 +33,7 @@ void RequireKnownCommand(CLI::App& app, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     CLI::App app{"qvctl: oscilloscope, multimeter and signal generator from a shell"};
+    app.set_version_flag("--version", "qvctl " QVCTL_VERSION);
     app.require_subcommand(1);
     qvctl::AddListCommand(app);
     qvctl::AddInfoCommand(app);
