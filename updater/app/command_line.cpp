@@ -204,7 +204,7 @@ std::string HelpText(const std::string& defaultServiceHost) {
            ",\n"
            "                       set when the program is built)\n"
            "  --probe-url URL      address opened to see whether the service can be reached\n"
-           "                       (default: http:// and the host of the service address)\n"
+           "                       (default: http:// and the host and port of the service address)\n"
            "  --ca-file FILE       trust the certificate authorities in the PEM file FILE instead of\n"
            "                       the system's for the service's https addresses\n"
            "\n"
