@@ -46,9 +46,8 @@ int DfuSession::CountDfuDevices(updater::UpdateLog& log) {
         name = info.description.empty() ? messages::kUnnamedDevice : info.description.substr(0, kMaxDescriptionLength);
         ++deviceCount_;
     }
-    mapping_.clear();
-    alternateCount_ = 0;
     selectedDevice_ = 0;
+    ForgetSelectedDevice();
     if (deviceCount_ == 0) return 0;
 
     ReadSelectedDevice(log);
@@ -56,7 +55,16 @@ int DfuSession::CountDfuDevices(updater::UpdateLog& log) {
     return deviceCount_;
 }
 
+// Nothing read from an earlier device may stand in for the selected one.
+void DfuSession::ForgetSelectedDevice() {
+    deviceDescriptor_ = {};
+    dfuDescriptor_ = {};
+    mapping_.clear();
+    alternateCount_ = 0;
+}
+
 void DfuSession::ReadSelectedDevice(updater::UpdateLog& log) {
+    ForgetSelectedDevice();
     const std::string& path = devicePaths_[selectedDevice_];
     platform::UsbOpenFailure why;
     const std::unique_ptr<platform::UsbDevice> device = links_.bus.Open(path, &why);
@@ -73,7 +81,6 @@ void DfuSession::ReadSelectedDevice(updater::UpdateLog& log) {
     }
     deviceDescriptor_ = std::get<UsbDeviceDescriptor>(descriptor);
 
-    dfuDescriptor_ = {};
     const DfuConfigurationResult configuration = ReadDfuConfiguration(*device);
     if (!std::holds_alternative<DfuConfiguration>(configuration)) return;
     const DfuConfiguration& dfu = std::get<DfuConfiguration>(configuration);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,8 +79,10 @@ bool RefuseNonWebAddress(const std::string& address, const char* what) {
 // protocol (an https-only port asked in plain http, as the default probe of a
 // service on its own port does) is there all the same.
 bool TookTheConnection(CURLcode result) {
+    // CURLE_UNSUPPORTED_PROTOCOL is libcurl's answer to bytes without an HTTP
+    // status line (HTTP/0.9, which it does not take), such as a TLS alert.
     return result == CURLE_GOT_NOTHING || result == CURLE_WEIRD_SERVER_REPLY || result == CURLE_RECV_ERROR ||
-           result == CURLE_UNSUPPORTED_PROTOCOL;  // a reply without a status line (HTTP/0.9) is refused so
+           result == CURLE_UNSUPPORTED_PROTOCOL;
 }
 
 int ForwardProgress(void* observer, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
@@ -182,6 +185,8 @@ bool CurlUpdateService::Download(const std::string& address, const std::string& 
     // only once complete: a failed download never leaves a partial file.
     std::string partialPath = path + kPartialPattern;
     const int fd = ::mkostemp(partialPath.data(), O_CLOEXEC);
+    // Readable by others as a file the program writes usually is (mkostemp gives 0600).
+    if (fd >= 0) ::fchmod(fd, 0644);
     std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
         DebugPrintf("update service: cannot create a file beside %s: %s", path.c_str(), std::strerror(errno));

@@ -89,6 +89,7 @@ public:
     bool polling() const;
 
 private:
+    void ForgetSelectedDevice();
     void ReadSelectedDevice(updater::UpdateLog& log);
     bool SelectDeviceFor(const DfuFile& file, updater::UpdateLog& log);
     std::optional<MemoryLayout> TargetLayout() const;
