@@ -1,6 +1,7 @@
 #include "qv/sim/dfu_bootloader_device.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace qv::sim {
 
@@ -52,6 +53,13 @@ std::uint64_t BlockAddress(std::uint32_t pointer, std::uint16_t block, std::uint
     return std::uint64_t{pointer} + blocksIn * transferSize;
 }
 
+// Every sector the range touches has the capability (a range touching none
+// is left to the flash's own range check).
+bool AllSectorsAllow(const DfuTarget& target, std::uint32_t address, std::size_t length, std::uint8_t capability) {
+    const std::vector<char> types = target.flash.TypesTouching(address, length, target.attributes);
+    return std::all_of(types.begin(), types.end(), [&](char type) { return Allows(type, capability); });
+}
+
 bool IsKnownCommand(std::uint8_t command) {
     return std::find(std::begin(kKnownCommands), std::end(kKnownCommands), command) != std::end(kKnownCommands);
 }
@@ -80,7 +88,12 @@ DfuBootloaderDevice::DfuBootloaderDevice(DfuBootloaderOptions options) : options
     addressPointer_ = options_.targets[0].flash.base();
 }
 
-std::string DfuBootloaderDevice::PathStem() const { return "vid_0483&pid_df11#" + options_.serial; }
+std::string DfuBootloaderDevice::PathStem() const {
+    char ids[24];
+    std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x#", static_cast<unsigned>(options_.vendorId),
+                  static_cast<unsigned>(options_.productId));
+    return ids + options_.serial;
+}
 
 std::string DfuBootloaderDevice::Description() const { return options_.description; }
 
@@ -210,6 +223,7 @@ DfuBootloaderDevice::Outcome DfuBootloaderDevice::Download(const ControlSetup& s
         return {};
     }
     const std::uint16_t block = setup.value;
+    largestDownload_ = std::max(largestDownload_, data.size());
     if (data.size() > options_.transferSize || block == dfu::kCommandBlock + 1) return StallInState();
     if (block == dfu::kCommandBlock) {
         const auto& refused = options_.faults.refusedCommands;
@@ -304,9 +318,13 @@ dfu::Status DfuBootloaderDevice::ExecuteCommand(const std::vector<std::uint8_t>&
             if (!Allows(target.attributes, kErasable)) return Status::ErrTarget;
             if (options_.faults.eraseError) return *options_.faults.eraseError;
             if (bytes.size() == 1) {
+                const FlashModel& flash = target.flash;
+                if (!AllSectorsAllow(target, flash.base(), flash.size(), kErasable)) return Status::ErrTarget;
                 target.flash.EraseAll();
                 return Status::Ok;
             }
+            // A sector its type protects from erasing is refused, not erased.
+            if (!AllSectorsAllow(target, LittleEndian32(&bytes[1]), 1, kErasable)) return Status::ErrTarget;
             return target.flash.EraseSector(LittleEndian32(&bytes[1])) == FlashResult::Ok ? Status::Ok
                                                                                            : Status::ErrTarget;
         }
@@ -329,6 +347,9 @@ dfu::Status DfuBootloaderDevice::ExecuteWrite(std::uint16_t block, const std::ve
     if (!Allows(target.attributes, kWritable)) return Status::ErrTarget;
     const std::uint64_t address = BlockAddress(addressPointer_, block, options_.transferSize);
     if (address > 0xFFFFFFFFu) return Status::ErrAddress;
+    if (!AllSectorsAllow(target, static_cast<std::uint32_t>(address), bytes.size(), kWritable)) {
+        return Status::ErrTarget;
+    }
     switch (target.flash.Write(static_cast<std::uint32_t>(address), bytes.data(), bytes.size())) {
         case FlashResult::OutOfRange: return Status::ErrAddress;
         case FlashResult::NotErased: return Status::ErrWrite;
@@ -343,8 +364,8 @@ std::vector<std::uint8_t> DfuBootloaderDevice::DeviceDescriptor() const {
     std::vector<std::uint8_t> d{18, dfu::kDeviceDescriptor};
     PutU16(d, 0x0200);             // bcdUSB
     d.insert(d.end(), {0, 0, 0, 64});  // class, subclass, protocol (per interface), bMaxPacketSize0
-    PutU16(d, kVendorId);
-    PutU16(d, kProductId);
+    PutU16(d, options_.vendorId);
+    PutU16(d, options_.productId);
     PutU16(d, kDeviceRelease);
     d.insert(d.end(), {kManufacturerString, kProductString, kSerialString, 1});
     return d;
@@ -402,6 +423,11 @@ dfu::State DfuBootloaderDevice::state() const {
 dfu::Status DfuBootloaderDevice::status() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return status_;
+}
+
+std::size_t DfuBootloaderDevice::largestDownload() const {
+    std::lock_guard lock(mutex_);
+    return largestDownload_;
 }
 
 void DfuBootloaderDevice::SetFaults(DfuFaults faults) {

@@ -9,7 +9,7 @@ FlashModel::FlashModel(std::uint32_t base, const std::vector<FlashSectorRun>& la
     std::uint32_t address = base;
     for (const auto& run : layout) {
         for (unsigned i = 0; i < run.count; ++i) {
-            sectors_.push_back(FlashSector{address, run.size});
+            sectors_.push_back(FlashSector{address, run.size, run.type});
             address += run.size;
         }
     }
@@ -52,6 +52,17 @@ FlashResult FlashModel::Write(std::uint32_t address, const std::uint8_t* data, s
     return FlashResult::Ok;
 }
 
+std::vector<char> FlashModel::TypesTouching(std::uint32_t address, std::size_t length, char attributes) const {
+    std::vector<char> types;
+    const std::uint64_t end = std::uint64_t{address} + length;
+    for (const auto& s : sectors_) {
+        if (s.address < end && address < std::uint64_t{s.address} + s.size) {
+            types.push_back(s.type == kTargetSectorType ? attributes : s.type);
+        }
+    }
+    return types;
+}
+
 FlashResult FlashModel::Read(std::uint32_t address, std::size_t length, std::vector<std::uint8_t>* out) const {
     if (!Contains(address, length)) return FlashResult::OutOfRange;
     const auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(Offset(address));
@@ -77,12 +88,16 @@ std::string FlashModel::LayoutString(const std::string& name, char attributes) c
     char baseText[16];
     std::snprintf(baseText, sizeof baseText, "0x%08X", base_);
     std::string text = "@" + name + "/" + baseText + "/";
+    const auto typeOf = [&](const FlashSector& s) { return s.type == kTargetSectorType ? attributes : s.type; };
     std::size_t i = 0;
     while (i < sectors_.size()) {
         std::size_t j = i;
-        while (j < sectors_.size() && sectors_[j].size == sectors_[i].size) ++j;
+        while (j < sectors_.size() && sectors_[j].size == sectors_[i].size &&
+               typeOf(sectors_[j]) == typeOf(sectors_[i])) {
+            ++j;
+        }
         if (i != 0) text += ",";
-        text += RunText(static_cast<unsigned>(j - i), sectors_[i].size, attributes);
+        text += RunText(static_cast<unsigned>(j - i), sectors_[i].size, typeOf(sectors_[i]));
         i = j;
     }
     return text;

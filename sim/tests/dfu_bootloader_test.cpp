@@ -303,6 +303,50 @@ TEST_F(DfuBootloader, CommandsAndWritesOutsideTheTargetEndInTargetOrAddressError
     }
 }
 
+// A type letter per sector group: the first sector readable only ('a'),
+// the second erasable but not writable ('c'), the rest of the target's type.
+DfuBootloaderOptions ProtectedBootSectorOptions() {
+    DfuBootloaderOptions options = FastOptions();
+    options.targets.push_back({"Internal Flash  ", 'g',
+                               FlashModel(kFlashBase, {{1, 16 * 1024, 'a'}, {1, 16 * 1024, 'c'}, {2, 16 * 1024},
+                                                       {1, 64 * 1024}, {7, 128 * 1024}})});
+    return options;
+}
+
+TEST_F(DfuBootloader, SectorTypesShowInTheLayoutAndProtectTheirSectors) {
+    Rebuild(ProtectedBootSectorOptions());
+    EXPECT_EQ(device_->StringDescriptor(DfuBootloaderDevice::kFirstLayoutString),
+              "@Internal Flash  /0x08000000/01*016Ka,01*016Kc,02*016Kg,01*064Kg,07*128Kg");
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::uint8_t>> blocks;  // block 0 first, then data blocks from 2
+        Status expected;
+    };
+    const std::vector<Case> cases = {
+        {"erase of a readable-only sector", {Le32Command(dfu::kCmdErase, kFlashBase + 0x100)}, Status::ErrTarget},
+        {"mass erase over it", {{dfu::kCmdErase}}, Status::ErrTarget},
+        {"write into it", {Le32Command(dfu::kCmdSetAddress, kFlashBase), {1, 2}}, Status::ErrTarget},
+        {"write running from a free sector into an unwritable one",
+         {Le32Command(dfu::kCmdSetAddress, kFlashBase + 0x4000 - 1), {1, 2}}, Status::ErrTarget},
+        {"erase of an erasable sector", {Le32Command(dfu::kCmdErase, kFlashBase + 0x4000)}, Status::Ok},
+        {"write into a writable sector", {Le32Command(dfu::kCmdSetAddress, kFlashBase + 0x8000), {1, 2}}, Status::Ok},
+    };
+    for (const auto& c : cases) {
+        Rebuild(ProtectedBootSectorOptions());
+        StatusAnswer last;
+        for (std::size_t i = 0; i < c.blocks.size(); ++i) {
+            last = host_.Download(static_cast<std::uint16_t>(i == 0 ? 0 : i + 1), c.blocks[i]);
+        }
+        EXPECT_EQ(last.status, c.expected) << c.what;
+        EXPECT_EQ(last.state, c.expected == Status::Ok ? State::DnloadIdle : State::DfuError) << c.what;
+        if (c.expected != Status::Ok) {
+            const auto flash = device_->Flash();
+            EXPECT_EQ(std::count(flash.bytes().begin(), flash.bytes().end(), 0xFF), static_cast<long>(flash.size()))
+                << c.what;
+        }
+    }
+}
+
 TEST_F(DfuBootloader, BusyLastsThePollTimeTheDeviceAnnounced) {
     auto options = FastOptions();
     options.pollTimes.eraseMs = 500;

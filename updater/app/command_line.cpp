@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qv/updater/web_address.h"
+
 namespace qv::updater {
 
 namespace {
@@ -15,13 +17,6 @@ constexpr std::string_view kProgram = "LyraAutoUpdate";
 
 std::string UsageLine(const std::string& what) {
     return std::string(kProgram) + ": " + what + " (see --help)";
-}
-
-bool IsHttpAddress(std::string_view url) {
-    for (std::string_view scheme : {"http://", "https://"}) {
-        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
-    }
-    return false;
 }
 
 // Stores a value into the options; returns an error text, empty when accepted.
@@ -43,7 +38,7 @@ std::string SetText(std::string& field, const std::string& value) {
 }
 
 std::string SetUrl(std::string& field, const std::string& value) {
-    if (!IsHttpAddress(value)) return "an http:// or https:// address";
+    if (!IsWebAddress(value)) return "an http:// or https:// address with a host";
     field = value;
     return {};
 }
@@ -209,7 +204,7 @@ std::string HelpText(const std::string& defaultServiceHost) {
            ",\n"
            "                       set when the program is built)\n"
            "  --probe-url URL      address opened to see whether the service can be reached\n"
-           "                       (default: http:// and the host of the service address)\n"
+           "                       (default: http:// and the host and port of the service address)\n"
            "  --ca-file FILE       trust the certificate authorities in the PEM file FILE instead of\n"
            "                       the system's for the service's https addresses\n"
            "\n"

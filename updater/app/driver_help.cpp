@@ -1,25 +1,12 @@
 #include "driver_help.h"
 
-#include <filesystem>
-#include <system_error>
+#include "absolute_folder.h"
 
 namespace qv::updater {
 
 namespace {
 
 constexpr const char* kInstallerInFolder = "/Driver/linux/install-udev-rules.sh";
-
-// pkexec runs only absolute paths.
-std::string AbsoluteFolder(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    return error ? folder : absolute.lexically_normal().string();
-}
-
-std::string WithoutTrailingSlash(std::string folder) {
-    while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    return folder;
-}
 
 }  // namespace
 
@@ -36,7 +23,10 @@ std::string QuotedForShell(const std::string& text) {
 }
 
 DriverInstallResult InstallLinuxDfuDriver(Shell& shell, const std::string& programDirectory) {
-    const std::string installer = WithoutTrailingSlash(AbsoluteFolder(programDirectory)) + kInstallerInFolder;
+    // pkexec runs only absolute paths; the root folder keeps its slash.
+    std::string folder = AbsoluteFolder(programDirectory);
+    if (folder == "/") folder.clear();
+    const std::string installer = folder + kInstallerInFolder;
     DriverInstallResult result;
     result.manualCommand = "sudo " + QuotedForShell(installer);
     result.started = shell.HasProgram("pkexec") && shell.StartProgram("pkexec", {installer});

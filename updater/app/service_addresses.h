@@ -10,7 +10,7 @@ namespace qv::updater {
 
 struct ServiceAddresses {
     std::string serviceUrl;  // base of the https queries, no trailing '/'
-    std::string probeUrl;    // plain http, the service's host, no path
+    std::string probeUrl;    // plain http, the service's host and port, no path
 };
 
 // The update service's host chosen when the program was built
@@ -21,8 +21,9 @@ const char* BuiltInServiceHost();
 // that belongs to the service address (ProbeAddressFor).
 ServiceAddresses ChooseServiceAddresses(const UpdaterOptions& options, const std::string& builtInHost);
 
-// "http://" and the host of `url`, without user, port, path or query: the
-// service is probed over plain http on its usual port.
+// "http://" and the host and port of `url`, without user, path or query: the
+// service is probed over plain http where it is served (port 80 when `url`
+// names none).
 std::string ProbeAddressFor(const std::string& url);
 
 }  // namespace qv::updater

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "absolute_folder.h"
 #include "cli/terminal_progress.h"
 #include "hard_dll_instrument.h"
 #include "qv/dfu/dfu_session.h"
@@ -21,16 +22,12 @@ std::string ExecutableDirectory() {
     return executable.parent_path().string();
 }
 
-std::string WithoutTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 WorkflowSettings SettingsFor(const UpdaterOptions& options, const std::string& installDirectory) {
     const ServiceAddresses addresses = ChooseServiceAddresses(options, BuiltInServiceHost());
     WorkflowSettings settings;
     settings.programDirectory =
-        options.firmwareDir.empty() ? installDirectory : WithoutTrailingSlashes(options.firmwareDir);
+        // The log names files by their full path, whatever form the folder was given in.
+        options.firmwareDir.empty() ? installDirectory : AbsoluteFolder(options.firmwareDir);
     settings.serviceUrl = addresses.serviceUrl;
     settings.probeUrl = addresses.probeUrl;
     return settings;

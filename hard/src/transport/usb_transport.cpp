@@ -5,6 +5,7 @@
 
 #include "core/device_table.h"
 #include "qv/platform/usb_bus.h"
+#include "qv/platform/usb_permission_hint.h"
 #include "transport/reason_line.h"
 
 namespace qv::hard {
@@ -36,10 +37,8 @@ Status ReportOpenRefused(const Device& device, const std::string& path, const Us
     const std::uint16_t dev = device.index();
     if (why.status == Status::Permission) {
         ReasonLine(dev, Road::Usb,
-                   "cannot open %s: %s (no permission); install the udev rules "
-                   "(Driver/linux/install-udev-rules.sh beside LyraAutoUpdate, or see docs/updater.md) "
-                   "and plug the instrument in again",
-                   path.c_str(), why.detail.c_str());
+                   "cannot open %s: %s (no permission); %s and plug the instrument in again", path.c_str(),
+                   why.detail.c_str(), platform::kInstallUdevRulesHint);
         return why.status;
     }
     ReasonLine(dev, Road::Usb, "cannot open %s: %s", path.c_str(), why.detail.c_str());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qv/updater/language.h"
+#include "qv/updater/update_log.h"
 
 namespace qv::updater {
 
@@ -56,10 +57,13 @@ CommandLineView::CommandLineView(const UpdaterOptions& options, CommandLineIo io
     boxes_.forceFpga = options.forceFpga;
 }
 
+// One write for the whole entry, each of its lines stamped: no blank or
+// unstamped lines, and no carriage return that would overwrite the time.
 void CommandLineView::AppendLogLine(const std::string& line) {
     if (io_.progress != nullptr) io_.progress->Erase();
-    std::fputs(line.c_str(), io_.out);
-    std::fputc('\n', io_.out);
+    std::string text;
+    for (const std::string& shown : DisplayLines(line)) text.append(shown).push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), io_.out);
     std::fflush(io_.out);
 }
 

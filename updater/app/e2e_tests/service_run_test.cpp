@@ -1,6 +1,8 @@
 // LyraAutoUpdate --cli against the stand-in update service over https (its
 // own test CA) and the simulated instrument: both files are downloaded into
-// the firmware folder, the FPGA is written, the ARM needs nothing.
+// the firmware folder, the FPGA is written, the ARM needs nothing. The
+// service listens on a port of its own and no probe address is given: the
+// probe goes to that host and port.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,9 @@ TEST(ServiceRun, DownloadsBothFilesAndUpgradesTheFpga) {
     TempFolder downloads("downloads");
 
     std::vector<std::string> arguments = service.UpdaterArguments(downloads);
+    const auto probe = std::find(arguments.begin(), arguments.end(), "--probe-url");
+    ASSERT_NE(probe, arguments.end());
+    arguments.erase(probe, probe + 2);
     arguments.insert(arguments.begin(), "--cli");
     const ChildResult result = RunToEnd(kUpdaterProgram, arguments, 90s, {instrument.UsbSimEnvironment()});
 

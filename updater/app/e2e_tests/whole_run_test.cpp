@@ -40,9 +40,14 @@ protected:
             return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return IsLogLine(l, text); });
         };
         EXPECT_TRUE(has("Device [1]: QV instrument DFU boot loader, having [2] alternate targets ")) << result.out;
-        EXPECT_NE(result.out.find("\rTarget 00: Upgrading - Erase Phase (100%)..."), std::string::npos);
-        EXPECT_NE(result.out.find("\rTarget 00: Upgrading - Download Phase (100%)..."), std::string::npos);
-        EXPECT_NE(result.out.find("\nUpgrade successful !\n"), std::string::npos) << result.out;
+        EXPECT_TRUE(has("Target 00: Upgrading - Erase Phase (100%)...")) << result.out;
+        EXPECT_TRUE(has("Target 00: Upgrading - Download Phase (100%)...")) << result.out;
+        EXPECT_TRUE(has("Upgrade successful !")) << result.out;
+        // Every line carries its time: no blank lines, no raw carriage returns.
+        for (const std::string& line : lines) {
+            EXPECT_TRUE(line.size() > 10 && IsLogLine(line, line.substr(10))) << line;
+        }
+        EXPECT_EQ(result.out.find('\r'), std::string::npos);
         EXPECT_TRUE(has("Upgrade FPGA successfully.......")) << result.out;
         EXPECT_EQ(instrument_.ArmVersion(), kNewArmVersion);
         EXPECT_EQ(instrument_.FpgaVersion(), fpgaVersion);

@@ -106,6 +106,10 @@ TEST(CommandLine, UsageErrorsNameTheProblemOnOneLine) {
         {{"--service-url", "ftp://svc"}, "bad value 'ftp://svc' for '--service-url'"},
         {{"--service-url", "https://"}, "bad value 'https://' for '--service-url'"},
         {{"--probe-url", "svc"}, "bad value 'svc' for '--probe-url'"},
+        // Read by the URL parser that will fetch them, not by their prefix.
+        {{"--service-url", "https://up date.example"}, "bad value 'https://up date.example' for '--service-url'"},
+        {{"--probe-url", "http://:8080/x"}, "bad value 'http://:8080/x' for '--probe-url'"},
+        {{"--probe-url", "http://host:99999"}, "bad value 'http://host:99999' for '--probe-url'"},
     };
     for (const auto& [arguments, expected] : cases) {
         std::vector<const char*> argv = {"LyraAutoUpdate"};

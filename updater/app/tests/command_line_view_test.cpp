@@ -119,11 +119,18 @@ TEST_F(CommandLineViewTest, ProgressBarIsDrawnInPlaceAndErasedBeforeTheNextLogLi
     EXPECT_EQ(out_.Text(), "12:00:03  Download Fpga to finish.....\n12:00:04  Find the device....\n");
 }
 
-TEST_F(CommandLineViewTest, LogLinesGoOutWholeOnePerEntry) {
+// Each line of an entry carries the entry's time; blank lines are dropped
+// and a carriage return never reaches the terminal to overwrite the time.
+TEST_F(CommandLineViewTest, EachLineOfAnEntryGoesOutWithTheEntrysTime) {
     CommandLineView view = MakeView({}, STDIN_FILENO);
     view.AppendLogLine("12:00:01  Find the device....");
     view.AppendLogLine("12:00:02  \t>> first\nsecond");
-    EXPECT_EQ(out_.Text(), "12:00:01  Find the device....\n12:00:02  \t>> first\nsecond\n");
+    view.AppendLogLine("12:00:03  \nUpgrade successful !\n");
+    view.AppendLogLine("12:00:04  \rTarget 00: Upgrading - Download Phase (100%)...");
+    EXPECT_EQ(out_.Text(),
+              "12:00:01  Find the device....\n12:00:02  \t>> first\n12:00:02  second\n"
+              "12:00:03  Upgrade successful !\n12:00:04  Target 00: Upgrading - Download Phase (100%)...\n");
+    EXPECT_EQ(out_.Text().find('\r'), std::string::npos);
     EXPECT_EQ(err_.Text(), "");
 }
 

@@ -33,12 +33,21 @@ TEST_F(UpdaterEnvironmentTest, TheOptionsNameTheFirmwareFolderServiceAndLanguage
     options.probeUrl = "http://127.0.0.1:8080";
     options.language = Language::Chinese;
     const UpdaterEnvironment environment(options);
-    EXPECT_EQ(environment.settings().programDirectory, "firmware");
+    // Relative to the working folder, and logged with its full path.
+    EXPECT_EQ(environment.settings().programDirectory, (std::filesystem::current_path() / "firmware").string());
     EXPECT_EQ(environment.installDirectory(), FolderOfThisProgram()) << "Driver/ and the rescue texts stay put";
     EXPECT_EQ(environment.settings().serviceUrl, "https://127.0.0.1:8443");
     EXPECT_EQ(environment.settings().probeUrl, "http://127.0.0.1:8080");
     EXPECT_EQ(CurrentLanguage(), Language::Chinese);
     EXPECT_EQ(environment.options().firmwareDir, "firmware//");
+}
+
+TEST_F(UpdaterEnvironmentTest, AnAbsoluteFirmwareFolderIsKeptNormalised) {
+    UpdaterOptions options;
+    options.firmwareDir = "/srv/./fw/../firmware/";
+    EXPECT_EQ(UpdaterEnvironment(options).settings().programDirectory, "/srv/firmware");
+    options.firmwareDir = "/";
+    EXPECT_EQ(UpdaterEnvironment(options).settings().programDirectory, "/");
 }
 
 }  // namespace

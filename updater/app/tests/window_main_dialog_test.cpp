@@ -311,7 +311,9 @@ TEST_F(MainDialogTest, TheLogKeepsEveryEntryAsWrittenAndShowsTheNewest)
 }
 
 // --echo-log: a script can follow a run in the window on standard output.
-TEST_F(MainDialogTest, EchoedLogLinesReachTheStreamWholeAndTheListAsWell)
+// Entries of several lines show as one stamped item (and echoed line) per
+// line: the success text framed by line feeds is seen, no item is empty.
+TEST_F(MainDialogTest, EchoedLogLinesReachTheStreamAndTheListOneStampedLineEach)
 {
     Dlg dialog(peers.Context());
     std::FILE* echo = std::tmpfile();
@@ -319,16 +321,23 @@ TEST_F(MainDialogTest, EchoedLogLinesReachTheStreamWholeAndTheListAsWell)
     DialogWorkflowView view(dialog, echo);
     view.AppendLogLine("12:00:01  Find the device....");
     view.AppendLogLine("12:00:02  \rTarget 00: Upgrading - Erase Phase (40%)...");
+    view.AppendLogLine("12:00:03  \nUpgrade successful !\n");
+    view.AppendLogLine("12:00:04  Target: 00\nError Code: Bad parameter\n");
     QApplication::processEvents();
 
     std::rewind(echo);
-    char text[128] = {};
+    char text[512] = {};
     const std::size_t length = std::fread(text, 1, sizeof text - 1, echo);
     std::fclose(echo);
     EXPECT_EQ(std::string(text, length),
-              "12:00:01  Find the device....\n12:00:02  \rTarget 00: Upgrading - Erase Phase (40%)...\n");
-    ASSERT_EQ(Log(dialog).count(), 2);
-    EXPECT_EQ(Log(dialog).item(0)->text(), QStringLiteral("12:00:01  Find the device...."));
+              "12:00:01  Find the device....\n12:00:02  Target 00: Upgrading - Erase Phase (40%)...\n"
+              "12:00:03  Upgrade successful !\n12:00:04  Target: 00\n12:00:04  Error Code: Bad parameter\n");
+    QStringList items;
+    for (int i = 0; i < Log(dialog).count(); ++i) items << Log(dialog).item(i)->text();
+    EXPECT_EQ(items, QStringList({"12:00:01  Find the device....",
+                                  "12:00:02  Target 00: Upgrading - Erase Phase (40%)...",
+                                  "12:00:03  Upgrade successful !", "12:00:04  Target: 00",
+                                  "12:00:04  Error Code: Bad parameter"}));
 }
 
 TEST_F(MainDialogTest, TheRescueBoxOpensTheHelpOfTheLanguageOnEachCheck)

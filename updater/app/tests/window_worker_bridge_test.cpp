@@ -35,6 +35,7 @@ protected:
     CAutoUpdateDlg dialog{peers.Context()};
 };
 
+// An entry of two lines becomes two items, each with the entry's time.
 TEST_F(WorkerBridgeTest, LinesFromAnotherThreadArriveWholeInOrderWithTheNewestSelected)
 {
     constexpr int kLines = 3000;
@@ -42,12 +43,14 @@ TEST_F(WorkerBridgeTest, LinesFromAnotherThreadArriveWholeInOrderWithTheNewestSe
         for (int i = 0; i < kLines; ++i)
             dialog.view().AppendLogLine("12:00:00  line " + std::to_string(i) + "\n\tcontinued");
     });
-    const bool arrived = ProcessEventsUntil([this] { return Log().count() == kLines; });
+    const bool arrived = ProcessEventsUntil([this] { return Log().count() == 2 * kLines; });
     worker.join();
     ASSERT_TRUE(arrived) << Log().count();
-    for (int i = 0; i < kLines; ++i)
-        ASSERT_EQ(Log().item(i)->text(), QStringLiteral("12:00:00  line %1\n\tcontinued").arg(i));
-    EXPECT_EQ(Log().currentRow(), kLines - 1);
+    for (int i = 0; i < kLines; ++i) {
+        ASSERT_EQ(Log().item(2 * i)->text(), QStringLiteral("12:00:00  line %1").arg(i));
+        ASSERT_EQ(Log().item(2 * i + 1)->text(), QStringLiteral("12:00:00  \tcontinued"));
+    }
+    EXPECT_EQ(Log().currentRow(), 2 * kLines - 1);
 }
 
 TEST_F(WorkerBridgeTest, ControlStateFromAnotherThreadTakesEffectOnTheWindow)

@@ -35,15 +35,22 @@ void DialogWorkflowView::Detach()
     answered_.notify_all();
 }
 
+// An entry of several lines (the DFU engine's status report, its success
+// text framed by line feeds) becomes an item per line, each with the entry's
+// time: no item looks empty or hides its text below a line break.
 void DialogWorkflowView::AppendLogLine(const std::string& line)
 {
+    std::vector<std::string> lines = DisplayLines(line);
     if (echo_ != nullptr) {
-        // One write per line, so lines from the worker never interleave.
-        const std::string text = line + '\n';
+        // One write per entry, so lines from the worker never interleave.
+        std::string text;
+        for (const std::string& shown : lines) text.append(shown).push_back('\n');
         std::fwrite(text.data(), 1, text.size(), echo_);
         std::fflush(echo_);
     }
-    Post([line](CAutoUpdateDlg& dialog) { dialog.AppendLog(QString::fromStdString(line)); });
+    Post([lines = std::move(lines)](CAutoUpdateDlg& dialog) {
+        for (const std::string& shown : lines) dialog.AppendLog(QString::fromStdString(shown));
+    });
 }
 
 OptionBoxes DialogWorkflowView::Options()

@@ -52,17 +52,21 @@ DfuConfigurationResult ReadDfuConfiguration(platform::UsbDevice& device) {
     return ParseDfuConfiguration(whole);
 }
 
-MemoryMappingResult ReadMemoryMapping(platform::UsbDevice& device, const DfuConfiguration& configuration) {
-    std::vector<MemoryLayout> mapping;
+std::vector<AlternateLayout> ReadMemoryMapping(platform::UsbDevice& device, const DfuConfiguration& configuration) {
+    std::vector<AlternateLayout> mapping;
     mapping.reserve(configuration.alternates.size());
     for (const DfuAlternateSetting& alternate : configuration.alternates) {
         const std::string text = device.StringDescriptor(alternate.stringIndex);
         MemoryLayoutResult layout = ParseMemoryLayout(text);
-        if (const auto* refusal = std::get_if<LayoutRefusal>(&layout)) {
-            return "alternate " + std::to_string(alternate.alternateSetting) + ": " + DescribeRefusal(*refusal) +
-                   " in \"" + Printable(text) + "\"";
+        AlternateLayout entry;
+        entry.alternate = alternate.alternateSetting;
+        if (auto* decoded = std::get_if<MemoryLayout>(&layout)) {
+            entry.layout = std::move(*decoded);
+        } else {
+            entry.refusal = "alternate " + std::to_string(alternate.alternateSetting) + ": " +
+                            DescribeRefusal(std::get<LayoutRefusal>(layout)) + " in \"" + Printable(text) + "\"";
         }
-        mapping.push_back(std::move(std::get<MemoryLayout>(layout)));
+        mapping.push_back(std::move(entry));
     }
     return mapping;
 }

@@ -4,6 +4,7 @@
 
 #include "qv/updater/text_format.h"
 #include "qv/dfu/dfu_messages.h"
+#include "qv/platform/usb_permission_hint.h"
 
 namespace qv::dfu {
 
@@ -27,6 +28,15 @@ std::string DeviceLine(int deviceCount, std::string_view name, std::uint32_t alt
     // The alternate count is printed through "%d" as the line always did.
     return updater::Format(messages::kDeviceLineFormat, deviceCount, std::string(name).c_str(),
                       static_cast<int>(alternateCount));
+}
+
+std::string NoPermissionLine(std::string_view path, std::string_view detail) {
+    return updater::Format("The DFU boot loader %s cannot be opened: %s (no permission); %s and enter DFU mode again",
+                           std::string(path).c_str(), std::string(detail).c_str(), platform::kInstallUdevRulesHint);
+}
+
+std::string IdPairText(std::uint16_t vendorId, std::uint16_t productId) {
+    return updater::Format("%04x:%04x", static_cast<unsigned>(vendorId), static_cast<unsigned>(productId));
 }
 
 std::string FileMissingLine(std::string_view path) {

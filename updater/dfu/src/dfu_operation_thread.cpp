@@ -81,11 +81,13 @@ DfuOperationContext DfuOperationThread::Stop() {
 
 void DfuOperationThread::Run() {
     SetRequest(DfuOperationRequest::OpenDevice);
-    const std::unique_ptr<platform::UsbDevice> usb = links_.bus.Open(launch_.devicePath);
+    platform::UsbOpenFailure why;
+    const std::unique_ptr<platform::UsbDevice> usb = links_.bus.Open(launch_.devicePath, &why);
     const DfuDeviceResult result =
         usb ? Work(*usb)
             : Problem(DfuOperationRequest::OpenDevice, DfuResult::Unexpected, DfuFault::Disconnected,
-                      "cannot open the DFU device " + launch_.devicePath);
+                      "cannot open the DFU device " + launch_.devicePath +
+                          (why.detail.empty() ? std::string() : ": " + why.detail));
     if (!result.ok()) {
         Fail(result);
         return;

@@ -1,5 +1,6 @@
 #include "qv/dfu/dfu_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -15,6 +16,19 @@
 #include "qv/updater/update_log.h"
 
 namespace qv::dfu {
+
+namespace {
+
+// The DFU suffix's 0xFFFF stands for any id.
+constexpr std::uint16_t kAnyId = 0xFFFF;
+
+bool IdMatches(std::uint16_t fileId, std::uint16_t deviceId) { return fileId == kAnyId || fileId == deviceId; }
+
+bool FileNamesDevice(const DfuFile& file, const UsbDeviceDescriptor& device) {
+    return IdMatches(file.vendorId, device.vendorId) && IdMatches(file.productId, device.productId);
+}
+
+}  // namespace
 
 DfuSession::DfuSession(DfuEngineLinks links, DfuTimer* ticks)
     : links_(links), ticks_(ticks != nullptr ? *ticks : links.timer) {}
@@ -32,8 +46,8 @@ int DfuSession::CountDfuDevices(updater::UpdateLog& log) {
         name = info.description.empty() ? messages::kUnnamedDevice : info.description.substr(0, kMaxDescriptionLength);
         ++deviceCount_;
     }
-    mapping_.reset();
-    alternateCount_ = 0;
+    selectedDevice_ = 0;
+    ForgetSelectedDevice();
     if (deviceCount_ == 0) return 0;
 
     ReadSelectedDevice(log);
@@ -41,10 +55,23 @@ int DfuSession::CountDfuDevices(updater::UpdateLog& log) {
     return deviceCount_;
 }
 
+// Nothing read from an earlier device may stand in for the selected one.
+void DfuSession::ForgetSelectedDevice() {
+    deviceDescriptor_ = {};
+    dfuDescriptor_ = {};
+    mapping_.clear();
+    alternateCount_ = 0;
+}
+
 void DfuSession::ReadSelectedDevice(updater::UpdateLog& log) {
-    const std::unique_ptr<platform::UsbDevice> device = links_.bus.Open(devicePaths_[selectedDevice_]);
+    ForgetSelectedDevice();
+    const std::string& path = devicePaths_[selectedDevice_];
+    platform::UsbOpenFailure why;
+    const std::unique_ptr<platform::UsbDevice> device = links_.bus.Open(path, &why);
     if (!device) {
         log.Append(messages::kCannotOpenDevice);
+        // Without the udev rules this is what a user meets: say so, and how to mend it.
+        if (why.status == platform::Status::Permission) log.Append(NoPermissionLine(path, why.detail));
         return;
     }
     const DeviceDescriptorResult descriptor = ReadDeviceDescriptor(*device);
@@ -54,7 +81,6 @@ void DfuSession::ReadSelectedDevice(updater::UpdateLog& log) {
     }
     deviceDescriptor_ = std::get<UsbDeviceDescriptor>(descriptor);
 
-    dfuDescriptor_ = {};
     const DfuConfigurationResult configuration = ReadDfuConfiguration(*device);
     if (!std::holds_alternative<DfuConfiguration>(configuration)) return;
     const DfuConfiguration& dfu = std::get<DfuConfiguration>(configuration);
@@ -65,14 +91,45 @@ void DfuSession::ReadSelectedDevice(updater::UpdateLog& log) {
         case DfuVersionCheck::NotReported: return;
         case DfuVersionCheck::Unsupported: log.Append(messages::kBadProtocolVersion); return;
     }
-    MemoryMappingResult mapping = ReadMemoryMapping(*device, dfu);
-    if (const auto* refusal = std::get_if<std::string>(&mapping)) {
-        log.Append(messages::kNoMapping);
-        log.Append(*refusal);
-        return;
+    std::vector<AlternateLayout> mapping = ReadMemoryMapping(*device, dfu);
+    for (const AlternateLayout& entry : mapping) {
+        if (entry.layout) continue;
+        if (entry.alternate == target_) {
+            log.Append(messages::kNoMapping);
+            log.Append(entry.refusal);
+            return;
+        }
+        // Only the target's layout matters to the upgrade.
+        log.Append(entry.refusal + " (not a target of the upgrade, left alone)");
     }
-    mapping_ = std::move(std::get<std::vector<MemoryLayout>>(mapping));
-    alternateCount_ = static_cast<std::uint32_t>(mapping_->size());
+    mapping_ = std::move(mapping);
+    alternateCount_ = static_cast<std::uint32_t>(mapping_.size());
+}
+
+// The device the file is made for, or none: the one read at discovery when
+// it fits, else the first other DFU device that does (read afresh).
+bool DfuSession::SelectDeviceFor(const DfuFile& file, updater::UpdateLog& log) {
+    if (FileNamesDevice(file, deviceDescriptor_)) return true;
+    const int kept = std::min<int>(deviceCount_, static_cast<int>(kMaxDevicePaths));
+    for (int i = 0; i < kept; ++i) {
+        if (i == selectedDevice_) continue;
+        const std::unique_ptr<platform::UsbDevice> device = links_.bus.Open(devicePaths_[i]);
+        if (!device) continue;
+        const DeviceDescriptorResult descriptor = ReadDeviceDescriptor(*device);
+        const auto* read = std::get_if<UsbDeviceDescriptor>(&descriptor);
+        if (read == nullptr || !FileNamesDevice(file, *read)) continue;
+        selectedDevice_ = i;
+        ReadSelectedDevice(log);
+        return true;
+    }
+    DfuOperationContext context;
+    context.operation = DfuOperation::Erase;
+    context.devicePath = devicePaths_[selectedDevice_];
+    context.errorCode = DfuResult::BadParameter;
+    context.failure = "the file is made for the device " + IdPairText(file.vendorId, file.productId) +
+                      ", the DFU device is " + IdPairText(deviceDescriptor_.vendorId, deviceDescriptor_.productId);
+    LogDfuStatus(context, log);
+    return false;
 }
 
 bool DfuSession::UpgradeArmFirmware(const std::string& path, updater::UpdateLog& log) {
@@ -93,6 +150,7 @@ bool DfuSession::UpgradeArmFirmware(const std::string& path, updater::UpdateLog&
         LogTargetLine(messages::kNoDataForTarget, log);
         return false;
     }
+    if (!SelectDeviceFor(file.file, log)) return false;
     const DfuImage* image = FindImageForAlternate(file.file, static_cast<std::uint8_t>(target_));
     if (image == nullptr) {
         LogTargetLine(messages::kNoDataForTarget, log);
@@ -185,8 +243,10 @@ bool DfuSession::polling() const {
 }
 
 std::optional<MemoryLayout> DfuSession::TargetLayout() const {
-    if (!mapping_ || static_cast<std::size_t>(target_) >= mapping_->size()) return std::nullopt;
-    return (*mapping_)[static_cast<std::size_t>(target_)];
+    for (const AlternateLayout& entry : mapping_) {
+        if (entry.alternate == target_) return entry.layout;
+    }
+    return std::nullopt;
 }
 
 void DfuSession::LogDfuStatus(const DfuOperationContext& context, updater::UpdateLog& log) const {

@@ -21,6 +21,16 @@ std::vector<AddressRange> ElementRanges(const DfuImage& image) {
     return ranges;
 }
 
+// An image the layout or the block numbering cannot take, refused before
+// anything is sent.
+DfuDeviceResult Refusal(std::string message) {
+    DfuDeviceResult refusal;
+    refusal.code = DfuResult::BadParameter;
+    refusal.request = DfuOperationRequest::Download;
+    refusal.message = std::move(message);
+    return refusal;
+}
+
 // Reports a percentage only when it has grown, so a phase of many small
 // blocks does not flood the caller with repeats.
 class ProgressReporter {
@@ -43,7 +53,31 @@ private:
 }  // namespace
 
 DfuseProgrammer::DfuseProgrammer(DfuDevice& device, const MemoryLayout& layout, std::uint16_t transferSize)
-    : device_(device), layout_(layout), transferSize_(transferSize) {}
+    : device_(device),
+      layout_(layout),
+      transferSize_(transferSize),
+      blockSize_(std::min<std::uint16_t>(transferSize, kMaxBlockBytes)) {}
+
+DfuDeviceResult DfuseProgrammer::CheckImage(const DfuImage& image) const {
+    if (auto refusal = CheckCovered(image); !refusal.ok()) return refusal;
+    return CheckSectorTypes(image);
+}
+
+// The whole image is judged before the erase phase sends anything: an image
+// that needs a sector its type protects is refused with nothing erased.
+DfuDeviceResult DfuseProgrammer::CheckSectorTypes(const DfuImage& image) const {
+    const std::vector<AddressRange> ranges = ElementRanges(image);
+    for (const MemorySector& sector : SectorsTouching(layout_, ranges)) {
+        const char* refused = !sector.properties.erasable   ? "can not be erased"
+                              : !sector.properties.writable ? "is not writeable"
+                                                            : nullptr;
+        if (refused == nullptr) continue;
+        return Refusal("the sector at " + Hex32(sector.address) + " (type '" +
+                       std::string(1, SectorTypeLetter(sector.properties)) + "') " + refused +
+                       ", and the image needs it");
+    }
+    return {};
+}
 
 DfuDeviceResult DfuseProgrammer::CheckCovered(const DfuImage& image) const {
     for (const auto& element : image.elements) {
@@ -52,13 +86,9 @@ DfuDeviceResult DfuseProgrammer::CheckCovered(const DfuImage& image) const {
         const bool fits = end <= (std::uint64_t{1} << 32) &&
                           CoversRange(layout_, {element.address, static_cast<std::uint32_t>(element.data.size())});
         if (!fits) {
-            DfuDeviceResult refusal;
-            refusal.code = DfuResult::BadParameter;
-            refusal.request = DfuOperationRequest::Download;
-            refusal.message = "the image element at " + Hex32(element.address) + " (" +
-                              std::to_string(element.data.size()) + " bytes) lies outside the memory of \"" +
-                              layout_.name + "\"";
-            return refusal;
+            return Refusal("the image element at " + Hex32(element.address) + " (" +
+                           std::to_string(element.data.size()) + " bytes) lies outside the memory of \"" +
+                           layout_.name + "\"");
         }
     }
     return {};
@@ -69,7 +99,7 @@ void DfuseProgrammer::Announce(std::uint16_t block, std::size_t length) const {
 }
 
 DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress& progress) {
-    if (auto refusal = CheckCovered(image); !refusal.ok()) return refusal;
+    if (auto refusal = CheckImage(image); !refusal.ok()) return refusal;
     const std::vector<AddressRange> ranges = ElementRanges(image);
     const std::vector<MemorySector> sectors = SectorsTouching(layout_, ranges);
     ProgressReporter reporter(progress);
@@ -84,24 +114,14 @@ DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress&
 }
 
 DfuDeviceResult DfuseProgrammer::Download(const DfuImage& image, const DfuProgress& progress) {
-    if (transferSize_ == 0) {
-        DfuDeviceResult refusal;
-        refusal.code = DfuResult::BadParameter;
-        refusal.request = DfuOperationRequest::Download;
-        refusal.message = "transfer size 0";
-        return refusal;
-    }
-    if (auto refusal = CheckCovered(image); !refusal.ok()) return refusal;
+    if (transferSize_ == 0) return Refusal("transfer size 0");
+    if (auto refusal = CheckImage(image); !refusal.ok()) return refusal;
     for (const auto& element : image.elements) {
         // Block numbers are 16 bits; an element needing more would wrap onto earlier blocks.
-        const std::uint64_t blocks = (element.data.size() + transferSize_ - 1) / transferSize_;
+        const std::uint64_t blocks = (element.data.size() + blockSize_ - 1) / blockSize_;
         if (blocks > 0xFFFFu - kFirstDataBlock + 1) {
-            DfuDeviceResult refusal;
-            refusal.code = DfuResult::BadParameter;
-            refusal.request = DfuOperationRequest::Download;
-            refusal.message = "the image element at " + Hex32(element.address) +
-                              " needs more blocks than a download can number";
-            return refusal;
+            return Refusal("the image element at " + Hex32(element.address) +
+                           " needs more blocks than a download can number");
         }
     }
     std::uint64_t total = 0;
@@ -111,18 +131,24 @@ DfuDeviceResult DfuseProgrammer::Download(const DfuImage& image, const DfuProgre
     std::uint64_t done = 0;
     for (const auto& element : image.elements) {
         if (element.data.empty()) continue;
-        // The device places block n at the address pointer plus (n - 2) x the
-        // transfer size, so every element restarts the numbering.
-        Announce(kDfuseCommandBlock, SetAddressPointerCommand(element.address).size());
-        DfuDeviceResult result = device_.SetAddress(element.address);
-        if (!result.ok()) return result;
+        // The device places block n at the address pointer plus (n - 2) x its
+        // transfer size, so every element restarts the numbering. Blocks cut
+        // shorter than that size would land in the wrong place: each gets the
+        // address pointer set to where it belongs and is block 2.
+        const bool blocksFollowOn = blockSize_ == transferSize_;
         std::uint16_t block = kFirstDataBlock;
-        for (std::size_t offset = 0; offset < element.data.size(); offset += transferSize_, ++block) {
-            const std::size_t length = std::min<std::size_t>(transferSize_, element.data.size() - offset);
-            Announce(block, length);
+        for (std::size_t offset = 0; offset < element.data.size(); offset += blockSize_) {
             const auto address = static_cast<std::uint32_t>(element.address + offset);
-            result = device_.WriteBlock(block, std::span(element.data).subspan(offset, length), address);
+            if (offset == 0 || !blocksFollowOn) {
+                Announce(kDfuseCommandBlock, SetAddressPointerCommand(address).size());
+                if (DfuDeviceResult set = device_.SetAddress(address); !set.ok()) return set;
+                block = kFirstDataBlock;
+            }
+            const std::size_t length = std::min<std::size_t>(blockSize_, element.data.size() - offset);
+            Announce(block, length);
+            DfuDeviceResult result = device_.WriteBlock(block, std::span(element.data).subspan(offset, length), address);
             if (!result.ok()) return result;
+            ++block;
             done += length;
             reporter.Report(done, total);
         }

@@ -242,6 +242,11 @@ std::string DescribeRefusal(const LayoutRefusal& refusal) {
     return std::string(LayoutFaultText(refusal.fault)) + " at offset " + std::to_string(refusal.offset);
 }
 
+char SectorTypeLetter(const SectorProperties& properties) {
+    const int bits = (properties.readable ? 1 : 0) | (properties.erasable ? 2 : 0) | (properties.writable ? 4 : 0);
+    return static_cast<char>('a' + bits - 1);
+}
+
 const MemorySector* FindSector(const MemoryLayout& layout, std::uint32_t address) {
     const auto found = std::find_if(layout.sectors.begin(), layout.sectors.end(), [address](const MemorySector& s) {
         return s.address <= address && address < s.End();

@@ -60,9 +60,10 @@ Bytes ReadFlash(const sim::FlashModel& flash, std::uint32_t address, std::size_t
 }
 
 struct Programming {
-    explicit Programming(sim::DfuFaults faults = {})
-        : device(Options(std::move(faults))), usb(device), dfu(usb, 0), layout(Layout(device)),
-          programmer(dfu, layout, kTransferSize) {}
+    explicit Programming(sim::DfuFaults faults = {}) : Programming(Options(std::move(faults))) {}
+    explicit Programming(sim::DfuBootloaderOptions options)
+        : device(options), usb(device), dfu(usb, 0), layout(Layout(device)),
+          programmer(dfu, layout, options.transferSize) {}
 
     static sim::DfuBootloaderOptions Options(sim::DfuFaults faults) {
         sim::DfuBootloaderOptions options;
@@ -184,6 +185,65 @@ INSTANTIATE_TEST_SUITE_P(Ranges, DfuseProgrammerOutsideTest,
                                          OutsideCase{"RunsPastTheEnd", 0x080FFF00, 0x101},
                                          OutsideCase{"PastFourGiB", 0xFFFFFF00, 0x200}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Sector 0 readable only ('a'), sector 1 erasable but not writable ('c'), as
+// a boot loader announces protected sectors; the rest of the flash is free.
+sim::DfuBootloaderOptions ProtectedSectorOptions() {
+    sim::DfuBootloaderOptions options = Programming::Options({});
+    options.targets = {sim::DfuTarget{"Internal Flash  ", 'g',
+                                      sim::FlashModel(kBase, {{1, 16 * 1024, 'a'}, {1, 16 * 1024, 'c'},
+                                                              {2, 16 * 1024}, {1, 64 * 1024}, {7, 128 * 1024}})}};
+    return options;
+}
+
+TEST(DfuseProgrammerTest, ImagesNeedingProtectedSectorsAreRefusedBeforeSendingAnything) {
+    const std::pair<DfuImageElement, const char*> cases[] = {
+        {{kBase, Pattern(0x100, 1)}, "the sector at 0x08000000 (type 'a') can not be erased"},
+        {{kSector1 + 0x10, Pattern(0x100, 2)}, "the sector at 0x08004000 (type 'c') is not writeable"},
+        {{kSector2 - 1, Pattern(2, 3)}, "the sector at 0x08004000 (type 'c') is not writeable"},
+    };
+    for (const auto& [element, expected] : cases) {
+        SCOPED_TRACE(expected);
+        Programming p(ProtectedSectorOptions());
+        DfuImage image;
+        image.elements = {{kSector4, Pattern(0x100, 4)}, element};
+        const DfuDeviceResult erase = p.programmer.Erase(image);
+        const DfuDeviceResult download = p.programmer.Download(image);
+        for (const DfuDeviceResult* result : {&erase, &download}) {
+            EXPECT_EQ(result->code, DfuResult::BadParameter);
+            EXPECT_EQ(result->message.rfind(expected, 0), 0u) << result->message;
+        }
+        EXPECT_EQ(p.usb.controlCount, 0);
+    }
+}
+
+TEST(DfuseProgrammerTest, ImagesClearOfProtectedSectorsAreWritten) {
+    Programming p(ProtectedSectorOptions());
+    DfuImage image;
+    image.elements = {{kSector2, Pattern(0x5000, 5)}};
+    ASSERT_TRUE(p.programmer.Erase(image).ok());
+    ASSERT_TRUE(p.programmer.Download(image).ok());
+    EXPECT_EQ(ReadFlash(p.device.Flash(0), kSector2, 0x5000), Pattern(0x5000, 5));
+}
+
+// A boot loader may report more than one control transfer carries on Linux:
+// blocks stay at 4096 bytes and still land where they belong, although the
+// device places block n at (n - 2) x 8192 past the address pointer.
+TEST(DfuseProgrammerTest, ATransferSizeAboveTheControlTransferLimitIsCappedWithAddressesKept) {
+    sim::DfuBootloaderOptions options = Programming::Options({});
+    options.transferSize = 8192;
+    Programming p(options);
+    DfuImage image;
+    image.elements = {{kSector1 + 0x10, Pattern(20000, 6)}, {kSector4 + 0x200, Pattern(9000, 7)}};
+    ASSERT_TRUE(p.programmer.Erase(image).ok());
+    const DfuDeviceResult written = p.programmer.Download(image);
+    ASSERT_TRUE(written.ok()) << written.message;
+
+    for (const auto& element : image.elements) {
+        EXPECT_EQ(ReadFlash(p.device.Flash(0), element.address, element.data.size()), element.data);
+    }
+    EXPECT_EQ(p.device.largestDownload(), DfuseProgrammer::kMaxBlockBytes);
+}
 
 TEST(DfuseProgrammerTest, EmptyImageDoesNothingAndReportsDone) {
     Programming p;

@@ -1,5 +1,10 @@
 #include "qv/updater/curl_update_service.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +15,7 @@
 #include "qv/platform/debug_output.h"
 #include "reply_collector.h"
 #include "transfer_setup.h"
-#include "web_address.h"
+#include "qv/updater/web_address.h"
 
 namespace qv::updater {
 
@@ -25,7 +30,8 @@ constexpr char kQueryEncodings[] = "gzip, deflate";
 constexpr long kReplyPieceBytes = 1024;
 constexpr char kNoCache[] = "Cache-Control: no-cache";
 constexpr char kNoCacheHttp10[] = "Pragma: no-cache";
-constexpr char kPartialSuffix[] = ".part";
+// mkostemp replaces the X with a fresh name.
+constexpr char kPartialPattern[] = ".part-XXXXXX";
 constexpr long kHttpOk = 200;
 
 // The service's request headers, in the order it has always received them.
@@ -67,6 +73,16 @@ bool RefuseNonWebAddress(const std::string& address, const char* what) {
     if (IsWebAddress(address)) return false;
     DebugPrintf("update service: %s refused, not an http or https address: %s", what, address.c_str());
     return true;
+}
+
+// A server that took the connection and then hung up or answered in another
+// protocol (an https-only port asked in plain http, as the default probe of a
+// service on its own port does) is there all the same.
+bool TookTheConnection(CURLcode result) {
+    // CURLE_UNSUPPORTED_PROTOCOL is libcurl's answer to bytes without an HTTP
+    // status line (HTTP/0.9, which it does not take), such as a TLS alert.
+    return result == CURLE_GOT_NOTHING || result == CURLE_WEIRD_SERVER_REPLY || result == CURLE_RECV_ERROR ||
+           result == CURLE_UNSUPPORTED_PROTOCOL;
 }
 
 int ForwardProgress(void* observer, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
@@ -115,7 +131,8 @@ bool CurlUpdateService::IsServiceReachable(const std::string& address) {
     }
     const CURLcode result = curl_easy_perform(probe.get());
     // Stopping at the body shows as a write error; an answer came all the same.
-    const bool answered = (result == CURLE_OK || result == CURLE_WRITE_ERROR) && ResponseCode(probe.get()) > 0;
+    const bool answered = ((result == CURLE_OK || result == CURLE_WRITE_ERROR) && ResponseCode(probe.get()) > 0) ||
+                          TookTheConnection(result);
     if (!answered) {
         DebugPrintf("update service: %s cannot be opened: %s", address.c_str(),
                     TransferErrorText(result, errorBuffer));
@@ -163,12 +180,20 @@ bool CurlUpdateService::Download(const std::string& address, const std::string& 
     if (RefuseNonWebAddress(address, "download")) return false;
     Session& session = *session_;
     if (!session.usable()) return false;
-    // The body goes to a file beside the target, which replaces the target
+    // The body goes to a file of a fresh name beside the target (never an
+    // existing file or a link someone placed there), which replaces the target
     // only once complete: a failed download never leaves a partial file.
-    const std::string partialPath = path + kPartialSuffix;
-    std::FILE* file = std::fopen(partialPath.c_str(), "wbe");
+    std::string partialPath = path + kPartialPattern;
+    const int fd = ::mkostemp(partialPath.data(), O_CLOEXEC);
+    // Readable by others as a file the program writes usually is (mkostemp gives 0600).
+    if (fd >= 0) ::fchmod(fd, 0644);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (file == nullptr) {
-        DebugPrintf("update service: cannot create %s: %s", partialPath.c_str(), std::strerror(errno));
+        DebugPrintf("update service: cannot create a file beside %s: %s", path.c_str(), std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(partialPath.c_str());
+        }
         return false;
     }
     CURL* handle = session.handle.get();
@@ -185,7 +210,10 @@ bool CurlUpdateService::Download(const std::string& address, const std::string& 
     }
     const long status = ResponseCode(handle);
     const bool closed = std::fclose(file) == 0;
-    if (result == CURLE_OK && status == kHttpOk && closed) {
+    if (result == CURLE_OK && status == kHttpOk && closed && sink.bytesWritten() == 0) {
+        // An empty firmware file would be "sent" as nothing at all.
+        DebugPrintf("update service: download of %s is empty", address.c_str());
+    } else if (result == CURLE_OK && status == kHttpOk && closed) {
         if (std::rename(partialPath.c_str(), path.c_str()) == 0) return true;
         DebugPrintf("update service: cannot replace %s: %s", path.c_str(), std::strerror(errno));
     } else if (sink.refusedStatus() || (result == CURLE_OK && status != kHttpOk)) {

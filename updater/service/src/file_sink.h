@@ -22,6 +22,7 @@ public:
     bool refusedStatus() const { return refusedStatus_; }
     bool writeFailed() const { return writeFailed_; }
     bool tooLarge() const { return tooLarge_; }
+    curl_off_t bytesWritten() const { return written_; }
 
 private:
     std::size_t Append(const char* data, std::size_t length);

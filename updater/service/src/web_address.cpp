@@ -1,7 +1,6 @@
-#include "web_address.h"
+#include "qv/updater/web_address.h"
 
 #include <cctype>
-#include <string_view>
 
 #include "curl_handles.h"
 
@@ -9,27 +8,34 @@ namespace qv::updater {
 
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-    }
-    return true;
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The part, or nullopt when the URL has none.
+std::optional<std::string> Part(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
+    std::string copy(text);
+    curl_free(text);
+    return copy;
 }
 
 }  // namespace
 
-bool IsWebAddress(const std::string& address) {
+std::optional<WebAddressParts> ParseWebAddress(const std::string& address) {
     EnsureCurlInitialised();
     CurlUrl url(curl_url());
-    if (!url) return false;
+    if (!url) return std::nullopt;
     // A scheme is required: no guessing "http" for a bare host name.
-    if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return false;
-    char* scheme = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
-    const bool web = EqualsIgnoringCase(scheme, "http") || EqualsIgnoringCase(scheme, "https");
-    curl_free(scheme);
-    return web;
+    if (curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    const std::optional<std::string> scheme = Part(url.get(), CURLUPART_SCHEME);
+    const std::optional<std::string> host = Part(url.get(), CURLUPART_HOST);
+    if (!scheme || !host || host->empty()) return std::nullopt;
+    WebAddressParts parts{Lowered(*scheme), *host, Part(url.get(), CURLUPART_PORT).value_or("")};
+    if (parts.scheme != "http" && parts.scheme != "https") return std::nullopt;
+    return parts;
 }
 
 }  // namespace qv::updater

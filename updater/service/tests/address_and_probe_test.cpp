@@ -32,8 +32,7 @@ TEST_P(NonWebAddressTest, IsRefusedWithoutATransfer) {
     EXPECT_EQ(body, "");
     const std::string target = dir.File("a.bin");
     EXPECT_FALSE(client.Download(GetParam(), target));
-    EXPECT_FALSE(Exists(target));
-    EXPECT_FALSE(Exists(target + ".part"));
+    EXPECT_TRUE(dir.Entries().empty());
     EXPECT_FALSE(client.IsServiceReachable(GetParam()));
 }
 
@@ -49,6 +48,14 @@ TEST_F(ProbeTest, AnyHttpAnswerMeansReachable) {
     EXPECT_TRUE(client->IsServiceReachable(HttpBase()));
     EXPECT_TRUE(client->IsServiceReachable(HttpBase() + "/no/such/page"));  // 404 is an answer
     EXPECT_EQ(service_->LastRequest().Header("User-Agent"), "");
+}
+
+// The default probe of a service on its own port asks that port in plain
+// http; an https-only server takes the connection and hangs up, which shows
+// it is there.
+TEST_F(ProbeTest, AnHttpsPortAskedInPlainHttpIsReachable) {
+    StartService();
+    EXPECT_TRUE(MakeClient()->IsServiceReachable("http://127.0.0.1:" + std::to_string(service_->httpsPort())));
 }
 
 TEST_F(ProbeTest, ClosedPortIsUnreachable) {

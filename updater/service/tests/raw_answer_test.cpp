@@ -7,6 +7,7 @@
 #include "qv/platform/debug_output.h"
 #include "qv/updater/curl_update_service.h"
 #include "raw_http_peer.h"
+#include "scratch_dir.h"
 #include "test_certificates.h"
 
 namespace qv::updater::testing {
@@ -50,6 +51,23 @@ std::string Chunk(const std::string& data) {
     char size[16];
     std::snprintf(size, sizeof size, "%zx\r\n", data.size());
     return size + data + "\r\n";
+}
+
+// A TLS server asked in plain http answers with an alert record.
+TEST(RawAnswer, AProbeAnsweredInAnotherProtocolFindsTheServiceThere) {
+    RawHttpPeer peer(std::string("\x15\x03\x01\x00\x02\x02\x46", 7));
+    EXPECT_TRUE(MakeClient().IsServiceReachable(peer.Address("/")));
+}
+
+TEST(RawAnswer, EmptyDownloadFailsAndLeavesNoFile) {
+    RawHttpPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    ScratchDir dir;
+    DiagnosticLines diagnostics;
+    CurlUpdateService client = MakeClient();
+    EXPECT_FALSE(client.Download(peer.Address("/files/7.bin"), dir.File("7.bin")));
+    EXPECT_TRUE(dir.Entries().empty());
+    ASSERT_FALSE(diagnostics.lines().empty());
+    EXPECT_NE(diagnostics.lines().back().find("is empty"), std::string::npos) << diagnostics.lines().back();
 }
 
 TEST(RawAnswer, RequestHeadersFollowTheUserAgentInTheServicesOrder) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace qv::updater::testing {
 
@@ -26,6 +28,16 @@ public:
 
     bool ok() const { return !path_.empty(); }
     std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+
+    // The names of the entries in the folder, sorted.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::string Write(const std::string& name, const std::string& bytes) const {
         const std::string file = File(name);

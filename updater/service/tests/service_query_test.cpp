@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,8 +41,9 @@ TEST_F(ServiceQueryTest, EachComponentsReplyLeadsToItsFile) {
         const std::string target = downloads_.File(fileName);
         ASSERT_TRUE(client->Download(reply.downloadUrl, target));
         EXPECT_EQ(ReadFile(target), ReadFile(files_.File(fileName)));
-        EXPECT_FALSE(Exists(target + ".part"));
     }
+    // Nothing but the three files is left behind.
+    EXPECT_EQ(downloads_.Entries().size(), 3u);
     EXPECT_EQ(ReadFile(downloads_.File(std::string(kArmVersion) + ".dfu")), armBytes_);
 }
 
@@ -110,8 +113,7 @@ TEST_F(ServiceQueryTest, NonWebDownloadAddressIsRefused) {
     ASSERT_EQ(reply.downloadUrl.rfind("ftp://", 0), 0u) << body;
     const std::string target = downloads_.File("a.dfu");
     EXPECT_FALSE(client->Download(reply.downloadUrl, target));
-    EXPECT_FALSE(Exists(target));
-    EXPECT_FALSE(Exists(target + ".part"));
+    EXPECT_TRUE(downloads_.Entries().empty());
 }
 
 TEST_F(ServiceQueryTest, DownloadAnsweredWith404LeavesNoFileAndKeepsAnOldOne) {
@@ -120,12 +122,34 @@ TEST_F(ServiceQueryTest, DownloadAnsweredWith404LeavesNoFileAndKeepsAnOldOne) {
     const std::string address = HttpsBase() + "/files/" + kArmVersion + ".dfu";
     const std::string fresh = downloads_.File("fresh.dfu");
     EXPECT_FALSE(client->Download(address, fresh));
-    EXPECT_FALSE(Exists(fresh));
-    EXPECT_FALSE(Exists(fresh + ".part"));
+    EXPECT_TRUE(downloads_.Entries().empty());
 
     const std::string old = downloads_.Write("old.dfu", "previous image");
     EXPECT_FALSE(client->Download(address, old));
     EXPECT_EQ(ReadFile(old), "previous image");
+    EXPECT_EQ(downloads_.Entries(), std::vector<std::string>{"old.dfu"});
+}
+
+// Links someone placed where the download is written are never followed:
+// the file outside the folder keeps its bytes, the target gets the download.
+TEST_F(ServiceQueryTest, PlantedLinksNeverRedirectADownload) {
+    StartService();
+    ScratchDir outside;
+    const std::string victim = outside.Write("victim", "keep me");
+    const std::string target = downloads_.File("7.bin");
+    std::filesystem::create_symlink(victim, target + ".part");
+    ASSERT_TRUE(MakeClient()->Download(HttpsBase() + "/files/" + kFpgaVersion + ".bin", target));
+    EXPECT_EQ(ReadFile(target), "fpga-bits");
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(ReadFile(victim), "keep me");
+
+    // A link at the file's own name is replaced, not written through.
+    const std::string linked = downloads_.File("8.bin");
+    std::filesystem::create_symlink(victim, linked);
+    ASSERT_TRUE(MakeClient()->Download(HttpsBase() + "/files/" + kFpgaVersion + ".bin", linked));
+    EXPECT_FALSE(std::filesystem::is_symlink(linked));
+    EXPECT_EQ(ReadFile(linked), "fpga-bits");
+    EXPECT_EQ(ReadFile(victim), "keep me");
 }
 
 TEST_F(ServiceQueryTest, SuccessfulDownloadReplacesAnOldFile) {
@@ -144,8 +168,7 @@ TEST_F(ServiceQueryTest, StalledServiceEndsInTimeOut) {
 
     const std::string target = downloads_.File("stalled.dfu");
     EXPECT_FALSE(client->Download(HttpsBase() + "/files/" + kArmVersion + ".dfu", target));
-    EXPECT_FALSE(Exists(target));
-    EXPECT_FALSE(Exists(target + ".part"));
+    EXPECT_TRUE(downloads_.Entries().empty());
 }
 
 TEST_F(ServiceQueryTest, DownloadReportsItsProgressUpToTheWholeFile) {

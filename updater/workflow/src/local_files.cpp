@@ -30,6 +30,15 @@ std::string_view StemOf(std::string_view fileName, std::string_view extension) {
     return fileName.substr(0, fileName.size() - extension.size());
 }
 
+// Characters of a UTF-8 name: every byte but the continuation bytes starts one.
+std::size_t CharacterCount(std::string_view name) {
+    std::size_t count = 0;
+    for (const char c : name) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::vector<std::string> FindEntriesEndingWith(const std::string& directory, std::string_view extension) {
@@ -83,7 +92,7 @@ bool UpdateWorkflow::ScanLocalFiles() {
     if (binName.empty()) return FailScan(messages::kNoBinFile);
     const std::string_view binStem = StemOf(binName, kBinExtension);
     firmware_[kFpga].availableVersion = DecimalValue(binStem);
-    if (binStem.size() > kMaxBinNameLength || firmware_[kFpga].availableVersion > kMaxFpgaVersion) {
+    if (CharacterCount(binStem) > kMaxBinNameLength || firmware_[kFpga].availableVersion > kMaxFpgaVersion) {
         return FailScan(messages::kBadBinName);
     }
     return true;

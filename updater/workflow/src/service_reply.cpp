@@ -73,13 +73,16 @@ std::string VersionFromJson(const OrderedJson& value) {
     return {};
 }
 
-void ReadJson(const OrderedJson& object, ServiceReply& reply) {
+// False when the object lacks either top-level member: the cleaned text is
+// read then, so JSON reading only ever accepts more than the text rules do.
+bool ReadJson(const OrderedJson& object, ServiceReply& reply) {
     const OrderedJson* version = FindMember(object, kVersionKey);
     const OrderedJson* url = FindMember(object, kDownloadUrlKey);
-    reply.legal = version != nullptr && url != nullptr && url->is_string();
-    if (!reply.legal) return;
+    if (version == nullptr || url == nullptr || !url->is_string()) return false;
+    reply.legal = true;
     reply.versionText = VersionFromJson(*version);
     reply.downloadUrl = url->get<std::string>();
+    return true;
 }
 
 }  // namespace
@@ -89,11 +92,7 @@ ServiceReply ReadServiceReply(std::string_view body) {
     reply.cleaned = CleanReply(body);
     // Parsing without exceptions: a malformed body gives a discarded value.
     const OrderedJson parsed = OrderedJson::parse(body.begin(), body.end(), nullptr, false);
-    if (parsed.is_object()) {
-        ReadJson(parsed, reply);
-    } else {
-        ReadCleaned(reply);
-    }
+    if (!parsed.is_object() || !ReadJson(parsed, reply)) ReadCleaned(reply);
     return reply;
 }
 

@@ -92,7 +92,20 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::vec
     return result;
 }
 
+// A regular file of zero bytes; a missing file is left to the step's own
+// report.
+bool IsEmptyFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
 }  // namespace
+
+bool UpdateWorkflow::FailEmptyFile(const std::string& path) {
+    AppendLog(Format(messages::kFirmwareFileEmpty.Now(), path.c_str()));
+    HaltWorkflow();
+    return false;
+}
 
 // Step 0.
 bool UpdateWorkflow::CheckService() {
@@ -188,6 +201,9 @@ bool UpdateWorkflow::UpgradeArm() {
         AppendLog(messages::kNoArmUpgradeNeeded.Now());
         return true;
     }
+    // Refused before the instrument is asked into DFU mode for nothing.
+    const std::string dfuPath = FirmwarePath(firmware_[kArm].availableVersion, ".dfu");
+    if (IsEmptyFile(dfuPath)) return FailEmptyFile(dfuPath);
 
     // The instruction is chosen once, in the language of this moment, and
     // repeated unchanged; an instrument already in DFU mode gets none.
@@ -210,7 +226,7 @@ bool UpdateWorkflow::UpgradeArm() {
     AppendLog(messages::kStartDownloadingArm.Now());
     clock_.Pause(kArmDownloadPauseMs);
 
-    const bool upgraded = dfu_.UpgradeArmFirmware(FirmwarePath(firmware_[kArm].availableVersion, ".dfu"), log_);
+    const bool upgraded = dfu_.UpgradeArmFirmware(dfuPath, log_);
     AppendLog(upgraded ? messages::kArmUpgradeSucceeded.Now() : messages::kArmUpgradeFailed.Now());
     dfu_.LeaveDfuMode(log_);  // whatever the result
     return upgraded;      // false: the whole step runs again
@@ -243,6 +259,7 @@ bool UpdateWorkflow::UpgradeFpga() {
             HaltWorkflow();
             return false;
         case FileRead::Ok:
+            if (data.empty()) return FailEmptyFile(path);
             break;
     }
 

@@ -103,6 +103,12 @@ const ScanCase kScanCases[] = {
     {"BinNameWithoutDigitsIsVersionZero",
      {"2019060101.dfu", "abc.bin"}, {}, {"/2019060101.dfu", "/abc.bin"}, true, 2019060101, 0},
     {"LeadingZeroBinNamePasses", {"2019060101.dfu", "05.bin"}, {}, {"/2019060101.dfu", "/05.bin"}, true, 2019060101, 5},
+    // Characters are counted, not bytes: three here, in seven bytes of UTF-8.
+    {"ThreeCharacterBinNameInUtf8",
+     {"2019060101.dfu", "9\u4e2d\u6587.bin"}, {}, {"/2019060101.dfu", "/9\u4e2d\u6587.bin"}, true, 2019060101, 9},
+    {"SixCharacterBinNameInUtf8",
+     {"2019060101.dfu", "1\u4e2d\u6587\u4e2d\u6587\u4e2d.bin"}, {},
+     {"/2019060101.dfu", "/1\u4e2d\u6587\u4e2d\u6587\u4e2d.bin", "badBin"}, false, 2019060101, 1},
     {"NegativeBinVersionPasses", {"2019060101.dfu", "-5.bin"}, {}, {"/2019060101.dfu", "/-5.bin"}, true, 2019060101, -5},
 };
 

@@ -46,9 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"FirstOfDuplicateNames", R"({"version":"1","Version":"2","downloadurl":"u"})", true, "1", "u"},
         ReplyCase{"MissingAddress", R"({"version":"2018010101"})", false, "", ""},
         ReplyCase{"MissingVersion", R"({"downloadUrl":"http://h/x"})", false, "", ""},
-        ReplyCase{"AddressNotText", R"({"version":"1","downloadUrl":42})", false, "", ""},
-        ReplyCase{"VersionNotNumberOrText", R"({"version":[1],"downloadUrl":"u"})", true, "", "u"},
-        ReplyCase{"KeysOnlyNested", R"({"data":{"version":"1","downloadUrl":"u"}})", false, "", ""}),
+        ReplyCase{"VersionNotNumberOrText", R"({"version":[1],"downloadUrl":"u"})", true, "", "u"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// JSON objects without both members on top: read as cleaned text, so that
+// JSON reading never refuses what the text rules accept.
+INSTANTIATE_TEST_SUITE_P(
+    JsonObjectReadAsText, ReadServiceReplyTable,
+    ::testing::Values(
+        ReplyCase{"Envelope", R"({"data":{"version":"2020010101","downloadUrl":"https://Up.Example/A.dfu"}})", true,
+                  "2020010101", "https://up.example/a.dfu"},
+        ReplyCase{"AddressNotText", R"({"version":"1","downloadUrl":42})", true, "1", "42"},
+        ReplyCase{"EnvelopeWithoutAddress", R"({"data":{"version":"1"}})", false, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Anything else: the cleaned-text reading, whose quirks are kept.

@@ -32,6 +32,23 @@ TEST(FormatLogLine, OutOfRangeFieldsAreWrittenWhole) {
     EXPECT_EQ(FormatLogLine({-2147483647 - 1, 100, -1}, "t"), "-2147483648:100:-1  t");
 }
 
+// The engine's texts with line feeds and carriage returns, as a terminal
+// or a list shows them.
+TEST(DisplayLines, EachLineOfAnEntryGetsTheEntrysStamp) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"10:00:01  Server is connected", {"10:00:01  Server is connected"}},
+        {"10:00:01  \nUpgrade successful !\n", {"10:00:01  Upgrade successful !"}},
+        {"10:00:02  \rTarget 00: Upgrading - Erase Phase (40%)...", {"10:00:02  Target 00: Upgrading - Erase Phase (40%)..."}},
+        {"10:00:03  Target: 00\nError Code: Bad parameter\r\n\nDFU State: dfuERROR\n",
+         {"10:00:03  Target: 00", "10:00:03  Error Code: Bad parameter", "10:00:03  DFU State: dfuERROR"}},
+        {"10:00:04  \tkept  as it is", {"10:00:04  \tkept  as it is"}},
+        {"10:00:05  \r\n\n", {"10:00:05"}},
+        {"10:00:05  ", {"10:00:05"}},
+        {"-2147483648:100:-1  a\nb", {"-2147483648:100:-1  a", "-2147483648:100:-1  b"}},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(DisplayLines(line), expected) << line;
+}
+
 class RecordingSink final : public LogSink {
 public:
     void AppendLogLine(const std::string& line) override { lines.push_back(line); }

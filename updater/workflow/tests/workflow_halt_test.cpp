@@ -1,5 +1,5 @@
 // The halt paths of a run: a bad service reply, a failed download, an FPGA
-// file that cannot be opened or is too large. Each logs its reason, enables
+// file that cannot be opened, is too large or is empty. Each logs its reason, enables
 // Start and the options again, clears both upgrade flags and sends the worker
 // back to waiting; the next Start begins at step 0.
 #include <gmock/gmock.h>
@@ -197,16 +197,42 @@ TEST_F(WorkflowHalt, LargestDescribableFpgaFileIsSentWhole) {
     EXPECT_EQ(view.Texts().back(), en::kCompleted);
 }
 
-// A 404 leaves an empty file in the real client; an empty .bin is sent with
-// the length 0.
-TEST_F(WorkflowHalt, EmptyFpgaFileIsSentWithLengthZero) {
+// An empty firmware file (downloaded here, local below) would be sent as
+// nothing and reported as a success: the run halts with its own line.
+TEST_F(WorkflowHalt, EmptyFpgaFileHaltsWithoutBeingSent) {
     view.SetOptions({.forceFpga = true});
     service.files["https://files.test/Lyra/Fpga.bin"] = "";
     RunOnce();
 
-    ASSERT_EQ(instrument.Sent().size(), 1u);
-    EXPECT_TRUE(instrument.Sent()[0].empty());
-    EXPECT_THAT(instrument.SizeWords(), ElementsAre(0xA5C00000u));
+    EXPECT_THAT(Tail(view.Texts(), 2), ElementsAre(en::kFindNormal, "Firmware file is empty: " + Dir() + "/7.bin"));
+    ExpectHalted();
+    EXPECT_TRUE(instrument.Sent().empty());
+    const std::vector<std::string> texts = view.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), en::kFpgaOk), 0);
+}
+
+TEST_F(WorkflowHalt, EmptyArmFileHaltsBeforeTheInstrumentIsAskedIntoDfuMode) {
+    g_language = Language::Chinese;
+    UseDeviceModel(Mode::Normal);
+    view.SetOptions({.forceArm = true});
+    service.files["https://files.test/Lyra/Arm.dfu"] = "";
+    RunOnce();
+
+    EXPECT_EQ(view.Texts().back(), "\u56fa\u4ef6\u6587\u4ef6\u4e3a\u7a7a\uff1a" + Dir() + "/2019060101.dfu");
+    ExpectHalted();
+    EXPECT_TRUE(dfu.Paths().empty());
+    EXPECT_EQ(mode.load(), Mode::Normal) << "no DFU-mode instruction was followed";
+}
+
+TEST_F(WorkflowHalt, EmptyLocalBinFileHalts) {
+    view.SetOptions({.localFiles = true, .forceFpga = true});
+    PutFile("2019060101.dfu");
+    PutFile("7.bin", "");
+    RunOnce();
+
+    EXPECT_EQ(view.Texts().back(), "Firmware file is empty: " + Dir() + "/7.bin");
+    ExpectHalted();
+    EXPECT_TRUE(instrument.Sent().empty());
 }
 
 }  // namespace

@@ -52,12 +52,19 @@ struct DfuFaults {
 struct DfuTarget {
     std::string name;
     // DfuSe sector attributes letter: 'a' readable, 'b' erasable, 'd' writable, sums up to 'g'.
+    // The type of every sector whose run gives none (FlashSectorRun::type);
+    // the boot loader refuses to erase or write a sector its type protects.
     char attributes = 'g';
     FlashModel flash;
 };
 
 struct DfuBootloaderOptions {
     std::string serial = "QVSIM-000001";
+    // idVendor and idProduct of the device descriptor and the bus path: the
+    // instrument's boot loader by default (kVendorId, kProductId below);
+    // others play a foreign board in its ROM boot loader.
+    std::uint16_t vendorId = 0x0483;
+    std::uint16_t productId = 0xDF11;
     std::uint16_t transferSize = 2048;
     std::uint16_t detachTimeoutMs = 255;
     // bcdDFUVersion of the functional descriptor; DfuSe's 1.1a by default.
@@ -107,6 +114,8 @@ public:
     dfu::State state() const;
     dfu::Status status() const;
     void SetFaults(DfuFaults faults);
+    // The longest data stage of any download so far, refused ones included.
+    std::size_t largestDownload() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -148,6 +157,7 @@ private:
     dfu::Status busyOutcome_ = dfu::Status::Ok;
     Clock::time_point busyUntil_;
     unsigned blocksWritten_ = 0;
+    std::size_t largestDownload_ = 0;
     bool gone_ = false;
 };
 

@@ -13,14 +13,20 @@
 
 namespace qv::sim {
 
+// A sector's DfuSe type letter: 'a'..'g', the sum of 1 readable, 2 erasable
+// and 4 writable, less one plus 'a'. 0: the type the whole target is given.
+inline constexpr char kTargetSectorType = 0;
+
 struct FlashSectorRun {
     unsigned count = 0;
     std::uint32_t size = 0;
+    char type = kTargetSectorType;
 };
 
 struct FlashSector {
     std::uint32_t address = 0;
     std::uint32_t size = 0;
+    char type = kTargetSectorType;
 };
 
 enum class FlashResult {
@@ -51,11 +57,15 @@ public:
     FlashResult EraseSector(std::uint32_t address);
     void EraseAll();
     FlashResult Write(std::uint32_t address, const std::uint8_t* data, std::size_t length);
+    // The type letters of the sectors sharing a byte with the range, each
+    // sector's own or `attributes`; empty when the range touches none.
+    std::vector<char> TypesTouching(std::uint32_t address, std::size_t length, char attributes) const;
     FlashResult Read(std::uint32_t address, std::size_t length, std::vector<std::uint8_t>* out) const;
 
     // The DfuSe memory-layout text of this flash, e.g.
     // "@Internal Flash  /0x08000000/04*016Kg,01*064Kg,07*128Kg": runs of equal
-    // sectors, sizes in K when whole kibibytes and in bytes (unit ' ') otherwise.
+    // sectors (size and type), sizes in K when whole kibibytes and in bytes
+    // (unit ' ') otherwise; `attributes` is the type of sectors without one.
     std::string LayoutString(const std::string& name, char attributes) const;
 
 private:

@@ -7,6 +7,8 @@
 // answers short or with garbage is refused with a reason, never trusted.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,10 +29,17 @@ DeviceDescriptorResult ReadDeviceDescriptor(platform::UsbDevice& device);
 // decoded for its DFU-mode interface.
 DfuConfigurationResult ReadDfuConfiguration(platform::UsbDevice& device);
 
-// One layout per alternate of `configuration`, in its order: the device's
-// mapping of targets. Every alternate's string must decode; the first that
-// does not is the refusal, with the alternate and the string named.
-using MemoryMappingResult = std::variant<std::vector<MemoryLayout>, std::string>;
-MemoryMappingResult ReadMemoryMapping(platform::UsbDevice& device, const DfuConfiguration& configuration);
+// The memory layout one alternate announces, or why its string could not be
+// decoded (the alternate, the reason and the string, for a log line).
+struct AlternateLayout {
+    std::uint8_t alternate = 0;
+    std::optional<MemoryLayout> layout;
+    std::string refusal;  // set when `layout` is not
+};
+
+// One entry per alternate of `configuration`, in its order: the device's
+// mapping of targets. An unreadable string spoils only its own entry; only
+// the alternates an image targets need theirs.
+std::vector<AlternateLayout> ReadMemoryMapping(platform::UsbDevice& device, const DfuConfiguration& configuration);
 
 }  // namespace qv::dfu

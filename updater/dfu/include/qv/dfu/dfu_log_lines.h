@@ -22,6 +22,13 @@ std::string ProgressLine(DfuOperation operation, int target, int percent);
 // "Device [count]: name, having [alternates] alternate targets \n".
 std::string DeviceLine(int deviceCount, std::string_view name, std::uint32_t alternateCount);
 
+// Beside "Unable to get descriptors... Bad Firmware" when the system refused
+// the device for lack of permission: the path, the system's words, the mend.
+std::string NoPermissionLine(std::string_view path, std::string_view detail);
+
+// "0483:df11": a vendor and product id pair as lsusb shows it.
+std::string IdPairText(std::uint16_t vendorId, std::uint16_t productId);
+
 // "file does not exist PATH \n".
 std::string FileMissingLine(std::string_view path);
 

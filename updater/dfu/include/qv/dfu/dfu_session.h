@@ -2,7 +2,9 @@
 //
 // CountDfuDevices lists the DFU interfaces on the USB bus, reads the first
 // one's descriptors and memory mapping, and logs one line per device.
-// UpgradeArmFirmware takes the target's image out of a .dfu file and writes
+// UpgradeArmFirmware takes the target's image out of a .dfu file, works on
+// the device whose vendor and product the file names (the first one if it
+// fits, else the first other that does; none fitting is a failure), and writes
 // it in two operations, erase then download, each on a thread of its own;
 // the calling (worker) thread polls them every 500 ms, logging the elapsed
 // time and the phase's progress on each tick, and the status report when an
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qv/dfu/dfu_descriptor_reader.h"
 #include "qv/dfu/dfu_operation_context.h"
 #include "qv/dfu/dfu_operation_thread.h"
 #include "qv/dfu/dfuse_file.h"
@@ -76,14 +79,19 @@ public:
     const std::string& devicePath(std::size_t index) const { return devicePaths_.at(index); }
     const UsbDeviceDescriptor& deviceDescriptor() const { return deviceDescriptor_; }
     const DfuFunctionalDescriptor& dfuDescriptor() const { return dfuDescriptor_; }
-    bool hasMapping() const { return mapping_.has_value(); }
+    // The target's memory layout was read.
+    bool hasMapping() const { return TargetLayout().has_value(); }
+    // The device the upgrade works on, an index of devicePath.
+    int selectedDevice() const { return selectedDevice_; }
     std::uint32_t alternateCount() const { return alternateCount_; }
     bool hasKeptImage() const { return keptImage_.has_value(); }
     // An upgrade phase is running (a return to the application is not polled).
     bool polling() const;
 
 private:
+    void ForgetSelectedDevice();
     void ReadSelectedDevice(updater::UpdateLog& log);
+    bool SelectDeviceFor(const DfuFile& file, updater::UpdateLog& log);
     std::optional<MemoryLayout> TargetLayout() const;
     DfuResult LaunchOperation(DfuOperation operation, DfuImage image);
     bool FailLaunch(DfuOperation operation, DfuResult code, updater::UpdateLog& log);
@@ -101,7 +109,7 @@ private:
     int target_ = 0;
     UsbDeviceDescriptor deviceDescriptor_;
     DfuFunctionalDescriptor dfuDescriptor_;
-    std::optional<std::vector<MemoryLayout>> mapping_;
+    std::vector<AlternateLayout> mapping_;  // empty when the target's layout is unreadable
     std::uint32_t alternateCount_ = 0;
 
     // Upgrade.

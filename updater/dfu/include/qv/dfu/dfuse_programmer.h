@@ -4,7 +4,11 @@
 // its own address in numbered blocks.
 //
 // Both phases check the image against the layout before anything goes to the
-// device, so an image the target cannot hold is refused without side effects.
+// device, so an image the target cannot hold, or that needs a sector whose
+// type forbids erasing or writing it, is refused without side effects.
+//
+// Blocks are at most kMaxBlockBytes long whatever transfer size the device
+// reports: a control transfer on Linux carries no more.
 // A failure is the device's result with what the phase was doing put in front
 // of its message.
 #pragma once
@@ -31,6 +35,8 @@ class DfuseProgrammer {
 public:
     // The first data block number of a DfuSe download (0 carries commands).
     static constexpr std::uint16_t kFirstDataBlock = 2;
+    // The most one control transfer carries through libusb on Linux.
+    static constexpr std::uint16_t kMaxBlockBytes = 4096;
 
     // `device` and `layout` are not owned and must outlive this object.
     DfuseProgrammer(DfuDevice& device, const MemoryLayout& layout, std::uint16_t transferSize);
@@ -41,12 +47,15 @@ public:
     DfuDeviceResult Download(const DfuImage& image, const DfuProgress& progress = {});
 
 private:
+    DfuDeviceResult CheckImage(const DfuImage& image) const;
     DfuDeviceResult CheckCovered(const DfuImage& image) const;
+    DfuDeviceResult CheckSectorTypes(const DfuImage& image) const;
     void Announce(std::uint16_t block, std::size_t length) const;
 
     DfuDevice& device_;
     const MemoryLayout& layout_;
-    std::uint16_t transferSize_;
+    std::uint16_t transferSize_;  // the device's, which places the blocks
+    std::uint16_t blockSize_;     // what one download carries
     DfuBlockObserver onBlock_;
 };
 

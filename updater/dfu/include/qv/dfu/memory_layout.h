@@ -32,6 +32,10 @@ struct SectorProperties {
     friend bool operator==(const SectorProperties&, const SectorProperties&) = default;
 };
 
+// The type letter the layout string gives these properties, 'a'..'g' ('@'
+// for none of them, which no layout string holds).
+char SectorTypeLetter(const SectorProperties& properties);
+
 struct MemorySector {
     std::uint32_t address = 0;
     std::uint32_t size = 0;

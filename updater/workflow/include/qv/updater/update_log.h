@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qv/updater/workflow_clock.h"
 
@@ -13,6 +14,12 @@ namespace qv::updater {
 // "HH:MM:SS  text": two-digit fields, two spaces. Control characters inside
 // the text are kept as they are.
 std::string FormatLogLine(TimeOfDay time, std::string_view text);
+
+// How a finished log line is shown where a line break or a carriage return
+// would garble it (a terminal, a list of items): each line of its text, split
+// at line feeds and carriage returns with the empty ones dropped, behind the
+// line's own time stamp. A text with no line at all gives the stamp alone.
+std::vector<std::string> DisplayLines(std::string_view line);
 
 // Receives finished log lines; may be called from the worker thread.
 class LogSink {

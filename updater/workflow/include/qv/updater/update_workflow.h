@@ -122,6 +122,8 @@ private:
     std::string FirmwarePath(int version, const char* extension) const;
     // Failure of ScanLocalFiles: the reason logged, the workflow halted.
     bool FailScan(const Bilingual& reason);
+    // Logs the empty firmware file and halts; false for the step.
+    bool FailEmptyFile(const std::string& path);
 
     WorkflowView& view_;
     Instrument& instrument_;

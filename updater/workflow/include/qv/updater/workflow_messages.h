@@ -3,7 +3,8 @@
 //
 // The texts are kept byte for byte as released, odd spacing, tabs, "! ! !"
 // and full-width punctuation included: users and support staff know them by
-// sight. Only kFpgaFileTooLarge is ours (a mended fault, see step 6).
+// sight. Only kFpgaFileTooLarge and kFirmwareFileEmpty are ours (mended
+// faults, see steps 5 and 6).
 #pragma once
 
 #include "qv/updater/language.h"
@@ -98,6 +99,10 @@ inline constexpr const char* kCannotOpenFileFormat = "Can not open file: %s";
 // describe (0xFFFFF bytes) would be sent truncated; the run halts instead.
 // Filled with the file's path.
 inline constexpr Bilingual kFpgaFileTooLarge{"FPGA file too large: %s", "FPGA文件过大：%s"};
+// Ours: an empty .dfu or .bin file would be sent as nothing and reported as a
+// success while the instrument keeps its old firmware; the run halts instead.
+// Filled with the file's path.
+inline constexpr Bilingual kFirmwareFileEmpty{"Firmware file is empty: %s", "固件文件为空：%s"};
 inline constexpr Bilingual kStartUpgradingFpga{
     "Start upgrading the FPGA. It takes about 30S. Do not plug or unplug the device during the process.",
     "开始升级FPGA.大约需要30S.过程中请勿插拔设备........"};

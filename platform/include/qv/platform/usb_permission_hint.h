@@ -1,0 +1,10 @@
+// What a user does when the system refuses a USB device for lack of
+// permission: one text for every line that says so.
+#pragma once
+
+namespace qv::platform {
+
+inline constexpr const char* kInstallUdevRulesHint =
+    "install the udev rules (Driver/linux/install-udev-rules.sh beside LyraAutoUpdate, or see docs/updater.md)";
+
+}  // namespace qv::platform
