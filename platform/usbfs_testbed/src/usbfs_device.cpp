@@ -401,6 +401,7 @@ void UsbfsDevice::PollBulkIn(Urb& urb) {
         }
         if (faults_.cutPacketsTo && packet.size() > *faults_.cutPacketsTo) packet.resize(*faults_.cutPacketsTo);
         if (faults_.padShortPackets && packet.size() < kFullSpeedMaxPacket) packet.resize(kFullSpeedMaxPacket, 0);
+        if (faults_.babble) packet.resize(2 * kFullSpeedMaxPacket, 0);
         const std::size_t n = std::min(packet.size(), room - filled);
         if (n > 0) std::memcpy(urb.buffer->data + filled, packet.data(), n);
         filled += n;

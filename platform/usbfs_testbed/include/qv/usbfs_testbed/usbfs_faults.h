@@ -12,6 +12,9 @@ struct UsbfsFaults {
     // padded to a whole packet (a device that sends 64 bytes where fewer
     // were asked: the kernel ends such a URB with -EOVERFLOW).
     bool padShortPackets = false;
+    // IN packets come twice the endpoint's max packet size long (a babbling
+    // device): more than any whole-packet buffer takes.
+    bool babble = false;
     // IN packets are cut to this many bytes (0: zero-length packets).
     std::optional<std::size_t> cutPacketsTo;
     // IN URBs are taken and never answered (the host's time-out ends them).
