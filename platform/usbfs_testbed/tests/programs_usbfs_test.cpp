@@ -1,8 +1,9 @@
-// LyraAutoUpdate --cli, the built program, over the real libusb backend
-// against the emulated usbfs: the whole run with the DFU upgrade (the key
-// press is the test's; the boot loader leaves the bus once it has
-// manifested and the instrument comes back, as the kernel would show it)
-// and the FPGA update.
+// The built programs as children of the test, over the real libusb backend
+// against the emulated usbfs served in the test process: qvctl's listing and
+// capture, and LyraAutoUpdate --cli's whole run with the DFU upgrade (the key
+// press is the test's; the boot loader leaves the bus once it has manifested
+// and the instrument comes back, as the kernel would show it) and the FPGA
+// update.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,24 @@ using updater::e2e::TempFolder;
 
 constexpr const char* kNewArmVersion = "2026121501";
 constexpr const char* kDfuInstruction = "**Connect the device to the computer, then turn off the phone";
+
+TEST(QvctlOverUsbfs, ListsTheInstrumentAndCapturesATwoChannelFrame) {
+    if (!UsbfsTestbed::Available()) GTEST_SKIP() << "needs umockdev-wrapper";
+    UsbfsTestbed testbed;
+    testbed.AddInstrument(std::make_shared<sim::InstrumentHost>());
+
+    const ChildResult list = updater::e2e::RunToEnd(QVCTL_PATH, {"list"}, 30s);
+    EXPECT_EQ(list.exitStatus, 0) << list.out << list.err;
+    EXPECT_NE(list.out.find("vid_0483&pid_7a10"), std::string::npos) << list.out;
+
+    const ChildResult capture = updater::e2e::RunToEnd(
+        QVCTL_PATH, {"capture", "--channels", "1,2", "--volts", "1:500m", "--timebase", "1u", "--measure"}, 60s);
+    ASSERT_EQ(capture.exitStatus, 0) << capture.err;
+    EXPECT_EQ(capture.out.rfind("frame,time_s,ch1_V,ch2_V\n", 0), 0u) << capture.out.substr(0, 200);
+    const std::size_t at = capture.out.find("0,1,frequency,");
+    ASSERT_NE(at, std::string::npos) << capture.out.substr(capture.out.size() > 400 ? capture.out.size() - 400 : 0);
+    EXPECT_NEAR(std::stod(capture.out.substr(at + 14)), 1e6, 2e4);
+}
 
 TEST(UpdaterOverUsbfs, TheWholeRunUpgradesArmAndFpgaAndReturnsToTheApplication) {
     if (!UsbfsTestbed::Available()) GTEST_SKIP() << "needs umockdev-wrapper";
