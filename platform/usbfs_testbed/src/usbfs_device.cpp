@@ -141,6 +141,10 @@ void UsbfsDevice::ResetCounts() {
 
 void UsbfsDevice::Unplugged() {
     std::lock_guard<std::mutex> lock(mutex_);
+    LeaveBus();
+}
+
+void UsbfsDevice::LeaveBus() {
     gone_ = true;
     for (Urb& urb : urbs_) {
         if (!urb.done) Finish(urb, -ESHUTDOWN, 0);
@@ -325,7 +329,12 @@ UsbfsDevice::Reply UsbfsDevice::Submit(UMockdevIoctlClient* client, UMockdevIoct
         RunBulkOut(urb);
     }
     urbs_.push_back(urb);
-    if (unplugNow && onFaultUnplug_) onFaultUnplug_();
+    if (unplugNow) {
+        // Gone at once, before any reap can poll the model; sysfs follows on
+        // the owner's thread.
+        LeaveBus();
+        if (onFaultUnplug_) onFaultUnplug_();
+    }
     return {};
 }
 

@@ -94,6 +94,8 @@ private:
     // Takes what the model has for an IN URB now; leaves it in flight when nothing.
     void PollBulkIn(Urb& urb);
     void Finish(Urb& urb, int status, int actual);
+    // Under the lock: in-flight URBs end with -ESHUTDOWN, later ioctls fail.
+    void LeaveBus();
     void Forget(UMockdevIoctlClient* client);
     static void Release(Urb& urb);
     void Count(unsigned long request);
