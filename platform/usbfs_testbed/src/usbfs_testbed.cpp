@@ -179,15 +179,14 @@ void UsbfsTestbed::DoPlug(int number) {
     slot.node = NodeName(slot.address);
     const std::string port = std::to_string(number + 1);
     const std::string devname = "/dev/" + slot.node;
-    char busnum[8], devnum[8];
-    std::snprintf(busnum, sizeof busnum, "%03u", 1u);
+    char devnum[8];
     std::snprintf(devnum, sizeof devnum, "%03u", slot.address);
     const std::string record = "P: /devices/pci0000:00/0000:00:14.0/usb1/1-" + port + "\n" +
                                "N: " + slot.node + "\n"
                                "E: SUBSYSTEM=usb\n"
                                "E: DEVTYPE=usb_device\n"
                                "E: DRIVER=usb\n"
-                               "E: BUSNUM=" + busnum + "\n"
+                               "E: BUSNUM=001\n"
                                "E: DEVNUM=" + devnum + "\n"
                                "E: DEVNAME=" + devname + "\n"
                                "A: busnum=1\\n\n"
@@ -201,15 +200,13 @@ void UsbfsTestbed::DoPlug(int number) {
     slot.usbfs->Plugged();
     GError* error = nullptr;
     // The handler first, so that an open on the add event already reaches it.
-    if (!umockdev_testbed_attach_ioctl(testbed_, devname.c_str(), slot.usbfs->handler(), &error)) {
-        const std::string why = error != nullptr ? error->message : "unknown";
+    // On this thread a failure can only be told: the device then never shows up.
+    if (!umockdev_testbed_attach_ioctl(testbed_, devname.c_str(), slot.usbfs->handler(), &error) ||
+        !umockdev_testbed_add_from_string(testbed_, record.c_str(), &error)) {
+        std::fprintf(stderr, "usbfs test bed: umockdev cannot add %s: %s\n", devname.c_str(),
+                     error != nullptr ? error->message : "unknown");
         g_clear_error(&error);
-        throw std::runtime_error("umockdev cannot attach the usbfs handler: " + why);
-    }
-    if (!umockdev_testbed_add_from_string(testbed_, record.c_str(), &error)) {
-        const std::string why = error != nullptr ? error->message : "unknown";
-        g_clear_error(&error);
-        throw std::runtime_error("umockdev cannot add the device: " + why);
+        return;
     }
     lock.lock();
     slot.sysPath = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-" + port;
