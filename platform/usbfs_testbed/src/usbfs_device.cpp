@@ -214,8 +214,8 @@ UsbfsDevice::Reply UsbfsDevice::Handle(UMockdevIoctlClient* client, unsigned lon
                     USBDEVFS_CAP_REAP_AFTER_DISCONNECT;
             return {};
         }
-        case USBDEVFS_CLAIMINTERFACE: return Claim(arg, false);
-        case USBDEVFS_DISCONNECT_CLAIM: return Claim(arg, true);
+        case USBDEVFS_CLAIMINTERFACE: return Claim(false);
+        case USBDEVFS_DISCONNECT_CLAIM: return Claim(true);
         case USBDEVFS_RELEASEINTERFACE:
         case USBDEVFS_RESET:
         case USBDEVFS_RESETEP:
@@ -233,13 +233,12 @@ UsbfsDevice::Reply UsbfsDevice::Handle(UMockdevIoctlClient* client, unsigned lon
     return {-1, ENOTTY};
 }
 
-UsbfsDevice::Reply UsbfsDevice::Claim(UMockdevIoctlData* arg, bool detachFirst) {
+UsbfsDevice::Reply UsbfsDevice::Claim(bool detachFirst) {
     if (faults_.interfaceBusy) return {-1, EBUSY};
     if (detachFirst) {
         driverBound_ = false;
         return {};
     }
-    (void)arg;
     // The kernel refuses a claim while a driver holds the interface.
     return driverBound_ ? Reply{-1, EBUSY} : Reply{};
 }

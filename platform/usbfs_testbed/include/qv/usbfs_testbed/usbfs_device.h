@@ -83,7 +83,8 @@ private:
     Reply Submit(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
     Reply Reap(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
     Reply Discard(UMockdevIoctlClient* client, UMockdevIoctlData* arg);
-    Reply Claim(UMockdevIoctlData* arg, bool detachFirst);
+    // Every interface alike: the model has one the host may claim.
+    Reply Claim(bool detachFirst);
     Reply DriverQuery(UMockdevIoctlData* arg);
     Reply DriverControl(UMockdevIoctlData* arg);
     Reply SetInterface(UMockdevIoctlData* arg);
