@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChunkFailureCase{"ReadTimeout", false, Status::Timeout,
                          "read of 64 bytes at offset 0 of 64 timed out (wait limit 20 ms)\n"},
+        ChunkFailureCase{"ReadOverflow", false, Status::Overflow,
+                         "read of 64 bytes at offset 0 of 64 got more bytes than it asked for (wait limit 20 ms)\n"},
         ChunkFailureCase{"ReadGone", false, Status::Disconnected,
                          "read of 64 bytes at offset 0 of 64 found the device gone (wait limit 20 ms)\n"},
         ChunkFailureCase{"WriteGone", true, Status::Disconnected,

@@ -12,6 +12,7 @@ const char* StatusText(Status status) {
         case Status::OpenFailed: return "could not open the device";
         case Status::Timeout: return "timed out";
         case Status::Stall: return "was stalled by the device";
+        case Status::Overflow: return "got more bytes than it asked for";
         case Status::Disconnected: return "found the device gone";
         case Status::TransferFailed: return "failed";
         case Status::NotConnected: return "found the link not connected";

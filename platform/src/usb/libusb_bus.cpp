@@ -3,24 +3,25 @@
 // Interface paths are built by UsbInterfacePath (usb_path.h). Transfers use libusb's synchronous calls with a time limit: on time-out
 // libusb cancels the transfer and waits for its cancellation to complete before
 // returning, so an abandoned transfer never writes into the caller's buffer.
+//
+// Every transfer of the libraries opens its device anew; walking the bus for
+// each would cost a device-list walk and a configuration read per device, so
+// the referenced libusb_device of each known path is kept, and the bus is
+// walked again only when a kept device is gone (or unknown).
 #include <libusb.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "libusb_interface_match.h"
 #include "qv/platform/usb_backends.h"
-#include "qv/platform/usb_path.h"
 
 namespace qv::platform {
 namespace {
 
-constexpr std::uint8_t kVendorSpecificClass = 0xFF;
-constexpr std::uint8_t kApplicationSpecificClass = 0xFE;
-constexpr std::uint8_t kDfuSubclass = 0x01;
-// A DFU interface in DFU mode; protocol 1 is the run-time interface an
-// application may carry beside its own.
-constexpr std::uint8_t kDfuModeProtocol = 0x02;
 // The standard SET_INTERFACE request, which the kernel must see through
 // libusb_set_interface_alt_setting rather than as a raw control transfer.
 constexpr std::uint8_t kStandardToInterface = 0x01;
@@ -34,6 +35,7 @@ Status StatusOf(int libusbError) {
         case LIBUSB_SUCCESS: return Status::Ok;
         case LIBUSB_ERROR_TIMEOUT: return Status::Timeout;
         case LIBUSB_ERROR_PIPE: return Status::Stall;
+        case LIBUSB_ERROR_OVERFLOW: return Status::Overflow;
         case LIBUSB_ERROR_NO_DEVICE: return Status::Disconnected;
         default: return Status::TransferFailed;
     }
@@ -53,79 +55,12 @@ std::string OpenErrorText(const char* call, int libusbError) {
     return std::string(libusb_error_name(libusbError)) + " from " + call;
 }
 
-// What enumeration found about one interface, enough to open it again.
-struct Candidate {
-    std::string path;
-    std::string description;
-    int interfaceNumber = 0;
-    std::uint8_t bulkOut = 0;
-    std::uint8_t bulkIn = 0;
-};
-
-std::string BuildPath(libusb_device* device, const libusb_device_descriptor& desc, int interfaceNumber) {
-    std::uint8_t ports[8];
-    const int count = libusb_get_port_numbers(device, ports, sizeof ports);
-    return UsbInterfacePath(desc.idVendor, desc.idProduct, libusb_get_bus_number(device),
-                            std::vector<std::uint8_t>(ports, ports + (count > 0 ? count : 0)),
-                            libusb_get_device_address(device), static_cast<std::uint8_t>(interfaceNumber));
-}
-
-// Fills `out` when the interface belongs to `cls`.
-bool Classify(const libusb_interface_descriptor& alt, UsbInterfaceClass cls, Candidate& out) {
-    if (cls == UsbInterfaceClass::Dfu) {
-        return alt.bInterfaceClass == kApplicationSpecificClass && alt.bInterfaceSubClass == kDfuSubclass &&
-               alt.bInterfaceProtocol == kDfuModeProtocol;
-    }
-    if (alt.bInterfaceClass != kVendorSpecificClass) {
-        return false;
-    }
-    for (int e = 0; e < alt.bNumEndpoints; ++e) {
-        const libusb_endpoint_descriptor& ep = alt.endpoint[e];
-        if ((ep.bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) != LIBUSB_TRANSFER_TYPE_BULK) {
-            continue;
-        }
-        std::uint8_t& slot = (ep.bEndpointAddress & LIBUSB_ENDPOINT_IN) ? out.bulkIn : out.bulkOut;
-        if (slot == 0) {
-            slot = ep.bEndpointAddress;
-        }
-    }
-    return out.bulkIn != 0 && out.bulkOut != 0;
-}
-
 template <typename Visit>
 void ForEachInterface(libusb_context* ctx, UsbInterfaceClass cls, Visit&& visit) {
     libusb_device** list = nullptr;
     const ssize_t count = libusb_get_device_list(ctx, &list);
     for (ssize_t d = 0; d < count; ++d) {
-        libusb_device* device = list[d];
-        libusb_device_descriptor desc{};
-        if (libusb_get_device_descriptor(device, &desc) != 0) {
-            continue;
-        }
-        libusb_config_descriptor* config = nullptr;
-        if (libusb_get_active_config_descriptor(device, &config) != 0 || config == nullptr) {
-            continue;
-        }
-        for (int i = 0; i < config->bNumInterfaces; ++i) {
-            const libusb_interface& iface = config->interface[i];
-            if (iface.num_altsetting < 1) {
-                continue;
-            }
-            const libusb_interface_descriptor& alt = iface.altsetting[0];
-            Candidate candidate;
-            if (!Classify(alt, cls, candidate)) {
-                continue;
-            }
-            candidate.interfaceNumber = alt.bInterfaceNumber;
-            candidate.path = BuildPath(device, desc, alt.bInterfaceNumber);
-            char description[64];
-            std::snprintf(description, sizeof description, "%s %04x:%04x",
-                          cls == UsbInterfaceClass::Dfu ? "DFU interface" : "instrument interface",
-                          desc.idVendor, desc.idProduct);
-            candidate.description = description;
-            visit(device, candidate);
-        }
-        libusb_free_config_descriptor(config);
+        ForEachMatchingInterface(list[d], cls, visit);
     }
     if (list != nullptr) {
         libusb_free_device_list(list, 1);
@@ -134,8 +69,12 @@ void ForEachInterface(libusb_context* ctx, UsbInterfaceClass cls, Visit&& visit)
 
 class LibusbDevice final : public UsbDevice {
 public:
-    LibusbDevice(libusb_device_handle* handle, const Candidate& c)
-        : handle_(handle), interface_(c.interfaceNumber), bulkOut_(c.bulkOut), bulkIn_(c.bulkIn) {}
+    LibusbDevice(libusb_device_handle* handle, const LibusbCandidate& c)
+        : handle_(handle),
+          interface_(c.interfaceNumber),
+          bulkOut_(c.bulkOut),
+          bulkIn_(c.bulkIn),
+          bulkInMaxPacket_(c.bulkInMaxPacket) {}
 
     ~LibusbDevice() override {
         libusb_release_interface(handle_, interface_);
@@ -148,7 +87,21 @@ public:
     }
 
     UsbTransferResult BulkRead(std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
-        return Bulk(bulkIn_, data, length, timeoutMs);
+        const std::size_t whole = (length + bulkInMaxPacket_ - 1) / bulkInMaxPacket_ * bulkInMaxPacket_;
+        if (whole == length) {
+            return Bulk(bulkIn_, data, length, timeoutMs);
+        }
+        // A device may send a whole packet where fewer bytes were asked (the
+        // last piece of a frame); asked for directly, libusb would report an
+        // overflow. Whole packets go into a bounce buffer and what was asked
+        // is kept.
+        bounce_.resize(whole);
+        UsbTransferResult r = Bulk(bulkIn_, bounce_.data(), whole, timeoutMs);
+        if (r.ok()) {
+            r.bytes = r.bytes < length ? r.bytes : length;
+            std::copy_n(bounce_.data(), r.bytes, data);
+        }
+        return r;
     }
 
     UsbTransferResult Control(const UsbControlSetup& setup, std::uint8_t* data, std::uint16_t length,
@@ -157,6 +110,7 @@ public:
             const int r = libusb_set_interface_alt_setting(handle_, setup.index, setup.value);
             return {r == 0 ? Status::Ok : StatusOf(r), 0};
         }
+        // A stalled control request clears itself with the next setup packet.
         const int r = libusb_control_transfer(handle_, setup.requestType, setup.request, setup.value,
                                               setup.index, data, length, LibusbTimeout(timeoutMs));
         if (r < 0) {
@@ -185,6 +139,11 @@ private:
         int transferred = 0;
         const int r = libusb_bulk_transfer(handle_, endpoint, data, static_cast<int>(length), &transferred,
                                            LibusbTimeout(timeoutMs));
+        if (r == LIBUSB_ERROR_PIPE) {
+            // A halted endpoint stays halted through close, reopen and claim:
+            // cleared here, or every later transfer to the instrument fails.
+            libusb_clear_halt(handle_, endpoint);
+        }
         if (r != 0) {
             return {StatusOf(r), 0};
         }
@@ -195,6 +154,14 @@ private:
     int interface_;
     std::uint8_t bulkOut_;
     std::uint8_t bulkIn_;
+    std::uint16_t bulkInMaxPacket_;
+    std::vector<std::uint8_t> bounce_;
+};
+
+// A device of a known path, referenced so that it can be opened without a walk.
+struct KnownDevice {
+    libusb_device* device = nullptr;
+    LibusbCandidate candidate;
 };
 
 class LibusbBusImpl final : public UsbBus {
@@ -206,6 +173,7 @@ public:
         }
     }
     ~LibusbBusImpl() override {
+        ForgetAll();
         if (ctx_ != nullptr) {
             libusb_exit(ctx_);
         }
@@ -216,8 +184,9 @@ public:
         if (ctx_ == nullptr) {
             return found;
         }
-        ForEachInterface(ctx_, cls, [&](libusb_device*, const Candidate& c) {
+        ForEachInterface(ctx_, cls, [&](libusb_device* device, const LibusbCandidate& c) {
             found.push_back({c.path, c.description});
+            Remember(device, c);
         });
         return found;
     }
@@ -227,13 +196,22 @@ public:
         if (ctx_ == nullptr) {
             return RefuseOpen(why, Status::Unreachable, startError_);
         }
-        std::unique_ptr<UsbDevice> opened;
         UsbOpenFailure failure{Status::NoDevice, "no such interface present"};
+        if (KnownDevice known; Take(path, known)) {
+            std::unique_ptr<UsbDevice> opened = OpenCandidate(known.device, known.candidate, failure);
+            libusb_unref_device(known.device);
+            if (opened || failure.status != Status::NoDevice) {
+                return opened ? std::move(opened) : RefuseOpen(why, failure.status, std::move(failure.detail));
+            }
+            Forget(path);  // gone: walk the bus for whatever is at that path now
+        }
+        std::unique_ptr<UsbDevice> opened;
         for (UsbInterfaceClass cls : {UsbInterfaceClass::Instrument, UsbInterfaceClass::Dfu}) {
-            ForEachInterface(ctx_, cls, [&](libusb_device* device, const Candidate& c) {
+            ForEachInterface(ctx_, cls, [&](libusb_device* device, const LibusbCandidate& c) {
                 if (opened || c.path != path) {
                     return;
                 }
+                Remember(device, c);
                 opened = OpenCandidate(device, c, failure);
             });
             if (opened) {
@@ -246,14 +224,19 @@ public:
     std::string WhyUnreachable() const override { return startError_; }
 
 private:
-    static std::unique_ptr<UsbDevice> OpenCandidate(libusb_device* device, const Candidate& c,
+    static std::unique_ptr<UsbDevice> OpenCandidate(libusb_device* device, const LibusbCandidate& c,
                                                     UsbOpenFailure& failure) {
         libusb_device_handle* handle = nullptr;
         if (const int r = libusb_open(device, &handle); r != 0) {
             failure = {OpenStatusOf(r), OpenErrorText("libusb_open", r)};
             return nullptr;
         }
-        libusb_set_auto_detach_kernel_driver(handle, 1);
+        // Only a driver that holds the interface is detached (and left
+        // detached: re-attaching it on every close would make each transfer
+        // a driver unbind and rebind).
+        if (libusb_kernel_driver_active(handle, c.interfaceNumber) == 1) {
+            libusb_detach_kernel_driver(handle, c.interfaceNumber);
+        }
         if (const int r = libusb_claim_interface(handle, c.interfaceNumber); r != 0) {
             libusb_close(handle);
             failure = {OpenStatusOf(r), OpenErrorText("libusb_claim_interface", r)};
@@ -262,8 +245,52 @@ private:
         return std::make_unique<LibusbDevice>(handle, c);
     }
 
+    void Remember(libusb_device* device, const LibusbCandidate& c) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        KnownDevice& known = known_[c.path];
+        if (known.device == device) {
+            return;
+        }
+        if (known.device != nullptr) {
+            libusb_unref_device(known.device);
+        }
+        known.device = libusb_ref_device(device);
+        known.candidate = c;
+    }
+
+    // A new reference to the kept device of `path`, if any.
+    bool Take(const std::string& path, KnownDevice& out) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = known_.find(path);
+        if (it == known_.end()) {
+            return false;
+        }
+        out.device = libusb_ref_device(it->second.device);
+        out.candidate = it->second.candidate;
+        return true;
+    }
+
+    void Forget(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = known_.find(path);
+        if (it != known_.end()) {
+            libusb_unref_device(it->second.device);
+            known_.erase(it);
+        }
+    }
+
+    void ForgetAll() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [path, known] : known_) {
+            libusb_unref_device(known.device);
+        }
+        known_.clear();
+    }
+
     libusb_context* ctx_ = nullptr;
     std::string startError_;
+    std::mutex mutex_;
+    std::map<std::string, KnownDevice> known_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ enum class Status {
     // One transfer.
     Timeout,         // the time limit ran out; a USB transfer was cancelled and its end awaited
     Stall,           // the endpoint (or the control request) was stalled by the device
+    Overflow,        // the device sent more than the transfer could take
     Disconnected,    // the device is gone, or the peer closed the connection
     TransferFailed,  // any other transfer error
     // An exchange as the instrument's protocol sees it.
