@@ -65,6 +65,7 @@ std::string TransferProblem(platform::Status status, unsigned timeoutMs) {
         case platform::Status::Timeout: return "timed out after " + std::to_string(timeoutMs) + " ms";
         case platform::Status::Stall: return "stalled by the device";
         case platform::Status::Disconnected: return "device disconnected";
+        case platform::Status::Overflow: return "the device sent more bytes than were asked for";
         default: break;
     }
     return "transfer failed";
