@@ -279,9 +279,12 @@ void MainWindow::TakeFrame() {
     if (frame->multimeter) multimeter_->ShowReading(frame->multimeter);
     ++framesShown_;
     ++framesInSecond_;
-    if (fpsClock_.elapsed() >= kFpsWindowMs) {
+    const qint64 elapsed = fpsClock_.elapsed();
+    if (elapsed >= kFpsWindowMs) {
         shownFps_ = framesInSecond_ * 1000.0 / fpsClock_.restart();
         framesInSecond_ = 0;
+    } else if (framesShown_ == framesInSecond_ && elapsed > 0) {
+        shownFps_ = framesInSecond_ * 1000.0 / elapsed;  // the first frames, before a whole window
     }
     UpdateStatusLine(*frame);
     emit frameShown();

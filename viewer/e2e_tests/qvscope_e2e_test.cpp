@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "language.h"
 #include "main_window.h"
 #include "scope_view.h"
 #include "test_child.h"
@@ -48,6 +49,33 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return true;
 }
 
+// One application for every case, made once the environment is set and
+// gone before the program's exit (Qt's objects must not outlive it).
+QApplication* application = nullptr;
+
+QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "qvscope_e2e_tests";
+    static char* argv[] = {name, nullptr};
+    if (application == nullptr) {
+        application = new QApplication(argc, argv);
+        QApplication::setOrganizationName("qvscope");
+        QApplication::setApplicationName("qvscope");
+    }
+    return *application;
+}
+
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete application;
+        application = nullptr;
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 class QvscopeAgainstQvsim : public ::testing::TestWithParam<Link> {
 protected:
     static void SetUpTestSuite() {
@@ -56,16 +84,9 @@ protected:
         folder_ = pattern;
         ::setenv("QV_USB_SIM", Socket().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-        static int argc = 1;
-        static char name[] = "qvscope_e2e_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = new QApplication(argc, argv);
-        QApplication::setOrganizationName("qvscope");
-        QApplication::setApplicationName("qvscope");
+        TestApplication();
     }
     static void TearDownTestSuite() {
-        delete application_;
-        application_ = nullptr;
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -112,7 +133,6 @@ protected:
     }
 
     static inline std::filesystem::path folder_;
-    static inline QApplication* application_ = nullptr;
     std::unique_ptr<QvsimChild> sim_;
     int port_ = 0;
     std::unique_ptr<MainWindow> window_;
@@ -205,6 +225,13 @@ TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {
     EXPECT_GE(rows, 1000);
     const QImage image(QString::fromStdString(png));
     EXPECT_EQ(image.size(), window_->size());
+}
+
+// The menu's choice (or a Chinese system language) loads the built-in catalogue.
+TEST(QvscopeLanguage, ChineseCatalogueIsBuiltIn) {
+    EXPECT_EQ(InstallTranslation(TestApplication(), "en"), "en");
+    EXPECT_EQ(InstallTranslation(TestApplication(), "zh_CN"), "zh_CN");
+    EXPECT_EQ(QCoreApplication::translate("qvscope::MainWindow", "Scope"), QString::fromUtf8("示波器"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, QvscopeAgainstQvsim, ::testing::Values(Link::kTcp, Link::kUsb),
