@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "errors.h"
@@ -88,6 +89,22 @@ void GeneratorPanel::ShowState(const qvctl::GeneratorState& state) {
                            .arg(state.amplitudeMilliVpp / 1000.0)
                            .arg(state.offsetMilliVolts)
                            .arg(state.outputOn ? tr("on") : tr("off")));
+}
+
+void GeneratorPanel::SaveFields(QSettings& settings) const {
+    settings.setValue("generator/wave", wave_->currentData());
+    settings.setValue("generator/frequency", frequency_->value());
+    settings.setValue("generator/amplitude", amplitude_->value());
+    settings.setValue("generator/offset", offset_->value());
+    settings.setValue("generator/duty", duty_->value());
+}
+
+void GeneratorPanel::RestoreFields(const QSettings& settings) {
+    SelectData(wave_, settings.value("generator/wave", 0).toInt());
+    frequency_->setValue(settings.value("generator/frequency", frequency_->value()).toDouble());
+    amplitude_->setValue(settings.value("generator/amplitude", amplitude_->value()).toDouble());
+    offset_->setValue(settings.value("generator/offset", offset_->value()).toDouble());
+    duty_->setValue(settings.value("generator/duty", duty_->value()).toDouble());
 }
 
 void GeneratorPanel::ShowMessage(const QString& text) { readBack_->setText(text); }

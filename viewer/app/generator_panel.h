@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QSettings;
 
 namespace qvscope {
 
@@ -21,6 +22,9 @@ public:
     qvctl::GeneratorRequest Request() const;
     void ShowState(const qvctl::GeneratorState& state);
     void ShowMessage(const QString& text);
+    // The fields as the user left them, kept between runs.
+    void SaveFields(QSettings& settings) const;
+    void RestoreFields(const QSettings& settings);
 
 signals:
     void applyRequested(const qvctl::GeneratorRequest& request);

@@ -191,6 +191,7 @@ void MainWindow::RestoreSettings() {
     options.math = static_cast<MathOperation>(settings.value("processing/math", int(options.math)).toInt());
     options.spectrumChannel = settings.value("processing/fft", options.spectrumChannel).toInt();
     SetProcessing(options);
+    generator_->RestoreFields(settings);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -202,6 +203,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings.setValue("processing/softwareTrigger", options.softwareTrigger);
     settings.setValue("processing/math", int(options.math));
     settings.setValue("processing/fft", options.spectrumChannel);
+    generator_->SaveFields(settings);
     CloseInstrument();
     event->accept();
 }

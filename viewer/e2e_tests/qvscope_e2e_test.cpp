@@ -201,10 +201,11 @@ TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
     const int port = port_;
     StopSim();
     ASSERT_TRUE(WaitUntil([&] { return window_->linkState() == LinkState::kDisconnected; }, 30s));
-    // The window keeps running its event loop while the worker retries.
+    // The window keeps running its event loop while the worker retries, and shows no new frames.
     const std::uint64_t shownWhileAway = window_->framesShown();
-    ASSERT_TRUE(WaitUntil([] { return false; }, 300ms) == false);
+    WaitUntil([] { return false; }, 300ms);
     EXPECT_EQ(window_->framesShown(), shownWhileAway);
+    EXPECT_TRUE(window_->findChild<QWidget*>("linkStatus")->property("text").toString().startsWith("Disconnected"));
     StartSim(std::to_string(port));
     ASSERT_TRUE(WaitUntil([&] { return window_->linkState() == LinkState::kConnected; }, 30s));
     EXPECT_TRUE(WaitUntil([&] { return window_->framesShown() >= shownWhileAway + 3; }, 20s));
@@ -225,6 +226,34 @@ TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {
     EXPECT_GE(rows, 1000);
     const QImage image(QString::fromStdString(png));
     EXPECT_EQ(image.size(), window_->size());
+}
+
+// What the user chose is there again at the next start.
+TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_memory_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    TestApplication();
+    ProcessingOptions options;
+    options.method = InterpolationMethod::kLinear;
+    options.math = MathOperation::kSubtract;
+    options.spectrumChannel = 2;
+    {
+        MainWindow window;
+        window.SetProcessing(options);
+        window.Open(InstrumentTarget{qvctl::ResolveTcpTarget("127.0.0.1:1"), 3});
+        window.close();
+    }
+    MainWindow again;
+    const ProcessingOptions restored = again.processing();
+    EXPECT_EQ(restored.method, options.method);
+    EXPECT_EQ(restored.math, options.math);
+    EXPECT_EQ(restored.spectrumChannel, options.spectrumChannel);
+    const std::optional<InstrumentTarget> target = again.RememberedTarget();
+    ASSERT_TRUE(target && target->tcp);
+    EXPECT_EQ(target->tcp->text, "127.0.0.1:1");
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
 }
 
 // The menu's choice (or a Chinese system language) loads the built-in catalogue.
