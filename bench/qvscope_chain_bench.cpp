@@ -4,6 +4,7 @@
 // example's plain read loop (scope_readout --frames N) in the same run.
 //
 // shown_fps          frames the window took and painted per second
+// read_fps           frames the worker read per second (the rest were dropped)
 // link_fps           the C example's frames per second on the same link
 // shown_over_link    the ratio (goal: at least 0.95)
 // ui_ms_per_frame    CPU time of the UI thread per shown frame
@@ -18,7 +19,8 @@
 #include <time.h>
 
 #include <QApplication>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -119,9 +121,11 @@ double ResidentKib() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024.0);
 }
 
+// The window's event loop as the program runs it.
 void RunEventLoopFor(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void BM_Chain(benchmark::State& state, Link link) {
@@ -141,6 +145,7 @@ void BM_Chain(benchmark::State& state, Link link) {
                                        : qvscope::InstrumentTarget{std::nullopt, 0});
         RunEventLoopFor(2s);  // connected, warmed up
         const std::uint64_t shownBefore = window.framesShown();
+        const std::uint64_t readBefore = window.framesRead();
         const double cpuBefore = ThreadCpuSeconds();
         const double rssBefore = ResidentKib();
         const auto start = std::chrono::steady_clock::now();
@@ -148,6 +153,7 @@ void BM_Chain(benchmark::State& state, Link link) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double shown = static_cast<double>(window.framesShown() - shownBefore);
         state.counters["shown_fps"] = shown / elapsed;
+        state.counters["read_fps"] = static_cast<double>(window.framesRead() - readBefore) / elapsed;
         state.counters["ui_ms_per_frame"] = shown > 0 ? (ThreadCpuSeconds() - cpuBefore) * 1e3 / shown : 0.0;
         state.counters["rss_growth_kib"] = ResidentKib() - rssBefore;
         state.counters["rss_kib"] = ResidentKib();

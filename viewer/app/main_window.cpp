@@ -148,9 +148,6 @@ void MainWindow::BuildDocks() {
     tabifyDockWidget(measurementDock, multimeterDock_);
     tabifyDockWidget(multimeterDock_, generatorDock);
     measurementDock->raise();
-    connect(multimeterDock_, &QDockWidget::visibilityChanged, this, [this](bool shown) {
-        if (worker_) worker_->SetMultimeterShown(shown);
-    });
 }
 
 void MainWindow::BuildMenus() {
@@ -253,7 +250,6 @@ void MainWindow::Open(const InstrumentTarget& target) {
     };
     worker_ = std::make_unique<AcquisitionWorker>(target, std::move(callbacks));
     worker_->SetProcessing(processing_->Options());
-    worker_->SetMultimeterShown(multimeterDock_->isVisible() && !multimeterDock_->visibleRegion().isEmpty());
     fpsClock_.start();
     framesInSecond_ = 0;
 }
@@ -279,6 +275,9 @@ void MainWindow::TakeFrame() {
     measurements_->ShowFrame(*frame);
     processing_->ShowCounts(frame->passFail);
     if (frame->multimeter) multimeter_->ShowReading(frame->multimeter);
+    // A dock behind another tab counts as visible: only one on screen is read,
+    // as each reading takes the link's time from the scope.
+    worker_->SetMultimeterShown(!multimeter_->visibleRegion().isEmpty());
     ++framesShown_;
     ++framesInSecond_;
     const qint64 elapsed = fpsClock_.elapsed();

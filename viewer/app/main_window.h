@@ -38,6 +38,8 @@ public:
     std::shared_ptr<const ShownFrame> lastFrame() const;
     LinkState linkState() const { return linkState_; }
     std::uint64_t framesShown() const { return framesShown_; }
+    // Frames the worker has read from the instrument since Open.
+    std::uint64_t framesRead() const { return worker_ ? worker_->framesRead() : 0; }
     double shownFramesPerSecond() const { return shownFps_; }
     void SetProcessing(const ProcessingOptions& options);
     ProcessingOptions processing() const;
