@@ -58,6 +58,7 @@ QApplication& TestApplication() {
     static char name[] = "qvscope_e2e_tests";
     static char* argv[] = {name, nullptr};
     if (application == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         application = new QApplication(argc, argv);
         QApplication::setOrganizationName("qvscope");
         QApplication::setApplicationName("qvscope");
