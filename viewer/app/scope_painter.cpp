@@ -59,22 +59,23 @@ void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace&
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
-// A small flag at the screen's edge pointing at `at`.
-void PaintMarker(QPainter& painter, QPointF at, bool vertical, const QColor& colour, const QString& text) {
+// Which edge of the screen a marker sits on, outside the screen.
+enum class Edge { kLeft, kRight, kTop };
+
+// A small flag outside the screen's edge whose tip points at `at`.
+void PaintMarker(QPainter& painter, QPointF at, Edge edge, const QColor& colour, const QString& text) {
+    const double reach = kMarkerMargin - 2;
+    const QPointF back = edge == Edge::kLeft ? QPointF(-reach, 0) : edge == Edge::kRight ? QPointF(reach, 0) : QPointF(0, -reach);
+    const QPointF side = edge == Edge::kTop ? QPointF(6, 0) : QPointF(0, 6);
     QPolygonF flag;
-    if (vertical) {
-        flag << at << at + QPointF(-kMarkerMargin + 2, -6) << at + QPointF(-kMarkerMargin + 2, 6);
-    } else {
-        flag << at << at + QPointF(-6, -kMarkerMargin + 4) << at + QPointF(6, -kMarkerMargin + 4);
-    }
+    flag << at << at + back - side << at + back + side;
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawPolygon(flag);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    const QRectF box = vertical ? QRectF(at.x() - kMarkerMargin + 2, at.y() - 6, kMarkerMargin - 8, 12)
-                                : QRectF(at.x() - 6, at.y() - kMarkerMargin + 4, 12, kMarkerMargin - 8);
-    painter.drawText(box, Qt::AlignCenter, text);
+    const QPointF centre = at + back * 0.6;
+    painter.drawText(QRectF(centre.x() - 6, centre.y() - 6, 12, 12), Qt::AlignCenter, text);
 }
 
 void PaintMarkers(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
@@ -86,13 +87,12 @@ void PaintMarkers(QPainter& painter, const ScreenLayout& layout, const ShownFram
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         const double y = s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample());
-        PaintMarker(painter, QPointF(s.left(), y), true, TraceColour(c + 1), QString::number(c + 1));
+        PaintMarker(painter, QPointF(s.left(), y), Edge::kLeft, TraceColour(c + 1), QString::number(c + 1));
     }
     const double levelY = s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel);
-    PaintMarker(painter, QPointF(s.right() + kMarkerMargin - 1, levelY) + QPointF(-kMarkerMargin + 1, 0), true,
-                TriggerColour(), "T");
+    PaintMarker(painter, QPointF(s.right() + 1, levelY), Edge::kRight, TriggerColour(), "T");
     const double x = s.left() + layout.mapping.XOfTime(0.0);
-    PaintMarker(painter, QPointF(x, s.top()), false, TriggerColour(), "T");
+    PaintMarker(painter, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
 }
 
 void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const Cursors& cursors,

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QMouseEvent>
 #include <QThread>
 
 #include <QVHardDll.h>
@@ -195,6 +196,29 @@ TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
                                              ? qvctl::Instrument::OnUsb(0)
                                              : qvctl::Instrument::OnTcp(Target().tcp.value(), 0);
     EXPECT_EQ(dsoQVSetTimeDiv(instrument.slot(), 0, 0), wanted);
+}
+
+// Dragging the trigger level marker on the screen's right edge sends the level it is let go at.
+TEST_P(QvscopeAgainstQvsim, DraggedTriggerMarkerSetsTheLevel) {
+    OpenAndWaitForFrames();
+    ScopeView* view = window_->scopeView();
+    const auto frame = window_->lastFrame();
+    const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
+    const int from = frame->settings.scope.triggerLevel;
+    const int wanted = from > 150 ? 100 : 200;
+    const auto at = [&](int level) {
+        return QPointF(layout.screen.right() + kMarkerMargin / 2.0, layout.screen.top() + layout.mapping.YOfCode(255.0 - level));
+    };
+    const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    send(QEvent::MouseMove, at((from + wanted) / 2), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(wanted), Qt::NoButton);
+    // The instrument keeps levels on a coarser scale: one step either way.
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.scope.triggerLevel - wanted) <= 1; }, 20s))
+        << "level shown: " << window_->lastFrame()->settings.scope.triggerLevel;
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
