@@ -24,7 +24,7 @@ std::string InstrumentTarget::Describe() const {
 AcquisitionWorker::AcquisitionWorker(InstrumentTarget target, Callbacks callbacks,
                                      std::chrono::milliseconds retryInterval)
     : target_(std::move(target)), callbacks_(std::move(callbacks)), retryInterval_(retryInterval),
-      thread_([this] { Run(); }) {}
+      processor_thread_([this] { Process(); }), thread_([this] { Run(); }) {}
 
 AcquisitionWorker::~AcquisitionWorker() {
     {
@@ -32,7 +32,9 @@ AcquisitionWorker::~AcquisitionWorker() {
         stopping_ = true;
     }
     wake_.notify_all();
+    frameWaiting_.notify_all();
     thread_.join();
+    processor_thread_.join();
 }
 
 void AcquisitionWorker::Change(const SettingChange& change) {
@@ -155,15 +157,6 @@ bool AcquisitionWorker::RunCommands() {
 
 bool AcquisitionWorker::ReadFrame() {
     const qvctl::ScopeState& scope = settings_.scope;
-    ProcessingOptions options;
-    {
-        std::lock_guard lock(mutex_);
-        options = options_;
-        if (passFailClear_) processor_.passFail().Clear();
-        if (passFailArm_) processor_.passFail().Arm(passFailArm_->first, passFailArm_->second);
-        passFailClear_ = false;
-        passFailArm_.reset();
-    }
     const std::uint16_t slot = instrument_->slot();
     if (scope.on[0] || scope.on[1]) {
         for (int c = 0; c < 2; ++c) raw_.samples[c].assign(scope.on[c] ? kRecordLength : 0, 0);
@@ -188,11 +181,43 @@ bool AcquisitionWorker::ReadFrame() {
         Post([](const qvctl::Instrument& instrument) { SendSetting(instrument, SettingChange{Setting::kRunning, 0, 0}); });
     }
     ReadMultimeter();
-    auto frame = std::make_shared<ShownFrame>(processor_.Process(raw_, settings_, options));
-    frame->number = framesRead_;
-    frame->multimeter = multimeter_;
-    if (frames_.Put(std::move(frame)) && callbacks_.frameReady) callbacks_.frameReady();
+    HandOver();
     return true;
+}
+
+void AcquisitionWorker::HandOver() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!waiting_) waiting_.emplace();
+        std::swap(waiting_->raw, raw_);  // the buffers come back for the next read
+        waiting_->settings = settings_;
+        waiting_->multimeter = multimeter_;
+        waiting_->number = framesRead_;
+    }
+    frameWaiting_.notify_one();
+}
+
+void AcquisitionWorker::Process() {
+    for (;;) {
+        ReadFrameWork work;
+        ProcessingOptions options;
+        {
+            std::unique_lock lock(mutex_);
+            frameWaiting_.wait(lock, [this] { return stopping_ || waiting_.has_value(); });
+            if (stopping_) return;
+            work = std::move(*waiting_);
+            waiting_.reset();
+            options = options_;
+            if (passFailClear_) processor_.passFail().Clear();
+            if (passFailArm_) processor_.passFail().Arm(passFailArm_->first, passFailArm_->second);
+            passFailClear_ = false;
+            passFailArm_.reset();
+        }
+        auto frame = std::make_shared<ShownFrame>(processor_.Process(work.raw, work.settings, options));
+        frame->number = work.number;
+        frame->multimeter = work.multimeter;
+        if (frames_.Put(std::move(frame)) && callbacks_.frameReady) callbacks_.frameReady();
+    }
 }
 
 void AcquisitionWorker::ReadMultimeter() {

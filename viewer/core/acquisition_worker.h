@@ -1,6 +1,8 @@
-// The acquisition thread: connects the instrument, reads frames as fast as
-// the link gives them, processes each and leaves the newest in a
-// NewestFrameSlot for the display. Setting changes are queued to it and sent
+// The acquisition threads: the reader connects the instrument and reads
+// frames as fast as the link gives them; the processor turns the newest
+// frame read into the frame shown and leaves it in a NewestFrameSlot for the
+// display. The reader never waits for processing: a frame read while the
+// previous one is still processed replaces the one waiting. Setting changes are queued to it and sent
 // before the next read, so the instrument is only ever used from this thread.
 // An instrument that stops answering is reported once as disconnected and
 // tried again at a steady pace until it answers.
@@ -76,6 +78,8 @@ private:
     bool ReadFrame();
     void ReadMultimeter();
     void WaitForRetry();
+    void HandOver();
+    void Process();
 
     const InstrumentTarget target_;
     const Callbacks callbacks_;
@@ -89,15 +93,26 @@ private:
     bool passFailClear_ = false;
     bool stopping_ = false;
     bool single_ = false;
+    // The frame read waiting for the processor, with what it was read under.
+    struct ReadFrameWork {
+        RawFrame raw;
+        InstrumentSettings settings;
+        std::optional<qvctl::DmmReading> multimeter;
+        std::uint64_t number = 0;
+    };
+    std::optional<ReadFrameWork> waiting_;
+    std::condition_variable frameWaiting_;
 
     std::atomic<bool> multimeterShown_{false};
     std::atomic<std::uint64_t> framesRead_{0};
     NewestFrameSlot frames_;
 
-    // Worker thread only.
+    // Processor thread only.
+    FrameProcessor processor_;
+
+    // Reader thread only.
     std::optional<qvctl::Instrument> instrument_;
     InstrumentSettings settings_;
-    FrameProcessor processor_;
     RawFrame raw_;
     LinkState reported_ = LinkState::kConnecting;
     int failedReads_ = 0;
@@ -106,7 +121,9 @@ private:
     std::chrono::steady_clock::time_point multimeterDue_{};
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
-    std::thread thread_;  // last: starts once everything above is built
+    // Last: they start once everything above is built.
+    std::thread processor_thread_;
+    std::thread thread_;
 };
 
 }  // namespace qvscope
