@@ -24,7 +24,7 @@ std::string InstrumentTarget::Describe() const {
 AcquisitionWorker::AcquisitionWorker(InstrumentTarget target, Callbacks callbacks,
                                      std::chrono::milliseconds retryInterval)
     : target_(std::move(target)), callbacks_(std::move(callbacks)), retryInterval_(retryInterval),
-      processor_thread_([this] { Process(); }), thread_([this] { Run(); }) {}
+      processorThread_([this] { Process(); }), readerThread_([this] { Run(); }) {}
 
 AcquisitionWorker::~AcquisitionWorker() {
     {
@@ -33,8 +33,8 @@ AcquisitionWorker::~AcquisitionWorker() {
     }
     wake_.notify_all();
     frameWaiting_.notify_all();
-    thread_.join();
-    processor_thread_.join();
+    readerThread_.join();
+    processorThread_.join();
 }
 
 void AcquisitionWorker::Change(const SettingChange& change) {

@@ -85,7 +85,7 @@ private:
     const Callbacks callbacks_;
     const std::chrono::milliseconds retryInterval_;
 
-    std::mutex mutex_;  // guards the members up to thread_
+    std::mutex mutex_;  // guards the members up to waiting_
     std::condition_variable wake_;
     std::deque<Command> commands_;
     ProcessingOptions options_;
@@ -122,8 +122,8 @@ private:
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 
     // Last: they start once everything above is built.
-    std::thread processor_thread_;
-    std::thread thread_;
+    std::thread processorThread_;
+    std::thread readerThread_;
 };
 
 }  // namespace qvscope
