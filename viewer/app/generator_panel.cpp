@@ -1,0 +1,128 @@
+#include "generator_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include "errors.h"
+#include "panel_helpers.h"
+
+namespace qvscope {
+namespace {
+
+constexpr int kWaveTypes = 5;
+
+QDoubleSpinBox* Spin(QWidget* parent, const QString& name, double low, double high, double value, const QString& suffix) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(low, high);
+    box->setDecimals(3);
+    box->setValue(value);
+    box->setSuffix(suffix);
+    return box;
+}
+
+}  // namespace
+
+GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    wave_ = new QComboBox(this);
+    wave_->setObjectName("generatorWave");
+    for (int type = 0; type < kWaveTypes; ++type) wave_->addItem(QString::fromStdString(qvctl::WaveTypeName(type)), type);
+    frequency_ = Spin(this, "generatorFrequency", 0.001, 25e6, 1000.0, " Hz");
+    frequency_->setDecimals(0);
+    amplitude_ = Spin(this, "generatorAmplitude", 0.0, 10.0, 1.0, " Vpp");
+    offset_ = Spin(this, "generatorOffset", -5.0, 5.0, 0.0, " V");
+    duty_ = Spin(this, "generatorDuty", 0.0, 100.0, 50.0, " %");
+    output_ = new QCheckBox(tr("Output on"), this);
+    form->addRow(tr("Wave"), wave_);
+    form->addRow(tr("Frequency"), frequency_);
+    form->addRow(tr("Amplitude"), amplitude_);
+    form->addRow(tr("Offset"), offset_);
+    form->addRow(tr("Duty"), duty_);
+    form->addRow(output_);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    auto* apply = new QPushButton(tr("Apply"), this);
+    auto* load = new QPushButton(tr("Load arbitrary CSV..."), this);
+    auto* read = new QPushButton(tr("Read back"), this);
+    buttons->addWidget(apply);
+    buttons->addWidget(load);
+    buttons->addWidget(read);
+    layout->addLayout(buttons);
+    readBack_ = new QLabel(this);
+    readBack_->setWordWrap(true);
+    readBack_->setObjectName("generatorReadBack");
+    layout->addWidget(readBack_);
+    layout->addStretch();
+    connect(apply, &QPushButton::clicked, this, [this] { emit applyRequested(Request()); });
+    connect(load, &QPushButton::clicked, this, &GeneratorPanel::LoadArbitrary);
+    connect(read, &QPushButton::clicked, this, &GeneratorPanel::readBackRequested);
+}
+
+qvctl::GeneratorRequest GeneratorPanel::Request() const {
+    qvctl::GeneratorRequest request;
+    request.waveType = wave_->currentData().toInt();
+    request.frequencyHz = frequency_->value();
+    request.amplitudeVpp = amplitude_->value();
+    request.offsetVolts = offset_->value();
+    if (*request.waveType == qvctl::kSquareWave || *request.waveType == qvctl::kRampWave) {
+        request.dutyPercent = duty_->value();
+    }
+    request.outputOn = output_->isChecked();
+    return request;
+}
+
+void GeneratorPanel::ShowState(const qvctl::GeneratorState& state) {
+    readBack_->setText(tr("Instrument: %1, %2, %3 Vpp, offset %4 mV, output %5")
+                           .arg(QString::fromStdString(qvctl::WaveTypeName(state.waveType)))
+                           .arg(EngText(state.frequencyHz, "Hz"))
+                           .arg(state.amplitudeMilliVpp / 1000.0)
+                           .arg(state.offsetMilliVolts)
+                           .arg(state.outputOn ? tr("on") : tr("off")));
+}
+
+void GeneratorPanel::SaveFields(QSettings& settings) const {
+    settings.setValue("generator/wave", wave_->currentData());
+    settings.setValue("generator/frequency", frequency_->value());
+    settings.setValue("generator/amplitude", amplitude_->value());
+    settings.setValue("generator/offset", offset_->value());
+    settings.setValue("generator/duty", duty_->value());
+}
+
+void GeneratorPanel::RestoreFields(const QSettings& settings) {
+    SelectData(wave_, settings.value("generator/wave", 0).toInt());
+    frequency_->setValue(settings.value("generator/frequency", frequency_->value()).toDouble());
+    amplitude_->setValue(settings.value("generator/amplitude", amplitude_->value()).toDouble());
+    offset_->setValue(settings.value("generator/offset", offset_->value()).toDouble());
+    duty_->setValue(settings.value("generator/duty", duty_->value()).toDouble());
+}
+
+void GeneratorPanel::ShowMessage(const QString& text) { readBack_->setText(text); }
+
+void GeneratorPanel::LoadArbitrary() {
+    const QString path = QFileDialog::getOpenFileName(this, tr("Arbitrary wave"), QString(), tr("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(tr("Cannot read %1").arg(path));
+        return;
+    }
+    const QByteArray text = file.read(16 * 1024 * 1024);
+    try {
+        emit arbitraryLoaded(qvctl::ParseWaveformCsv(std::string_view(text.constData(), size_t(text.size()))));
+    } catch (const qvctl::UsageError& error) {
+        ShowMessage(QString::fromStdString(error.what()));
+    }
+}
+
+}  // namespace qvscope

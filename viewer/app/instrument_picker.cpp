@@ -1,0 +1,99 @@
+#include "instrument_picker.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "errors.h"
+#include "identity.h"
+
+namespace qvscope {
+namespace {
+
+constexpr int kSlotCount = 32;
+
+}  // namespace
+
+std::optional<InstrumentTarget> TcpTargetOf(const QString& text, QString& error) {
+    try {
+        return InstrumentTarget{qvctl::ResolveTcpTarget(text.trimmed().toStdString()), 0};
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+        return std::nullopt;
+    }
+}
+
+InstrumentPicker::InstrumentPicker(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(tr("Open instrument"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Instruments on USB:"), this));
+    list_ = new QListWidget(this);
+    layout->addWidget(list_);
+    auto* search = new QPushButton(tr("Search again"), this);
+    layout->addWidget(search);
+    auto* tcpRow = new QHBoxLayout;
+    tcpRow->addWidget(new QLabel(tr("Or over TCP (HOST:PORT):"), this));
+    tcp_ = new QLineEdit(this);
+    tcp_->setPlaceholderText("192.168.1.20:5025");
+    tcpRow->addWidget(tcp_);
+    layout->addLayout(tcpRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(search, &QPushButton::clicked, this, &InstrumentPicker::Search);
+    connect(buttons, &QDialogButtonBox::accepted, this, &InstrumentPicker::Accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &InstrumentPicker::Accept);
+    resize(560, 360);
+    Search();
+}
+
+// The library hands successive USB slots the successive instruments: the
+// search ends at the first slot that finds none.
+void InstrumentPicker::Search() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    list_->clear();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        try {
+            const std::optional<qvctl::Instrument> instrument = qvctl::Instrument::NextOnUsb(slot);
+            if (!instrument) break;
+            const qvctl::Identity id = qvctl::ReadIdentity(*instrument);
+            auto* item = new QListWidgetItem(tr("Slot %1: %2, serial %3, ARM %4, FPGA %5")
+                                                 .arg(slot)
+                                                 .arg(QString::fromStdString(id.name), QString::fromStdString(id.serial),
+                                                      QString::fromStdString(id.armVersion))
+                                                 .arg(id.fpgaVersion));
+            item->setData(Qt::UserRole, slot);
+            list_->addItem(item);
+        } catch (const std::exception& error) {
+            list_->addItem(tr("Slot %1: %2").arg(slot).arg(QString::fromStdString(error.what())));
+            break;
+        }
+    }
+    if (list_->count() == 0) list_->addItem(tr("No instrument found on USB"));
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void InstrumentPicker::Accept() {
+    if (!tcp_->text().trimmed().isEmpty()) {
+        QString error;
+        chosen_ = TcpTargetOf(tcp_->text(), error);
+        if (!chosen_) {
+            QMessageBox::warning(this, tr("Open instrument"), error);
+            return;
+        }
+        accept();
+        return;
+    }
+    const QListWidgetItem* item = list_->currentItem();
+    if (item == nullptr || !item->data(Qt::UserRole).isValid()) return;
+    chosen_ = InstrumentTarget{std::nullopt, item->data(Qt::UserRole).toInt()};
+    accept();
+}
+
+}  // namespace qvscope

@@ -1,0 +1,14 @@
+// The window's language: the user's choice from the menu, or the system's.
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+namespace qvscope {
+
+// "system", "en" or "zh_CN"; loads the Chinese catalogue when that is what
+// the choice comes to. Returns the language used.
+QString InstallTranslation(QCoreApplication& application, const QString& choice);
+
+}  // namespace qvscope

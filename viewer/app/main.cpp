@@ -1,0 +1,116 @@
+// qvscope: the instruments' oscilloscope, multimeter and generator, live.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "instrument_picker.h"
+#include "language.h"
+#include "main_window.h"
+
+namespace {
+
+constexpr int kScreenshotFrames = 5;
+constexpr int kScreenshotLimitMs = 30000;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+struct Options {
+    std::optional<qvscope::InstrumentTarget> target;
+    QString screenshot;
+    int spectrumChannel = 0;
+};
+
+std::optional<Options> ParseOptions(QApplication& application) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QApplication::translate("main", "The instrument's scope, multimeter and generator, live."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption tcp("tcp", QApplication::translate("main", "Open the instrument at HOST:PORT over TCP."), "HOST:PORT");
+    const QCommandLineOption slot("slot", QApplication::translate("main", "Open the USB instrument of slot N (0..31)."), "N");
+    const QCommandLineOption screenshot("screenshot",
+                                        QApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
+    const QCommandLineOption fft("fft", QApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
+    parser.addOptions({tcp, slot, screenshot, fft});
+    parser.process(application);
+    Options options;
+    options.screenshot = parser.value(screenshot);
+    if (parser.isSet(tcp)) {
+        QString error;
+        options.target = qvscope::TcpTargetOf(parser.value(tcp), error);
+        if (!options.target) {
+            std::fprintf(stderr, "qvscope: --tcp %s: %s\n", qPrintable(parser.value(tcp)), qPrintable(error));
+            return std::nullopt;
+        }
+    } else if (parser.isSet(slot)) {
+        bool ok = false;
+        const int n = parser.value(slot).toInt(&ok);
+        if (!ok || n < 0 || n > 31) {
+            std::fprintf(stderr, "qvscope: --slot %s: slots are 0 to 31\n", qPrintable(parser.value(slot)));
+            return std::nullopt;
+        }
+        options.target = qvscope::InstrumentTarget{std::nullopt, n};
+    }
+    if (parser.isSet(fft)) {
+        options.spectrumChannel = parser.value(fft).toInt();
+        if (options.spectrumChannel != 1 && options.spectrumChannel != 2) {
+            std::fprintf(stderr, "qvscope: --fft %s: the channel is 1 or 2\n", qPrintable(parser.value(fft)));
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path) {
+    QObject::connect(&window, &qvscope::MainWindow::frameShown, &window, [&window, path] {
+        if (window.framesShown() != kScreenshotFrames) return;
+        // Let the shown frame reach the screen before grabbing it.
+        QTimer::singleShot(0, &window, [&window, path] {
+            const bool saved = window.SavePng(path);
+            if (!saved) std::fprintf(stderr, "qvscope: cannot write %s\n", qPrintable(path));
+            QApplication::exit(saved ? 0 : kExitFailure);
+        });
+    });
+    QTimer::singleShot(kScreenshotLimitMs, &window, [] {
+        std::fprintf(stderr, "qvscope: no frames to take a screenshot of\n");
+        QApplication::exit(kExitFailure);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName("qvscope");
+    QApplication::setApplicationName("qvscope");
+    QApplication::setApplicationVersion(QV_VERSION_TEXT);
+    QApplication::setDesktopFileName("qvscope");
+    qvscope::InstallTranslation(application, QSettings().value("language", "system").toString());
+    const std::optional<Options> options = ParseOptions(application);
+    if (!options) return kExitUsage;
+
+    qvscope::MainWindow window;
+    if (options->spectrumChannel != 0) {
+        qvscope::ProcessingOptions processing = window.processing();
+        processing.spectrumChannel = options->spectrumChannel;
+        window.SetProcessing(processing);
+    }
+    if (!options->screenshot.isEmpty()) {
+        window.resize(1400, 900);
+        TakeScreenshotWhenReady(window, options->screenshot);
+    }
+    window.show();
+    std::optional<qvscope::InstrumentTarget> target = options->target;
+    if (!target) target = window.RememberedTarget();
+    if (target) {
+        window.Open(*target);
+    } else {
+        QTimer::singleShot(0, &window, [&window] {
+            qvscope::InstrumentPicker picker(&window);
+            if (picker.exec() == QDialog::Accepted && picker.Chosen()) window.Open(*picker.Chosen());
+        });
+    }
+    return application.exec();
+}

@@ -1,0 +1,84 @@
+#include "measurement_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "panel_helpers.h"
+
+namespace qvscope {
+MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    const auto& items = qvctl::MeasurementItems();
+    table_ = new QTableWidget(qvctl::kMeasurementCount, 2, this);
+    table_->setObjectName("measurements");
+    table_->setHorizontalHeaderLabels({"CH1", "CH2"});
+    QStringList names;
+    for (const auto& item : items) names << QString::fromUtf8(item.name.data(), int(item.name.size())).replace('_', ' ');
+    table_->setVerticalHeaderLabels(names);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int r = 0; r < qvctl::kMeasurementCount; ++r) {
+        for (int c = 0; c < 2; ++c) table_->setItem(r, c, new QTableWidgetItem("--"));
+    }
+    layout->addWidget(table_);
+
+    auto* cursors = new QGroupBox(tr("Cursors"), this);
+    auto* cursorLayout = new QVBoxLayout(cursors);
+    auto* switches = new QHBoxLayout;
+    timeCursors_ = new QCheckBox(tr("Time"), cursors);
+    voltCursors_ = new QCheckBox(tr("Voltage"), cursors);
+    cursorChannel_ = new QComboBox(cursors);
+    cursorChannel_->addItem("CH1", 1);
+    cursorChannel_->addItem("CH2", 2);
+    switches->addWidget(timeCursors_);
+    switches->addWidget(voltCursors_);
+    switches->addWidget(cursorChannel_);
+    readout_ = new QLabel(cursors);
+    readout_->setObjectName("cursorReadout");
+    readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cursorLayout->addLayout(switches);
+    cursorLayout->addWidget(readout_);
+    layout->addWidget(cursors);
+    const auto toggled = [this] {
+        emit cursorsToggled(timeCursors_->isChecked(), voltCursors_->isChecked(), cursorChannel_->currentData().toInt());
+    };
+    connect(timeCursors_, &QCheckBox::toggled, this, toggled);
+    connect(voltCursors_, &QCheckBox::toggled, this, toggled);
+    connect(cursorChannel_, &QComboBox::activated, this, toggled);
+}
+
+void MeasurementPanel::ShowFrame(const ShownFrame& frame) {
+    const auto& items = qvctl::MeasurementItems();
+    for (int c = 0; c < 2; ++c) {
+        for (int r = 0; r < qvctl::kMeasurementCount; ++r) {
+            QString text = "--";
+            if (frame.measurements[c]) {
+                const std::string unit(items[r].unit);
+                text = EngText((*frame.measurements[c])[r], unit.c_str());
+            }
+            table_->item(r, c)->setText(text);
+        }
+    }
+}
+
+void MeasurementPanel::ShowCursors(const Cursors& cursors, int channel) {
+    const CursorReadout r = ReadCursors(cursors);
+    QStringList lines;
+    if (cursors.timeShown) {
+        lines << tr("t1 %1   t2 %2").arg(EngText(cursors.time1, "s"), EngText(cursors.time2, "s"));
+        lines << tr("Δt %1   1/Δt %2").arg(EngText(r.deltaTime, "s"), r.frequency ? EngText(*r.frequency, "Hz") : "--");
+    }
+    if (cursors.voltsShown) {
+        lines << tr("CH%1 v1 %2   v2 %3").arg(channel).arg(EngText(cursors.volts1, "V"), EngText(cursors.volts2, "V"));
+        lines << tr("ΔV %1").arg(EngText(r.deltaVolts, "V"));
+    }
+    readout_->setText(lines.join('\n'));
+}
+
+}  // namespace qvscope

@@ -1,0 +1,35 @@
+// The side table of the instrument's measurements for each channel,
+// refreshed with every frame, and the cursors' readout.
+#pragma once
+
+#include <QWidget>
+
+#include "cursor_readout.h"
+#include "shown_frame.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+namespace qvscope {
+
+class MeasurementPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit MeasurementPanel(QWidget* parent = nullptr);
+    void ShowFrame(const ShownFrame& frame);
+    void ShowCursors(const Cursors& cursors, int channel);
+
+signals:
+    void cursorsToggled(bool time, bool volts, int channel);
+
+private:
+    QTableWidget* table_;
+    QCheckBox* timeCursors_;
+    QCheckBox* voltCursors_;
+    QComboBox* cursorChannel_;
+    QLabel* readout_;
+};
+
+}  // namespace qvscope

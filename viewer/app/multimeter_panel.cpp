@@ -1,0 +1,54 @@
+#include "multimeter_panel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "panel_helpers.h"
+
+namespace qvscope {
+namespace {
+
+constexpr int kFunctionCount = 11;
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), int(text.size())); }
+
+}  // namespace
+
+MultimeterPanel::MultimeterPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    function_ = new QComboBox(this);
+    for (int f = 0; f < kFunctionCount; ++f) function_->addItem(Text(qvctl::DmmFunctionOf(f).name), f);
+    form->addRow(tr("Function"), function_);
+    layout->addLayout(form);
+    reading_ = new QLabel("--", this);
+    reading_->setObjectName("multimeterReading");
+    QFont big = reading_->font();
+    big.setPointSize(28);
+    big.setBold(true);
+    reading_->setFont(big);
+    reading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    name_ = new QLabel(this);
+    name_->setAlignment(Qt::AlignRight);
+    layout->addWidget(reading_);
+    layout->addWidget(name_);
+    layout->addStretch();
+    connect(function_, &QComboBox::activated, this,
+            [this](int) { emit functionChosen(function_->currentData().toInt()); });
+}
+
+void MultimeterPanel::ShowReading(const std::optional<qvctl::DmmReading>& reading) {
+    if (!reading) {
+        reading_->setText("--");
+        return;
+    }
+    const qvctl::DmmFunction function = qvctl::DmmFunctionOf(reading->function);
+    SelectData(function_, reading->function);
+    const std::string unit(function.unit);
+    reading_->setText(reading->overRange ? tr("OL") : EngText(reading->value, unit.c_str()));
+    name_->setText(Text(function.name));
+}
+
+}  // namespace qvscope

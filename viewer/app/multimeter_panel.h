@@ -1,0 +1,31 @@
+// The multimeter: the reading in large digits with its function and unit,
+// and the function choice.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "multimeter.h"
+
+class QComboBox;
+class QLabel;
+
+namespace qvscope {
+
+class MultimeterPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit MultimeterPanel(QWidget* parent = nullptr);
+    void ShowReading(const std::optional<qvctl::DmmReading>& reading);
+
+signals:
+    void functionChosen(int function);
+
+private:
+    QComboBox* function_;
+    QLabel* reading_;
+    QLabel* name_;
+};
+
+}  // namespace qvscope

@@ -1,0 +1,24 @@
+// Small helpers the panels share: combo boxes whose items carry the
+// instrument's codes, shown without echoing a change back as a request, and
+// values in engineering units.
+#pragma once
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QString>
+
+#include "engineering_value.h"
+
+namespace qvscope {
+
+inline void SelectData(QComboBox* box, int code) {
+    const QSignalBlocker block(box);
+    const int index = box->findData(code);
+    if (index >= 0) box->setCurrentIndex(index);
+}
+
+inline QString EngText(double value, const char* unit) {
+    return QString::fromStdString(qvctl::FormatEngineering(value, unit, 4));
+}
+
+}  // namespace qvscope

@@ -1,0 +1,39 @@
+// The processing panel: interpolation method, software trigger, channel
+// math, the FFT view's channel and the pass/fail mask test.
+#pragma once
+
+#include <QWidget>
+
+#include "frame_processor.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+
+namespace qvscope {
+
+class ProcessingControls : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProcessingControls(QWidget* parent = nullptr);
+    ProcessingOptions Options() const;
+    void SetOptions(const ProcessingOptions& options);
+    void ShowCounts(const std::optional<PassFailCounts>& counts);
+
+signals:
+    void optionsChanged(const qvscope::ProcessingOptions& options);
+    void passFailArmed(float hTolerance, float vTolerance);
+    void passFailCleared();
+
+private:
+    QComboBox* method_;
+    QCheckBox* softwareTrigger_;
+    QComboBox* math_;
+    QComboBox* spectrum_;
+    QDoubleSpinBox* hTolerance_;
+    QDoubleSpinBox* vTolerance_;
+    QLabel* counts_;
+};
+
+}  // namespace qvscope

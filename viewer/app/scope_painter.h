@@ -1,0 +1,35 @@
+// Paints the scope screen of a frame into any paint device (the window, a
+// PNG, the benchmark's image): graticule, traces through min/max
+// decimation, the 0 V, trigger level and trigger position markers, cursors
+// and the scale labels.
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+
+#include "cursor_readout.h"
+#include "screen_mapping.h"
+#include "shown_frame.h"
+#include "spectrum.h"
+
+namespace qvscope {
+
+// Room left of and below the screen for the markers and labels.
+inline constexpr int kMarkerMargin = 18;
+
+struct ScreenLayout {
+    QRect screen;  // the 10 x 8 divisions
+    ScreenMapping mapping;
+};
+
+ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame);
+
+void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
+                int cursorChannel);
+
+// The traces alone, for the benchmark: what a frame costs to draw.
+void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);
+
+void PaintSpectrum(QPainter& painter, const QRect& area, const SpectrumTrace* spectrum);
+
+}  // namespace qvscope

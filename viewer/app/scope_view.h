@@ -1,0 +1,49 @@
+// The live screen: paints the newest frame and turns drags of its markers
+// and cursors into setting requests.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "cursor_readout.h"
+#include "scope_painter.h"
+#include "shown_frame.h"
+
+namespace qvscope {
+
+class ScopeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScopeView(QWidget* parent = nullptr);
+
+    void ShowFrame(std::shared_ptr<const ShownFrame> frame);
+    const std::shared_ptr<const ShownFrame>& frame() const { return frame_; }
+    Cursors& cursors() { return cursors_; }
+    void SetCursorChannel(int channel);
+    int cursorChannel() const { return cursorChannel_; }
+
+signals:
+    void positionDragged(int channel, int position);  // channel 0 or 1
+    void triggerLevelDragged(int level);
+    void horizontalPositionDragged(int hundredths);
+    void cursorsMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Grip { kNone, kZero1, kZero2, kTriggerLevel, kTriggerPosition, kTime1, kTime2, kVolts1, kVolts2 };
+    Grip GripAt(QPointF point) const;
+    void DragTo(QPointF point, bool finished);
+
+    std::shared_ptr<const ShownFrame> frame_;
+    Cursors cursors_;
+    int cursorChannel_ = 1;
+    Grip grip_ = Grip::kNone;
+};
+
+}  // namespace qvscope

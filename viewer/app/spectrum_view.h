@@ -1,0 +1,25 @@
+// The FFT view: magnitude in dBV against frequency of the chosen channel.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "shown_frame.h"
+
+namespace qvscope {
+
+class SpectrumView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpectrumView(QWidget* parent = nullptr);
+    void ShowFrame(std::shared_ptr<const ShownFrame> frame);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<const ShownFrame> frame_;
+};
+
+}  // namespace qvscope

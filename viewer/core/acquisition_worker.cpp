@@ -1,0 +1,235 @@
+#include "acquisition_worker.h"
+
+#include <QVHardDll.h>
+
+#include "errors.h"
+
+namespace qvscope {
+namespace {
+
+constexpr std::uint32_t kRecordLength = 1200;
+// One failed read can be a frame the instrument was not ready with; two in a
+// row are a lost link.
+constexpr int kFailedReadsForLoss = 2;
+constexpr auto kMultimeterInterval = std::chrono::milliseconds(250);
+constexpr auto kIdleWait = std::chrono::milliseconds(100);
+
+}  // namespace
+
+std::string InstrumentTarget::Describe() const {
+    if (tcp) return tcp->text;
+    return "USB slot " + std::to_string(slot);
+}
+
+AcquisitionWorker::AcquisitionWorker(InstrumentTarget target, Callbacks callbacks,
+                                     std::chrono::milliseconds retryInterval)
+    : target_(std::move(target)), callbacks_(std::move(callbacks)), retryInterval_(retryInterval),
+      processorThread_([this] { Process(); }), readerThread_([this] { Run(); }) {}
+
+AcquisitionWorker::~AcquisitionWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    frameWaiting_.notify_all();
+    readerThread_.join();
+    processorThread_.join();
+}
+
+void AcquisitionWorker::Change(const SettingChange& change) {
+    Post([change](const qvctl::Instrument& instrument) { SendSetting(instrument, change); });
+}
+
+void AcquisitionWorker::Post(Command command) {
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+    wake_.notify_all();
+}
+
+void AcquisitionWorker::Single() {
+    {
+        std::lock_guard lock(mutex_);
+        single_ = true;
+    }
+    wake_.notify_all();
+}
+
+void AcquisitionWorker::SetProcessing(const ProcessingOptions& options) {
+    std::lock_guard lock(mutex_);
+    options_ = options;
+}
+
+void AcquisitionWorker::ArmPassFail(float hTolerance, float vTolerance) {
+    std::lock_guard lock(mutex_);
+    passFailArm_ = std::make_pair(hTolerance, vTolerance);
+}
+
+void AcquisitionWorker::ClearPassFail() {
+    std::lock_guard lock(mutex_);
+    passFailClear_ = true;
+    passFailArm_.reset();
+}
+
+void AcquisitionWorker::Run() {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+        }
+        if (!instrument_ && !Connect()) {
+            WaitForRetry();
+            continue;
+        }
+        if (!RunCommands()) continue;
+        if (!ReadFrame()) {
+            if (++failedReads_ >= kFailedReadsForLoss) Lose("the instrument does not answer");
+            continue;
+        }
+        failedReads_ = 0;
+    }
+}
+
+bool AcquisitionWorker::Connect() {
+    try {
+        qvctl::Instrument instrument =
+            target_.tcp ? qvctl::Instrument::OnTcp(*target_.tcp, target_.slot) : qvctl::Instrument::OnUsb(target_.slot);
+        settings_ = ReadInstrumentSettings(instrument);
+        for (std::int16_t c = 0; c < 2; ++c) dsoQVSetMeasureItem(instrument.slot(), c, qvctl::kAllMeasurementsMask);
+        instrument_ = std::move(instrument);
+    } catch (const std::exception& error) {
+        if (reported_ != LinkState::kDisconnected) {
+            reported_ = LinkState::kDisconnected;
+            if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, error.what()});
+        }
+        return false;
+    }
+    failedReads_ = 0;
+    reported_ = LinkState::kConnected;
+    if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kConnected, ""});
+    return true;
+}
+
+void AcquisitionWorker::Lose(const std::string& why) {
+    instrument_.reset();
+    failedReads_ = 0;
+    reported_ = LinkState::kDisconnected;
+    if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, why});
+}
+
+void AcquisitionWorker::WaitForRetry() {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, retryInterval_, [this] { return stopping_; });
+}
+
+bool AcquisitionWorker::RunCommands() {
+    std::deque<Command> commands;
+    bool single = false;
+    {
+        std::lock_guard lock(mutex_);
+        commands.swap(commands_);
+        std::swap(single, single_);
+    }
+    if (single) {
+        commands.push_back([](const qvctl::Instrument& instrument) {
+            SendSetting(instrument, SettingChange{Setting::kRunning, 0, 1});
+        });
+        stopAfterFrame_ = true;
+    }
+    if (commands.empty()) return true;
+    for (const Command& command : commands) {
+        try {
+            command(*instrument_);
+        } catch (const std::exception& error) {
+            if (callbacks_.refused) callbacks_.refused(error.what());
+        }
+    }
+    try {
+        settings_ = ReadInstrumentSettings(*instrument_);
+    } catch (const std::exception& error) {
+        Lose(error.what());
+        return false;
+    }
+    return true;
+}
+
+bool AcquisitionWorker::ReadFrame() {
+    const qvctl::ScopeState& scope = settings_.scope;
+    const std::uint16_t slot = instrument_->slot();
+    if (scope.on[0] || scope.on[1]) {
+        for (int c = 0; c < 2; ++c) raw_.samples[c].assign(scope.on[c] ? kRecordLength : 0, 0);
+        if (dsoQVGetSourceData(slot, scope.on[0] ? raw_.samples[0].data() : nullptr,
+                               scope.on[1] ? raw_.samples[1].data() : nullptr, kRecordLength) != 1) {
+            return false;
+        }
+        dsoQVGetGetMeasure(slot, raw_.measurements.data());
+        raw_.measured = true;
+        for (int c = 0; c < 2; ++c) {
+            if (!scope.on[c]) raw_.samples[c].assign(kRecordLength, 0);
+        }
+    } else {
+        // Nothing to read: the settings still reach the window.
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, kIdleWait, [this] { return stopping_ || !commands_.empty(); });
+        raw_.measured = false;
+    }
+    ++framesRead_;
+    if (stopAfterFrame_) {
+        stopAfterFrame_ = false;
+        Post([](const qvctl::Instrument& instrument) { SendSetting(instrument, SettingChange{Setting::kRunning, 0, 0}); });
+    }
+    ReadMultimeter();
+    HandOver();
+    return true;
+}
+
+void AcquisitionWorker::HandOver() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!waiting_) waiting_.emplace();
+        std::swap(waiting_->raw, raw_);  // the buffers come back for the next read
+        waiting_->settings = settings_;
+        waiting_->multimeter = multimeter_;
+        waiting_->number = framesRead_;
+    }
+    frameWaiting_.notify_one();
+}
+
+void AcquisitionWorker::Process() {
+    for (;;) {
+        ReadFrameWork work;
+        ProcessingOptions options;
+        {
+            std::unique_lock lock(mutex_);
+            frameWaiting_.wait(lock, [this] { return stopping_ || waiting_.has_value(); });
+            if (stopping_) return;
+            work = std::move(*waiting_);
+            waiting_.reset();
+            options = options_;
+            if (passFailClear_) processor_.passFail().Clear();
+            if (passFailArm_) processor_.passFail().Arm(passFailArm_->first, passFailArm_->second);
+            passFailClear_ = false;
+            passFailArm_.reset();
+        }
+        auto frame = std::make_shared<ShownFrame>(processor_.Process(work.raw, work.settings, options));
+        frame->number = work.number;
+        frame->multimeter = work.multimeter;
+        if (frames_.Put(std::move(frame)) && callbacks_.frameReady) callbacks_.frameReady();
+    }
+}
+
+void AcquisitionWorker::ReadMultimeter() {
+    if (!multimeterShown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < multimeterDue_) return;
+    multimeterDue_ = now + kMultimeterInterval;
+    try {
+        multimeter_ = qvctl::ReadDmm(*instrument_, std::chrono::duration<double>(now - start_).count());
+    } catch (const std::exception&) {
+        multimeter_.reset();
+    }
+}
+
+}  // namespace qvscope

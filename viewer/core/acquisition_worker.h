@@ -1,0 +1,129 @@
+// The acquisition threads: the reader connects the instrument and reads
+// frames as fast as the link gives them; the processor turns the newest
+// frame read into the frame shown and leaves it in a NewestFrameSlot for the
+// display. The reader never waits for processing: a frame read while the
+// previous one is still processed replaces the one waiting. Setting changes are queued to it and sent
+// before the next read, so the instrument is only ever used from this thread.
+// An instrument that stops answering is reported once as disconnected and
+// tried again at a steady pace until it answers.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "frame_processor.h"
+#include "instrument.h"
+#include "newest_frame_slot.h"
+#include "tcp_target.h"
+
+namespace qvscope {
+
+struct InstrumentTarget {
+    std::optional<qvctl::TcpTarget> tcp;  // none: USB
+    int slot = 0;
+
+    std::string Describe() const;  // "USB slot 0" or "HOST:PORT"
+};
+
+enum class LinkState { kConnecting, kConnected, kDisconnected };
+
+struct LinkStatus {
+    LinkState state = LinkState::kConnecting;
+    std::string message;  // why, for a lost link
+};
+
+class AcquisitionWorker {
+public:
+    using Command = std::function<void(const qvctl::Instrument&)>;
+    struct Callbacks {
+        // Called on the worker thread; each must return quickly.
+        std::function<void()> frameReady;           // the slot went from empty to holding a frame
+        std::function<void(const LinkStatus&)> linkChanged;
+        std::function<void(const std::string&)> refused;  // a change the instrument did not take
+    };
+
+    AcquisitionWorker(InstrumentTarget target, Callbacks callbacks,
+                      std::chrono::milliseconds retryInterval = std::chrono::milliseconds(500));
+    ~AcquisitionWorker();
+    AcquisitionWorker(const AcquisitionWorker&) = delete;
+    AcquisitionWorker& operator=(const AcquisitionWorker&) = delete;
+
+    void Change(const SettingChange& change);
+    // Any other work on the instrument (autoset, generator, multimeter
+    // function); the settings are read again afterwards.
+    void Post(Command command);
+    // One acquisition, then the instrument is stopped.
+    void Single();
+    void SetProcessing(const ProcessingOptions& options);
+    void ArmPassFail(float hTolerance, float vTolerance);
+    void ClearPassFail();
+    void SetMultimeterShown(bool shown) { multimeterShown_ = shown; }
+
+    NewestFrameSlot& frames() { return frames_; }
+    std::uint64_t framesRead() const { return framesRead_; }
+    const InstrumentTarget& target() const { return target_; }
+
+private:
+    void Run();
+    bool Connect();
+    void Lose(const std::string& why);
+    bool RunCommands();
+    bool ReadFrame();
+    void ReadMultimeter();
+    void WaitForRetry();
+    void HandOver();
+    void Process();
+
+    const InstrumentTarget target_;
+    const Callbacks callbacks_;
+    const std::chrono::milliseconds retryInterval_;
+
+    std::mutex mutex_;  // guards the members up to waiting_
+    std::condition_variable wake_;
+    std::deque<Command> commands_;
+    ProcessingOptions options_;
+    std::optional<std::pair<float, float>> passFailArm_;
+    bool passFailClear_ = false;
+    bool stopping_ = false;
+    bool single_ = false;
+    // The frame read waiting for the processor, with what it was read under.
+    struct ReadFrameWork {
+        RawFrame raw;
+        InstrumentSettings settings;
+        std::optional<qvctl::DmmReading> multimeter;
+        std::uint64_t number = 0;
+    };
+    std::optional<ReadFrameWork> waiting_;
+    std::condition_variable frameWaiting_;
+
+    std::atomic<bool> multimeterShown_{false};
+    std::atomic<std::uint64_t> framesRead_{0};
+    NewestFrameSlot frames_;
+
+    // Processor thread only.
+    FrameProcessor processor_;
+
+    // Reader thread only.
+    std::optional<qvctl::Instrument> instrument_;
+    InstrumentSettings settings_;
+    RawFrame raw_;
+    LinkState reported_ = LinkState::kConnecting;
+    int failedReads_ = 0;
+    bool stopAfterFrame_ = false;
+    std::optional<qvctl::DmmReading> multimeter_;
+    std::chrono::steady_clock::time_point multimeterDue_{};
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+    // Last: they start once everything above is built.
+    std::thread processorThread_;
+    std::thread readerThread_;
+};
+
+}  // namespace qvscope

@@ -1,0 +1,51 @@
+#include "frame_export.h"
+
+#include <fstream>
+
+#include "capture_writers.h"
+#include "errors.h"
+
+namespace qvscope {
+
+qvctl::Capture CaptureOf(const ShownFrame& frame) {
+    const qvctl::ScopeState& scope = frame.settings.scope;
+    qvctl::Capture capture;
+    capture.secondsPerDiv = qvctl::SecondsPerDivision(scope.timeIndex);
+    capture.triggerChannel = scope.triggerChannel;
+    capture.triggerLevelVolts = qvctl::TriggerLevelToVolts(scope.triggerLevel, scope.scale[scope.triggerChannel - 1]);
+    capture.fallingSlope = scope.fallingSlope;
+    qvctl::Frame out;
+    for (int channel = 1; channel <= 2; ++channel) {
+        const ShownTrace* trace = frame.Trace(channel);
+        if (trace == nullptr) continue;
+        // Both channels share one time axis: the first one sets it.
+        if (capture.time.empty()) {
+            capture.sampleInterval = trace->interval;
+            capture.time.resize(trace->volts.size());
+            for (std::size_t i = 0; i < capture.time.size(); ++i) capture.time[i] = trace->firstTime + i * trace->interval;
+        }
+        capture.channels.push_back(qvctl::ChannelSetup{channel, trace->scale});
+        qvctl::ChannelFrame samples;
+        samples.volts.assign(trace->volts.begin(), trace->volts.end());
+        samples.volts.resize(capture.time.size(), 0.0);
+        samples.measurements = frame.measurements[channel - 1];
+        out.channels.push_back(std::move(samples));
+    }
+    capture.frames.push_back(std::move(out));
+    return capture;
+}
+
+void SaveFrame(const ShownFrame& frame, const std::string& path, FrameFileFormat format) {
+    std::ofstream file(path, std::ios::binary);
+    if (!file) throw qvctl::RunError("cannot write '" + path + "'");
+    const qvctl::Capture capture = CaptureOf(frame);
+    if (format == FrameFileFormat::kCsv) {
+        qvctl::WriteCaptureCsv(capture, file);
+    } else {
+        qvctl::WriteCaptureNpy(capture, file);
+    }
+    file.flush();
+    if (!file) throw qvctl::RunError("cannot write '" + path + "'");
+}
+
+}  // namespace qvscope

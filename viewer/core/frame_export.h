@@ -1,0 +1,19 @@
+// The shown frame in the files `qvctl capture` writes (CSV, NPY): its
+// channels' points, time in s and samples in V, with the measurements.
+#pragma once
+
+#include <string>
+
+#include "capture_data.h"
+#include "shown_frame.h"
+
+namespace qvscope {
+
+enum class FrameFileFormat { kCsv, kNpy };
+
+qvctl::Capture CaptureOf(const ShownFrame& frame);
+
+// Throws RunError when the file cannot be written.
+void SaveFrame(const ShownFrame& frame, const std::string& path, FrameFileFormat format);
+
+}  // namespace qvscope

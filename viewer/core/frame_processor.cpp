@@ -1,0 +1,155 @@
+#include "frame_processor.h"
+
+#include <QVSoftDll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace qvscope {
+namespace {
+
+constexpr std::size_t kShortestRecord = 32;
+
+std::uint16_t MaskOf(const std::array<bool, 2>& on) {
+    return static_cast<std::uint16_t>((on[0] ? 1 : 0) | (on[1] ? 2 : 0));
+}
+
+// Seconds from the trigger of record position `position`.
+double TimeOfPosition(double position, const CaptureControl& control, double interval) {
+    return (position - control.triggerPosPercent * 0.01 * control.recordLength) * interval;
+}
+
+std::vector<std::int16_t> StepsFromZero(const std::vector<std::int16_t>& samples, const qvctl::ChannelScale& scale) {
+    std::vector<std::int16_t> steps(samples.size());
+    const int zero = static_cast<int>(scale.ZeroSample());
+    for (std::size_t i = 0; i < samples.size(); ++i) steps[i] = static_cast<std::int16_t>(samples[i] - zero);
+    return steps;
+}
+
+ShownTrace MathTrace(const RawFrame& raw, const qvctl::ScopeState& scope, MathOperation operation,
+                     const CaptureControl& control, double interval) {
+    const std::vector<std::int16_t> a = StepsFromZero(raw.samples[0], scope.scale[0]);
+    const std::vector<std::int16_t> b = StepsFromZero(raw.samples[1], scope.scale[1]);
+    const std::size_t count = std::min(a.size(), b.size());
+    std::vector<std::int16_t> result(count);
+    ShownTrace trace;
+    trace.channel = kMathTrace;
+    trace.scale = scope.scale[0];
+    trace.interval = interval;
+    trace.firstTime = TimeOfPosition(0.0, control, interval);
+    if (dsoSFMathOperate(static_cast<std::uint16_t>(operation), a.data(), b.data(), result.data(),
+                         static_cast<std::uint32_t>(count)) != 1) {
+        return trace;
+    }
+    // The result is in sample steps; it is shown on channel 1's scale.
+    trace.volts.resize(count);
+    const double voltsPerStep = scope.scale[0].VoltsPerStep();
+    for (std::size_t i = 0; i < count; ++i) trace.volts[i] = static_cast<float>(result[i] * voltsPerStep);
+    return trace;
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> CodesOf(const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint16_t> codes(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        codes[i] = static_cast<std::uint16_t>(std::clamp<int>(samples[i], 0, 255));
+    }
+    return codes;
+}
+
+ShownTrace FrameProcessor::ChannelTrace(int channel, const std::vector<std::uint16_t>& codes,
+                                        const CaptureControl& control, const qvctl::ChannelScale& scale,
+                                        double interval, const ProcessingOptions& options) {
+    const InterpolationLayout layout = Interpolate(options.method, control, codes, interpolated_, sincTable_);
+    ShownTrace trace;
+    trace.channel = channel;
+    trace.scale = scale;
+    trace.interval = layout.sourceStep * interval;
+    trace.firstTime = TimeOfPosition(layout.sourceAtFirst, control, interval);
+    const std::size_t end = std::min<std::size_t>(layout.first + std::size_t{layout.count}, interpolated_.size());
+    trace.volts.reserve(end > layout.first ? end - layout.first : 0);
+    for (std::size_t i = layout.first; i < end; ++i) {
+        trace.volts.push_back(static_cast<float>(qvctl::SampleToVolts(static_cast<std::int16_t>(interpolated_[i]), scale)));
+    }
+    return trace;
+}
+
+double FrameProcessor::SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control,
+                                            double interval, const ProcessingOptions& options) {
+    const double factor = InterpolationFactor(control);
+    if (!(factor > 1.0)) {
+        const std::int32_t correction = dsoSFFindTriggerShake(codes.data(), &control);
+        const double crossing = std::trunc(control.recordLength * control.triggerPosPercent * 0.01 + 0.5) + correction;
+        return TimeOfPosition(crossing, control, interval);
+    }
+    // interpolated_ still holds the trigger channel's points.
+    const InterpolationLayout layout = LayoutOf(options.method, control, factor);
+    const std::int32_t start = dsoSFFindTrigger(interpolated_.data(), nullptr, &control, factor);
+    const double crossing = start + std::trunc(control.recordLength * control.triggerPosPercent * 0.01 + 0.5);
+    if (crossing < layout.first || crossing >= double(layout.first) + layout.count) return 0.0;
+    return TimeOfPosition(layout.sourceAtFirst + (crossing - layout.first) * layout.sourceStep, control, interval);
+}
+
+ShownFrame FrameProcessor::Process(const RawFrame& raw, const InstrumentSettings& settings,
+                                   const ProcessingOptions& options) {
+    const qvctl::ScopeState& scope = settings.scope;
+    ShownFrame frame;
+    frame.settings = settings;
+    const double secondsPerDiv = qvctl::SecondsPerDivision(scope.timeIndex);
+    frame.sampleRate = dsoSFGetFFTSa(secondsPerDiv);
+    if (!(frame.sampleRate > 0.0)) return frame;
+    const double interval = 1.0 / frame.sampleRate;
+    std::size_t shortest = SIZE_MAX;
+    for (int c = 0; c < 2; ++c) {
+        if (scope.on[c]) shortest = std::min(shortest, raw.samples[c].size());
+    }
+    // The trigger searches need a few samples on either side.
+    if (shortest == SIZE_MAX || shortest < kShortestRecord) return frame;
+    const auto length = static_cast<std::uint32_t>(shortest);
+    const CaptureControl control =
+        ControlFor(length, scope.timeIndex, MaskOf(scope.on), scope.triggerChannel,
+                   static_cast<int>(std::lround(scope.triggerFraction * 100)), scope.triggerLevel, scope.fallingSlope);
+    frame.interpolationFactor = std::max(1.0, InterpolationFactor(control));
+
+    const int triggerIndex = scope.triggerChannel - 1;
+    double shift = 0.0;
+    std::array<std::vector<std::uint16_t>, 2> codes;
+    for (int k = 0; k < 2; ++k) {
+        // The trigger channel goes first so its interpolated points are at hand for the trigger search.
+        const int c = k == 0 ? triggerIndex : 1 - triggerIndex;
+        if (!scope.on[c]) continue;
+        codes[c] = CodesOf(raw.samples[c]);
+        frame.traces.push_back(ChannelTrace(c + 1, codes[c], control, scope.scale[c], interval, options));
+        if (c == triggerIndex && options.softwareTrigger) {
+            shift = SoftwareTriggerShift(codes[c], control, interval, options);
+        }
+    }
+    std::sort(frame.traces.begin(), frame.traces.end(),
+              [](const ShownTrace& a, const ShownTrace& b) { return a.channel < b.channel; });
+    if (options.math != MathOperation::kNone && scope.on[0] && scope.on[1] &&
+        raw.samples[0].size() == raw.samples[1].size()) {
+        frame.traces.push_back(MathTrace(raw, scope, options.math, control, interval));
+    }
+    for (ShownTrace& trace : frame.traces) trace.firstTime -= shift;
+
+    for (int c = 0; c < 2; ++c) {
+        if (scope.on[c] && raw.measured) {
+            frame.measurements[c] = qvctl::ToPhysical(raw.measurements.data() + c * qvctl::kMeasurementCount, scope.scale[c]);
+        }
+    }
+    const int spectrumIndex = options.spectrumChannel - 1;
+    if ((spectrumIndex == 0 || spectrumIndex == 1) && scope.on[spectrumIndex]) {
+        frame.spectrum = spectrum_.Analyse(codes[spectrumIndex], scope.scale[spectrumIndex], frame.sampleRate,
+                                           options.spectrumChannel);
+    }
+    if (passFail_.Active()) {
+        const int c = scope.on[0] ? 0 : 1;
+        if (scope.on[c]) passFail_.Check(raw.samples[c]);
+        frame.passFail = passFail_.Counts();
+    }
+    return frame;
+}
+
+}  // namespace qvscope

@@ -1,0 +1,52 @@
+// Turns a frame as read (sample codes of both channels) into the frame the
+// window shows: interpolation, software trigger, channel math, spectrum and
+// mask test, all through the processing library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "interpolation.h"
+#include "pass_fail_test.h"
+#include "shown_frame.h"
+#include "spectrum.h"
+
+namespace qvscope {
+
+enum class MathOperation { kNone = -1, kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
+
+struct ProcessingOptions {
+    InterpolationMethod method = InterpolationMethod::kSinc;
+    bool softwareTrigger = true;
+    MathOperation math = MathOperation::kNone;
+    int spectrumChannel = 0;  // 1 or 2; 0 none
+};
+
+struct RawFrame {
+    std::array<std::vector<std::int16_t>, 2> samples;  // codes, one record per channel
+    std::array<double, 2 * qvctl::kMeasurementCount> measurements{};
+    bool measured = false;
+};
+
+class FrameProcessor {
+public:
+    ShownFrame Process(const RawFrame& raw, const InstrumentSettings& settings, const ProcessingOptions& options);
+    PassFailTest& passFail() { return passFail_; }
+
+private:
+    ShownTrace ChannelTrace(int channel, const std::vector<std::uint16_t>& codes, const CaptureControl& control,
+                            const qvctl::ChannelScale& scale, double interval, const ProcessingOptions& options);
+    double SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control,
+                                double interval, const ProcessingOptions& options);
+
+    SpectrumAnalyser spectrum_;
+    PassFailTest passFail_;
+    std::vector<std::uint16_t> interpolated_;
+    std::vector<double> sincTable_;
+};
+
+// The record's sample codes as the processing library takes them (0..255).
+std::vector<std::uint16_t> CodesOf(const std::vector<std::int16_t>& samples);
+
+}  // namespace qvscope

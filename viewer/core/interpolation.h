@@ -1,0 +1,42 @@
+// The display's interpolation through the processing library: the frame's
+// record is stretched by the factor the library gives for the time base,
+// with the method the user picks, and this says which record position each
+// interpolated point stands for, so that the points keep their true times.
+#pragma once
+
+#include <QVSoftDll.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace qvscope {
+
+enum class InterpolationMethod { kStep = 0, kLinear = 1, kSinc = 2 };
+
+inline constexpr std::uint32_t kInterpolationWindow = 73728;
+
+// Output points first .. first + count - 1 hold the record at positions
+// sourceAtFirst + (i - first) * sourceStep.
+struct InterpolationLayout {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    double sourceAtFirst = 0.0;
+    double sourceStep = 1.0;
+};
+
+CaptureControl ControlFor(std::uint32_t recordLength, int timeIndex, std::uint16_t channelMask, int triggerChannel,
+                          int triggerPercent, int triggerLevel, bool fallingSlope);
+
+// The factor of the time base (1 when the record needs no stretching).
+double InterpolationFactor(const CaptureControl& control);
+
+InterpolationLayout LayoutOf(InterpolationMethod method, const CaptureControl& control, double factor);
+
+// Interpolates `codes` (recordLength sample codes) into `out`, which is
+// resized to hold every point the library may write; returns the layout of
+// the points that carry the record. A factor of 1 or less copies the record.
+InterpolationLayout Interpolate(InterpolationMethod method, const CaptureControl& control,
+                                const std::vector<std::uint16_t>& codes, std::vector<std::uint16_t>& out,
+                                std::vector<double>& sincTable);
+
+}  // namespace qvscope

@@ -1,0 +1,41 @@
+// Where values land on the 10 x 8 division screen: time across, each
+// channel's volts up, and back again for dragged markers and cursors. The
+// screen shows the library's 0..255 sample scale from bottom to top, 32 steps
+// per division, so a channel's picture follows its volts/div and position.
+#pragma once
+
+#include "scope_scales.h"
+
+namespace qvscope {
+
+inline constexpr int kDivisionsX = qvctl::kScreenDivisionsX;
+inline constexpr int kDivisionsY = qvctl::kScreenDivisionsY;
+inline constexpr double kSampleSteps = 255.0;
+
+struct ScreenMapping {
+    double width = 1.0;   // pixels
+    double height = 1.0;  // pixels
+    double secondsPerDiv = 1e-3;
+    double triggerFraction = 0.5;  // where time 0 sits across the screen
+
+    double LeftTime() const { return -triggerFraction * kDivisionsX * secondsPerDiv; }
+    double RightTime() const { return LeftTime() + kDivisionsX * secondsPerDiv; }
+    double XOfTime(double seconds) const;
+    double TimeOfX(double x) const;
+
+    // Sample-scale code (0 bottom .. 255 top) and pixel row.
+    double YOfCode(double code) const;
+    double CodeOfY(double y) const;
+
+    double YOfVolts(double volts, const qvctl::ChannelScale& scale) const;
+    double VoltsOfY(double y, const qvctl::ChannelScale& scale) const;
+};
+
+// What a dragged marker asks the instrument for, clamped to what it takes:
+// a channel position (0 V at code 255 - position), a trigger level (the
+// trigger at code 255 - level) and a horizontal position in hundredths.
+int PositionForY(const ScreenMapping& screen, double y);
+int TriggerLevelForY(const ScreenMapping& screen, double y);
+int HorizontalPositionForX(const ScreenMapping& screen, double x);
+
+}  // namespace qvscope

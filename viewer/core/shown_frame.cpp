@@ -1,0 +1,12 @@
+#include "shown_frame.h"
+
+namespace qvscope {
+
+const ShownTrace* ShownFrame::Trace(int channel) const {
+    for (const ShownTrace& trace : traces) {
+        if (trace.channel == channel) return &trace;
+    }
+    return nullptr;
+}
+
+}  // namespace qvscope

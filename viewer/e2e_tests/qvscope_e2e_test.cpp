@@ -1,0 +1,318 @@
+// The window against a qvsim child over TCP and over the virtual USB bus:
+// it connects, shows the signals in the channels' colours, sends a control
+// change the instrument keeps, survives the instrument going away and coming
+// back, and saves CSV and PNG. One case runs the built qvscope under a real
+// X server (xvfb-run).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QMouseEvent>
+#include <QThread>
+
+#include <QVHardDll.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "language.h"
+#include "main_window.h"
+#include "scope_view.h"
+#include "test_child.h"
+#include "trace_colours.h"
+
+namespace qvscope {
+namespace {
+
+using namespace std::chrono_literals;
+using qv::sim::test::QvsimChild;
+using qv::sim::test::TestChild;
+
+enum class Link { kTcp, kUsb };
+
+constexpr int kLabelBand = 24;
+
+// Runs the event loop until `done` holds, at most `limit`.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// One application for every case, made once the environment is set and
+// gone before the program's exit (Qt's objects must not outlive it).
+QApplication* application = nullptr;
+
+QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "qvscope_e2e_tests";
+    static char* argv[] = {name, nullptr};
+    if (application == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        application = new QApplication(argc, argv);
+        QApplication::setOrganizationName("qvscope");
+        QApplication::setApplicationName("qvscope");
+    }
+    return *application;
+}
+
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete application;
+        application = nullptr;
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+class QvscopeAgainstQvsim : public ::testing::TestWithParam<Link> {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ::setenv("QV_USB_SIM", Socket().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+        TestApplication();
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    void SetUp() override {
+        StartSim("0");
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1200, 800);
+        window_->show();
+    }
+    void TearDown() override {
+        window_.reset();
+        StopSim();
+    }
+
+    void StartSim(const std::string& port) {
+        sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
+            "--tcp", port, "--usb-bus", Socket(), "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
+        ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
+        const std::string marker = "qvsim: tcp 127.0.0.1:";
+        const std::size_t at = sim_->out().find(marker);
+        ASSERT_NE(at, std::string::npos);
+        port_ = std::stoi(sim_->out().substr(at + marker.size()));
+    }
+    void StopSim() {
+        if (!sim_) return;
+        sim_->Signal(SIGTERM);
+        sim_->Finish(5s);
+        sim_.reset();
+    }
+
+    static std::string Socket() { return (folder_ / "bus.sock").string(); }
+    static std::string File(const std::string& name) { return (folder_ / name).string(); }
+
+    InstrumentTarget Target() const {
+        if (GetParam() == Link::kUsb) return InstrumentTarget{std::nullopt, 0};
+        return InstrumentTarget{qvctl::ResolveTcpTarget("127.0.0.1:" + std::to_string(port_)), 0};
+    }
+
+    void OpenAndWaitForFrames(std::uint64_t frames = 3) {
+        window_->Open(Target());
+        ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= frames; }, 20s))
+            << "frames shown: " << window_->framesShown();
+    }
+
+    static inline std::filesystem::path folder_;
+    std::unique_ptr<QvsimChild> sim_;
+    int port_ = 0;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// Rows of `area` holding a pixel of `colour`, as the lowest and highest row; -1 when none.
+std::pair<int, int> RowsOf(const QImage& image, const QRect& area, const QColor& colour, int& count) {
+    int top = -1;
+    int bottom = -1;
+    count = 0;
+    const QRgb wanted = colour.rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) != (wanted & 0xffffff)) continue;
+            ++count;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    return {top, bottom};
+}
+
+TEST_P(QvscopeAgainstQvsim, ShowsBothChannelsInTheirColoursWhereTheSignalIs) {
+    OpenAndWaitForFrames();
+    EXPECT_EQ(window_->linkState(), LinkState::kConnected);
+    const auto frame = window_->lastFrame();
+    ASSERT_TRUE(frame);
+    ScopeView* view = window_->scopeView();
+    const QImage image = view->grab().toImage();
+    const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
+    for (int channel = 1; channel <= 2; ++channel) {
+        const qvctl::ChannelScale& scale = frame->settings.scope.scale[channel - 1];
+        // The square wave swings 1 V and the sine 0.5 V about 0 V.
+        const double peak = channel == 1 ? 1.0 : 0.5;
+        const double top = layout.screen.top() + layout.mapping.YOfVolts(peak, scale);
+        const double bottom = layout.screen.top() + layout.mapping.YOfVolts(-peak, scale);
+        int count = 0;
+        // The screen without the scale labels along its bottom, drawn in the channels' colours.
+        const QRect traces = layout.screen.adjusted(0, 0, 0, -kLabelBand);
+        const auto [first, last] = RowsOf(image, traces, TraceColour(channel), count);
+        EXPECT_GT(count, 500) << "channel " << channel;
+        const double slack = layout.screen.height() / 32.0;  // a quarter division
+        EXPECT_NEAR(first, top, slack) << "channel " << channel;
+        EXPECT_NEAR(last, bottom, slack) << "channel " << channel;
+    }
+}
+
+TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
+    OpenAndWaitForFrames();
+    auto* timeDiv = window_->findChild<QComboBox*>("timeDiv");
+    ASSERT_NE(timeDiv, nullptr);
+    const int wanted = window_->lastFrame()->settings.scope.timeIndex == 9 ? 10 : 9;
+    timeDiv->setCurrentIndex(timeDiv->findData(wanted));
+    emit timeDiv->activated(timeDiv->currentIndex());
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.scope.timeIndex == wanted; }, 20s));
+    window_->CloseInstrument();
+    // The instrument itself, asked through the library with the window's worker gone.
+    const qvctl::Instrument instrument = GetParam() == Link::kUsb
+                                             ? qvctl::Instrument::OnUsb(0)
+                                             : qvctl::Instrument::OnTcp(Target().tcp.value(), 0);
+    EXPECT_EQ(dsoQVSetTimeDiv(instrument.slot(), 0, 0), wanted);
+}
+
+// Dragging the trigger level marker on the screen's right edge sends the level it is let go at.
+TEST_P(QvscopeAgainstQvsim, DraggedTriggerMarkerSetsTheLevel) {
+    OpenAndWaitForFrames();
+    ScopeView* view = window_->scopeView();
+    const auto frame = window_->lastFrame();
+    const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
+    const int from = frame->settings.scope.triggerLevel;
+    const int wanted = from > 150 ? 100 : 200;
+    const auto at = [&](int level) {
+        return QPointF(layout.screen.right() + kMarkerMargin / 2.0, layout.screen.top() + layout.mapping.YOfCode(255.0 - level));
+    };
+    const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    send(QEvent::MouseMove, at((from + wanted) / 2), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(wanted), Qt::NoButton);
+    // The instrument keeps levels on a coarser scale: one step either way.
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.scope.triggerLevel - wanted) <= 1; }, 20s))
+        << "level shown: " << window_->lastFrame()->settings.scope.triggerLevel;
+}
+
+TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
+    OpenAndWaitForFrames();
+    const int port = port_;
+    StopSim();
+    ASSERT_TRUE(WaitUntil([&] { return window_->linkState() == LinkState::kDisconnected; }, 30s));
+    // The window keeps running its event loop while the worker retries, and shows no new frames.
+    const std::uint64_t shownWhileAway = window_->framesShown();
+    WaitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(window_->framesShown(), shownWhileAway);
+    EXPECT_TRUE(window_->findChild<QWidget*>("linkStatus")->property("text").toString().startsWith("Disconnected"));
+    StartSim(std::to_string(port));
+    ASSERT_TRUE(WaitUntil([&] { return window_->linkState() == LinkState::kConnected; }, 30s));
+    EXPECT_TRUE(WaitUntil([&] { return window_->framesShown() >= shownWhileAway + 3; }, 20s));
+}
+
+TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {
+    OpenAndWaitForFrames();
+    const std::string csv = File("frame.csv");
+    const std::string png = File("screen.png");
+    window_->SaveFrame(QString::fromStdString(csv), FrameFileFormat::kCsv);
+    ASSERT_TRUE(window_->SavePng(QString::fromStdString(png)));
+    std::ifstream in(csv);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "frame,time_s,ch1_V,ch2_V");
+    int rows = 0;
+    for (std::string line; std::getline(in, line) && !line.empty();) ++rows;
+    EXPECT_GE(rows, 1000);
+    const QImage image(QString::fromStdString(png));
+    EXPECT_EQ(image.size(), window_->size());
+}
+
+// What the user chose is there again at the next start.
+TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_memory_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    TestApplication();
+    ProcessingOptions options;
+    options.method = InterpolationMethod::kLinear;
+    options.math = MathOperation::kSubtract;
+    options.spectrumChannel = 2;
+    {
+        MainWindow window;
+        window.SetProcessing(options);
+        window.Open(InstrumentTarget{qvctl::ResolveTcpTarget("127.0.0.1:1"), 3});
+        window.close();
+    }
+    MainWindow again;
+    const ProcessingOptions restored = again.processing();
+    EXPECT_EQ(restored.method, options.method);
+    EXPECT_EQ(restored.math, options.math);
+    EXPECT_EQ(restored.spectrumChannel, options.spectrumChannel);
+    const std::optional<InstrumentTarget> target = again.RememberedTarget();
+    ASSERT_TRUE(target && target->tcp);
+    EXPECT_EQ(target->tcp->text, "127.0.0.1:1");
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
+// The menu's choice (or a Chinese system language) loads the built-in catalogue.
+TEST(QvscopeLanguage, ChineseCatalogueIsBuiltIn) {
+    EXPECT_EQ(InstallTranslation(TestApplication(), "en"), "en");
+    EXPECT_EQ(InstallTranslation(TestApplication(), "zh_CN"), "zh_CN");
+    EXPECT_EQ(QCoreApplication::translate("qvscope::MainWindow", "Scope"), QString::fromUtf8("示波器"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, QvscopeAgainstQvsim, ::testing::Values(Link::kTcp, Link::kUsb),
+                         [](const auto& info) { return std::string(info.param == Link::kTcp ? "Tcp" : "Usb"); });
+
+// The program a user starts, on a real X server, writing its screenshot.
+TEST(QvscopeOnX, ScreenshotUnderXvfb) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_x_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    QvsimChild sim({"--tcp", "0"});
+    ASSERT_TRUE(sim.WaitForOut("qvsim: ready", 10s)) << sim.err();
+    const std::string marker = "qvsim: tcp 127.0.0.1:";
+    const int port = std::stoi(sim.out().substr(sim.out().find(marker) + marker.size()));
+    const std::string png = (folder / "x.png").string();
+    TestChild scope("/usr/bin/env",
+                    {"xvfb-run", "-a", QVSCOPE_PATH, "--tcp", "127.0.0.1:" + std::to_string(port), "--screenshot", png},
+                    {{"QT_QPA_PLATFORM", "xcb"}, {"XDG_CONFIG_HOME", (folder / "config").string()}});
+    ASSERT_TRUE(scope.Finish(90s)) << scope.err();
+    EXPECT_EQ(scope.exitStatus(), 0) << scope.err();
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+    sim.Signal(SIGTERM);
+    sim.Finish(5s);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+}  // namespace qvscope

@@ -1,0 +1,187 @@
+// Processing of known frames: interpolation layouts, the software trigger,
+// spectrum levels, the mask test and the newest-frame hand-over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "frame_export.h"
+#include "frame_processor.h"
+#include "newest_frame_slot.h"
+
+namespace qvscope {
+namespace {
+
+constexpr int kLength = 1200;
+
+// A sine of `cycles` periods over the record around code 128, `amplitude`
+// codes high, shifted by `phase` samples.
+std::vector<std::int16_t> SineCodes(double cycles, double amplitude, double phase = 0.0) {
+    std::vector<std::int16_t> codes(kLength);
+    for (int i = 0; i < kLength; ++i) {
+        codes[i] = static_cast<std::int16_t>(
+            std::lround(128 + amplitude * std::sin(2 * std::numbers::pi * cycles * (i - phase) / kLength)));
+    }
+    return codes;
+}
+
+InstrumentSettings Settings(int timeIndex, bool both) {
+    InstrumentSettings settings;
+    settings.scope.on = {true, both};
+    settings.scope.scale[0] = qvctl::ChannelScale{5, 128, 0};  // 500 mV/div, 0 V at 127
+    settings.scope.scale[1] = qvctl::ChannelScale{5, 128, 0};
+    settings.scope.timeIndex = timeIndex;
+    settings.scope.triggerFraction = 0.5;
+    settings.scope.triggerChannel = 1;
+    settings.scope.triggerLevel = 255 - 127;
+    return settings;
+}
+
+RawFrame Raw(std::vector<std::int16_t> ch1, std::vector<std::int16_t> ch2) {
+    RawFrame raw;
+    raw.samples = {std::move(ch1), std::move(ch2)};
+    return raw;
+}
+
+TEST(InterpolationLayout, EveryMethodSpansTheRecordItCarries) {
+    // 500 ns/div with both channels: factor 2.5, the whole record fits the window.
+    const CaptureControl control = ControlFor(kLength, 6, 3, 1, 50, 128, false);
+    const double factor = InterpolationFactor(control);
+    ASSERT_DOUBLE_EQ(factor, 2.5);
+    const InterpolationLayout step = LayoutOf(InterpolationMethod::kStep, control, factor);
+    EXPECT_EQ(step.count, 3000u);
+    EXPECT_DOUBLE_EQ(step.sourceAtFirst, 0.0);
+    const InterpolationLayout sinc = LayoutOf(InterpolationMethod::kSinc, control, factor);
+    EXPECT_EQ(sinc.count, static_cast<std::uint32_t>((kLength - 20) * 2.5));
+    EXPECT_DOUBLE_EQ(sinc.sourceAtFirst, 10.0);
+    const InterpolationLayout linear = LayoutOf(InterpolationMethod::kLinear, control, factor);
+    // Time base 6 keeps the record's length and its trigger sample 601 in place.
+    EXPECT_EQ(linear.first + linear.count, static_cast<std::uint32_t>(kLength));
+    EXPECT_NEAR(linear.sourceAtFirst + (601 - linear.first) * linear.sourceStep, 601.0, 1e-9);
+    for (const InterpolationLayout& layout : {step, sinc, linear}) {
+        EXPECT_DOUBLE_EQ(layout.sourceStep, 1.0 / factor);
+    }
+}
+
+TEST(InterpolationLayout, SlowTimeBaseCopiesTheRecord) {
+    const CaptureControl control = ControlFor(kLength, 12, 1, 1, 50, 128, false);
+    std::vector<std::uint16_t> out;
+    std::vector<double> table;
+    const std::vector<std::uint16_t> codes = CodesOf(SineCodes(3, 50));
+    const InterpolationLayout layout = Interpolate(InterpolationMethod::kSinc, control, codes, out, table);
+    EXPECT_EQ(layout.count, static_cast<std::uint32_t>(kLength));
+    EXPECT_EQ(out, codes);
+}
+
+// The interpolated points must stay where the record's samples are: a sine
+// keeps its value at its own time whatever the method.
+TEST(FrameProcessor, InterpolatedPointsKeepTheirTimes) {
+    const RawFrame raw = Raw(SineCodes(6, 60), SineCodes(6, 60));
+    for (InterpolationMethod method :
+         {InterpolationMethod::kStep, InterpolationMethod::kLinear, InterpolationMethod::kSinc}) {
+        FrameProcessor processor;
+        ProcessingOptions options;
+        options.method = method;
+        options.softwareTrigger = false;
+        const ShownFrame frame = processor.Process(raw, Settings(6, true), options);
+        ASSERT_EQ(frame.traces.size(), 2u);
+        const ShownTrace& trace = frame.traces[0];
+        ASSERT_GT(trace.volts.size(), 1000u);
+        const double interval = 1.0 / frame.sampleRate;
+        for (std::size_t i = 0; i < trace.volts.size(); i += 97) {
+            const double position = (trace.firstTime + i * trace.interval) / interval + 600.0;
+            const double expected = 60 * std::sin(2 * std::numbers::pi * 6 * position / kLength) * 0.5 / 32.0;
+            // A step holds the value up to one sample: allow the sine's slope over one sample.
+            EXPECT_NEAR(trace.volts[i], expected + 1.0 / 64.0, 0.06) << int(method) << " point " << i;
+        }
+    }
+}
+
+TEST(FrameProcessor, SoftwareTriggerPutsTheCrossingAtTimeZero) {
+    // A rising crossing of code 127 sits 10 samples after the middle (the search spans 15).
+    const RawFrame raw = Raw(SineCodes(1, 100, 610), {});
+    FrameProcessor processor;
+    InstrumentSettings settings = Settings(12, false);
+    const ShownFrame frame = processor.Process(raw, settings, ProcessingOptions{});
+    ASSERT_EQ(frame.traces.size(), 1u);
+    const ShownTrace& trace = frame.traces[0];
+    const double indexOfZero = -trace.firstTime / trace.interval;
+    ASSERT_GE(indexOfZero, 1.0);
+    const std::size_t at = static_cast<std::size_t>(indexOfZero);
+    EXPECT_LE(trace.volts[at - 1], trace.volts[at + 1]);
+    EXPECT_NEAR(trace.volts[at], 0.0, 4 * 0.5 / 32.0);
+}
+
+TEST(FrameProcessor, MathTraceAddsTheChannels) {
+    const RawFrame raw = Raw(SineCodes(2, 40), SineCodes(2, 40));
+    FrameProcessor processor;
+    ProcessingOptions options;
+    options.math = MathOperation::kAdd;
+    const ShownFrame frame = processor.Process(raw, Settings(12, true), options);
+    const ShownTrace* math = frame.Trace(kMathTrace);
+    const ShownTrace* ch1 = frame.Trace(1);
+    ASSERT_NE(math, nullptr);
+    ASSERT_NE(ch1, nullptr);
+    ASSERT_EQ(math->volts.size(), ch1->volts.size());
+    for (std::size_t i = 0; i < math->volts.size(); i += 50) EXPECT_FLOAT_EQ(math->volts[i], 2 * ch1->volts[i]);
+}
+
+TEST(Spectrum, SineShowsAtItsBinWithItsRmsLevel) {
+    // 60 cycles over the 600 source points: bin 60; 1 V amplitude is -3 dBV.
+    std::vector<std::uint16_t> codes(kLength);
+    const qvctl::ChannelScale scale{7, 128, 0};  // 2 V/div: 1 V is 16 codes
+    for (int i = 0; i < kLength; ++i) codes[i] = static_cast<std::uint16_t>(127 + 16 * std::sin(2 * std::numbers::pi * 60 * i / 600.0) + 0.5);
+    SpectrumAnalyser analyser;
+    const SpectrumTrace trace = analyser.Analyse(codes, scale, 1e6, 1);
+    ASSERT_EQ(trace.dbv.size(), 301u);
+    EXPECT_DOUBLE_EQ(trace.binHz, 1e6 / 600);
+    const auto peak = std::max_element(trace.dbv.begin() + 1, trace.dbv.end());
+    EXPECT_EQ(peak - trace.dbv.begin(), 60);
+    EXPECT_NEAR(*peak, -3.0103, 0.3);
+    EXPECT_TRUE(analyser.Analyse(std::vector<std::uint16_t>(100), scale, 1e6, 1).dbv.empty());
+}
+
+TEST(PassFail, CountsFramesAgainstTheReference) {
+    PassFailTest test;
+    const std::vector<std::int16_t> reference = SineCodes(3, 50);
+    std::vector<std::int16_t> off = reference;
+    off[500] += 40;
+    test.Arm(0.02f, 0.2f);
+    test.Check(reference);  // taken as the reference
+    test.Check(reference);
+    test.Check(off);
+    test.Check(std::vector<std::int16_t>(10, 128));  // another length fails
+    EXPECT_EQ(test.Counts().passed, 1u);
+    EXPECT_EQ(test.Counts().failed, 2u);
+    test.Clear();
+    EXPECT_FALSE(test.Active());
+}
+
+TEST(NewestFrameSlot, KeepsOnlyTheNewestAndSaysWhenToTell) {
+    NewestFrameSlot slot;
+    auto frame = [](std::uint64_t n) {
+        auto f = std::make_shared<ShownFrame>();
+        f->number = n;
+        return f;
+    };
+    EXPECT_TRUE(slot.Put(frame(1)));
+    EXPECT_FALSE(slot.Put(frame(2)));
+    EXPECT_FALSE(slot.Put(frame(3)));
+    EXPECT_EQ(slot.Take()->number, 3u);
+    EXPECT_EQ(slot.Take(), nullptr);
+    EXPECT_EQ(slot.dropped(), 2u);
+    EXPECT_TRUE(slot.Put(frame(4)));
+}
+
+TEST(FrameExport, ShownChannelsShareOneTimeAxis) {
+    FrameProcessor processor;
+    const ShownFrame frame = processor.Process(Raw(SineCodes(2, 40), SineCodes(4, 20)), Settings(6, true), {});
+    const qvctl::Capture capture = CaptureOf(frame);
+    ASSERT_EQ(capture.channels.size(), 2u);
+    ASSERT_EQ(capture.frames.size(), 1u);
+    EXPECT_EQ(capture.frames[0].channels[0].volts.size(), capture.time.size());
+    EXPECT_NEAR(capture.time[1] - capture.time[0], frame.traces[0].interval, 1e-20);
+}
+
+}  // namespace
+}  // namespace qvscope
