@@ -75,12 +75,17 @@ endfunction()
 # qv_add_test_suite_from(NAME SOURCES files... LIBS libs... [TIMEOUT seconds]
 #                        [ENVIRONMENT VAR=value]): a GoogleTest executable made of
 # the files given, for a folder that holds more than one suite. TIMEOUT is
-# each test's limit (default 300 s); ENVIRONMENT is set for every test.
+# each test's limit (default 300 s); ENVIRONMENT is set for every test. One
+# variable only: gtest_discover_tests would split a list of them and keep the first.
 function(qv_add_test_suite_from name)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT;ENVIRONMENT" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT")
+  list(LENGTH suite_ENVIRONMENT environment_count)
+  if(environment_count GREATER 1)
+    message(FATAL_ERROR "qv_add_test_suite_from(${name}): one ENVIRONMENT variable only, not ${suite_ENVIRONMENT}")
+  endif()
   if(NOT suite_SOURCES)
     return()
   endif()

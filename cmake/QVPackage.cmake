@@ -17,9 +17,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 digital storage oscilloscope, a multimeter and a signal generator:
 the libraries libQVHardDll (instruments over USB or TCP) and
 libQVSoftDll (waveform processing) with their headers, the firmware
-updater LyraAutoUpdate, the shell tool qvctl, the DfuSe file tool
-qvdfu, the simulator qvsim with a stand-in update service, the udev
-rules for the instruments and the qv Python package.")
+updater LyraAutoUpdate, the live scope window qvscope, the shell tool
+qvctl, the DfuSe file tool qvdfu, the simulator qvsim with a stand-in
+update service, the udev rules for the instruments and the qv Python
+package.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # The install runs with DESTDIR, so that what is written into files (the
 # pkg-config prefix) is the prefix on the target system, not the staging folder.

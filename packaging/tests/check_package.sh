@@ -17,7 +17,7 @@ fail() { echo "check_package: $*" >&2; exit 1; }
 
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 libdir="usr/lib/$multiarch"
-programs=(LyraAutoUpdate qvctl qvdfu qvsim qvsim-update-service)
+programs=(LyraAutoUpdate qvctl qvdfu qvscope qvsim qvsim-update-service)
 
 # The file list: everything a user and a host program need, where Debian looks.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$scratch/files"
@@ -31,6 +31,7 @@ expected=(
   usr/lib/qv-instruments/Driver/linux/install-udev-rules.sh
   usr/lib/udev/rules.d/60-qv-instrument.rules
   usr/lib/python3/dist-packages/qv/__init__.py
+  usr/share/applications/qvscope.desktop usr/share/icons/hicolor/scalable/apps/qvscope.svg
   usr/share/doc/qv-instruments/copyright usr/share/doc/qv-instruments/changelog.gz
 )
 for program in "${programs[@]}"; do
@@ -40,7 +41,7 @@ for file in "${expected[@]}"; do
   grep -qxF "$file" "$scratch/files" || fail "not in the package: $file"
 done
 grep -qE "^$libdir/libQVHardDll\.so\.[0-9]+$" "$scratch/files" || fail "libQVHardDll has no SONAME link"
-allowed="^usr/(bin|include|share/man|share/doc|lib/python3|lib/udev|lib/qv-instruments|lib/$multiarch)/"
+allowed="^usr/(bin|include|share/man|share/doc|share/applications|share/icons|lib/python3|lib/udev|lib/qv-instruments|lib/$multiarch)/"
 outside="$(grep -v '/$' "$scratch/files" | grep -vE "$allowed" || true)"
 [ -z "$outside" ] || fail "files outside the expected folders: $outside"
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -62,6 +63,7 @@ version="$(dpkg-deb -f "$deb" Version)"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/LyraAutoUpdate" --help | grep -q -- "--cli" ||
   fail "LyraAutoUpdate --help"
 "$root/usr/bin/qvdfu" --help >/dev/null || fail "qvdfu --help"
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/qvscope" --help | grep -q -- "--tcp" || fail "qvscope --help"
 
 # A host program built the way libusb's and libsigrok's users build theirs.
 flags="$(PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" pkg-config --cflags --libs qvhard)"
