@@ -1,7 +1,10 @@
 # GoogleTest and GoogleMock are the heaviest headers of every test file:
 # precompiled once (qv_test_pch) and reused by every test program.
 # -Winvalid-pch turns a precompiled header that a program's flags cannot use
-# (which the compiler would otherwise skip in silence) into a warning.
+# (which the compiler would otherwise skip in silence) into a warning. Qt makes
+# the programs that use it position-independent code (-fPIC) rather than
+# position-independent executables (-fPIE); every test program is built so,
+# and all can share the one header.
 function(_qv_precompile_test_headers target)
   if(NOT TARGET qv_test_pch)
     set(stub "${CMAKE_BINARY_DIR}/qv_test_pch.cpp")
@@ -9,9 +12,10 @@ function(_qv_precompile_test_headers target)
     add_executable(qv_test_pch "${stub}")
     target_link_libraries(qv_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
     target_precompile_headers(qv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    target_compile_options(qv_test_pch PRIVATE -fPIC)
   endif()
   target_precompile_headers(${target} REUSE_FROM qv_test_pch)
-  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  target_compile_options(${target} PRIVATE -fPIC -Winvalid-pch)
 endfunction()
 
 # qv_add_test_suite(NAME DIR LIBS...): one GoogleTest executable per component,

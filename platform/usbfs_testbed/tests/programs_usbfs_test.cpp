@@ -62,7 +62,9 @@ TEST(UpdaterOverUsbfs, TheWholeRunUpgradesArmAndFpgaAndReturnsToTheApplication) 
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_FALSE(lines.empty()) << result.err;
     EXPECT_TRUE(IsLogLine(lines.back(), updater::e2e::kUpgradeCompleted)) << result.out;
-    EXPECT_NE(result.out.find("\nUpgrade successful !\n"), std::string::npos) << result.out;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return IsLogLine(l, "Upgrade successful !"); }))
+        << result.out;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return IsLogLine(l, "Upgrade FPGA successfully......."); }))
         << result.out;

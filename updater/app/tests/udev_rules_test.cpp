@@ -4,6 +4,7 @@
 // it (over SSH, on a headless bench).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,7 +13,7 @@
 namespace {
 
 std::vector<std::string> RuleLines() {
-    std::ifstream in(std::string(QV_DIST_DIR) + "/Driver/linux/60-qv-instrument.rules");
+    std::ifstream in(std::filesystem::path(QV_DIST_DIR) / "Driver" / "linux" / "60-qv-instrument.rules");
     std::vector<std::string> rules;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line[0] != '#') rules.push_back(line);
