@@ -4,7 +4,10 @@
 # (which the compiler would otherwise skip in silence) into a warning. Qt makes
 # the programs that use it position-independent code (-fPIC) rather than
 # position-independent executables (-fPIE); every test program is built so,
-# and all can share the one header.
+# and all can share the one header. The test programs' own files are compiled
+# without optimisation (as the sanitizer builds compile everything): they are
+# built far more often than they run long, and the code they test keeps the
+# build's optimisation.
 function(_qv_precompile_test_headers target)
   if(NOT TARGET qv_test_pch)
     set(stub "${CMAKE_BINARY_DIR}/qv_test_pch.cpp")
@@ -12,10 +15,10 @@ function(_qv_precompile_test_headers target)
     add_executable(qv_test_pch "${stub}")
     target_link_libraries(qv_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
     target_precompile_headers(qv_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    target_compile_options(qv_test_pch PRIVATE -fPIC)
+    target_compile_options(qv_test_pch PRIVATE -fPIC -O0)
   endif()
   target_precompile_headers(${target} REUSE_FROM qv_test_pch)
-  target_compile_options(${target} PRIVATE -fPIC -Winvalid-pch)
+  target_compile_options(${target} PRIVATE -fPIC -O0 -Winvalid-pch)
 endfunction()
 
 # qv_add_test_suite(NAME DIR LIBS...): one GoogleTest executable per component,

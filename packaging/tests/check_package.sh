@@ -6,6 +6,8 @@
 set -euo pipefail
 deb="$(realpath "$1")"
 source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=../../scripts/lib/qvsim_tcp.sh
+. "$source_dir/scripts/lib/qvsim_tcp.sh"
 scratch="$(mktemp -d)"
 sim=""
 cleanup() {
@@ -78,14 +80,9 @@ set -e
   fail "host_probe without an instrument: exit $status, $(cat "$scratch/probe.out")"
 
 # The qv package with Debian's python3, against the unpacked qvsim over TCP.
-"$root/usr/bin/qvsim" --tcp 0 >"$scratch/qvsim.out" 2>&1 &
-sim=$!
-for _ in $(seq 100); do
-  grep -q '^qvsim: ready' "$scratch/qvsim.out" && break
-  sleep 0.05
-done
-port="$(sed -n 's/^qvsim: tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$scratch/qvsim.out")"
-[ -n "$port" ] || fail "the unpacked qvsim did not start: $(cat "$scratch/qvsim.out")"
+start_qvsim_tcp "$root/usr/bin/qvsim" "$scratch/qvsim.out" || fail "the unpacked qvsim did not start: $(cat "$scratch/qvsim.out")"
+sim=$qvsim_pid
+port=$qvsim_port
 PYTHONPATH="$root/usr/lib/python3/dist-packages" /usr/bin/python3 - "$port" <<'PYTHON' || fail "the qv package"
 import sys
 import qv

@@ -30,14 +30,11 @@ if "$work/isolated/bin/python" -m pip install -q --no-index "$wheel" >"$work/iso
 fi
 grep -q "numpy" "$work/isolated.log" || fail "the isolated install failed for another reason: $(cat "$work/isolated.log")"
 
-"$qvsim" --tcp 0 >"$work/qvsim.out" 2>&1 &
-sim=$!
-for _ in $(seq 100); do
-  grep -q '^qvsim: ready' "$work/qvsim.out" && break
-  sleep 0.05
-done
-port="$(sed -n 's/^qvsim: tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/qvsim.out")"
-[ -n "$port" ] || fail "qvsim did not start: $(cat "$work/qvsim.out")"
+# shellcheck source=../../scripts/lib/qvsim_tcp.sh
+. "$source_dir/scripts/lib/qvsim_tcp.sh"
+start_qvsim_tcp "$qvsim" "$work/qvsim.out" || fail "qvsim did not start: $(cat "$work/qvsim.out")"
+sim=$qvsim_pid
+port=$qvsim_port
 cd "$work"
 QV_LIBRARY_PATH="$library_path" "$work/venv/bin/python" - "$port" "$work/venv" <<'PYTHON'
 import importlib.metadata
