@@ -20,7 +20,7 @@ constexpr int kExitUsage = 2;
 struct Options {
     std::optional<qvscope::InstrumentTarget> target;
     QString screenshot;
-    int spectrumChannel = 0;
+    int fftChannel = 0;
 };
 
 std::optional<Options> ParseOptions(QApplication& application) {
@@ -54,8 +54,8 @@ std::optional<Options> ParseOptions(QApplication& application) {
         options.target = qvscope::InstrumentTarget{std::nullopt, n};
     }
     if (parser.isSet(fft)) {
-        options.spectrumChannel = parser.value(fft).toInt();
-        if (options.spectrumChannel != 1 && options.spectrumChannel != 2) {
+        options.fftChannel = parser.value(fft).toInt();
+        if (options.fftChannel != 1 && options.fftChannel != 2) {
             std::fprintf(stderr, "qvscope: --fft %s: the channel is 1 or 2\n", qPrintable(parser.value(fft)));
             return std::nullopt;
         }
@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     if (!options) return kExitUsage;
 
     qvscope::MainWindow window;
-    if (options->spectrumChannel != 0) {
+    if (options->fftChannel != 0) {
         qvscope::ProcessingOptions processing = window.processing();
-        processing.spectrumChannel = options->spectrumChannel;
+        processing.fftChannel = options->fftChannel;
         window.SetProcessing(processing);
     }
     if (!options->screenshot.isEmpty()) {

@@ -22,7 +22,7 @@
 #include "processing_controls.h"
 #include "scope_controls.h"
 #include "scope_view.h"
-#include "spectrum_view.h"
+#include "fft_view.h"
 
 namespace qvscope {
 namespace {
@@ -49,10 +49,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     scope_ = new ScopeView(splitter);
-    spectrum_ = new SpectrumView(splitter);
-    spectrum_->hide();
+    fft_ = new FftView(splitter);
+    fft_->hide();
     splitter->addWidget(scope_);
-    splitter->addWidget(spectrum_);
+    splitter->addWidget(fft_);
     setCentralWidget(splitter);
     controls_ = new ScopeControls(this);
     processing_ = new ProcessingControls(this);
@@ -186,7 +186,7 @@ void MainWindow::RestoreSettings() {
     options.method = static_cast<InterpolationMethod>(settings.value("processing/method", int(options.method)).toInt());
     options.softwareTrigger = settings.value("processing/softwareTrigger", options.softwareTrigger).toBool();
     options.math = static_cast<MathOperation>(settings.value("processing/math", int(options.math)).toInt());
-    options.spectrumChannel = settings.value("processing/fft", options.spectrumChannel).toInt();
+    options.fftChannel = settings.value("processing/fft", options.fftChannel).toInt();
     SetProcessing(options);
     generator_->RestoreFields(settings);
 }
@@ -199,7 +199,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings.setValue("processing/method", int(options.method));
     settings.setValue("processing/softwareTrigger", options.softwareTrigger);
     settings.setValue("processing/math", int(options.math));
-    settings.setValue("processing/fft", options.spectrumChannel);
+    settings.setValue("processing/fft", options.fftChannel);
     generator_->SaveFields(settings);
     CloseInstrument();
     event->accept();
@@ -223,7 +223,7 @@ void MainWindow::SetProcessing(const ProcessingOptions& options) {
 ProcessingOptions MainWindow::processing() const { return processing_->Options(); }
 
 void MainWindow::ApplyProcessing(const ProcessingOptions& options) {
-    spectrum_->setVisible(options.spectrumChannel != 0);
+    fft_->setVisible(options.fftChannel != 0);
     if (worker_) worker_->SetProcessing(options);
 }
 
@@ -270,7 +270,7 @@ void MainWindow::TakeFrame() {
     std::shared_ptr<const ShownFrame> frame = worker_->frames().Take();
     if (!frame) return;
     scope_->ShowFrame(frame);
-    if (spectrum_->isVisible()) spectrum_->ShowFrame(frame);
+    if (fft_->isVisible()) fft_->ShowFrame(frame);
     controls_->ShowSettings(frame->settings);
     measurements_->ShowFrame(*frame);
     processing_->ShowCounts(frame->passFail);

@@ -21,7 +21,7 @@ class MultimeterPanel;
 class ProcessingControls;
 class ScopeControls;
 class ScopeView;
-class SpectrumView;
+class FftView;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -70,7 +70,7 @@ private:
     void RestoreSettings();
 
     ScopeView* scope_;
-    SpectrumView* spectrum_;
+    FftView* fft_;
     ScopeControls* controls_;
     ProcessingControls* processing_;
     MeasurementPanel* measurements_;

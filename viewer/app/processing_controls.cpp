@@ -31,15 +31,15 @@ ProcessingControls::ProcessingControls(QWidget* parent) : QWidget(parent) {
     math_->addItem("CH1 - CH2", int(MathOperation::kSubtract));
     math_->addItem("CH1 x CH2", int(MathOperation::kMultiply));
     math_->addItem("CH1 / CH2", int(MathOperation::kDivide));
-    spectrum_ = new QComboBox(display);
-    spectrum_->setObjectName("fftChannel");
-    spectrum_->addItem(tr("Off"), 0);
-    spectrum_->addItem("CH1", 1);
-    spectrum_->addItem("CH2", 2);
+    fft_ = new QComboBox(display);
+    fft_->setObjectName("fftChannel");
+    fft_->addItem(tr("Off"), 0);
+    fft_->addItem("CH1", 1);
+    fft_->addItem("CH2", 2);
     form->addRow(tr("Interpolation"), method_);
     form->addRow(softwareTrigger_);
     form->addRow(tr("Math"), math_);
-    form->addRow(tr("FFT"), spectrum_);
+    form->addRow(tr("FFT"), fft_);
     layout->addWidget(display);
 
     auto* mask = new QGroupBox(tr("Pass/fail mask"), this);
@@ -71,7 +71,7 @@ ProcessingControls::ProcessingControls(QWidget* parent) : QWidget(parent) {
     connect(method_, &QComboBox::activated, this, changed);
     connect(softwareTrigger_, &QCheckBox::toggled, this, changed);
     connect(math_, &QComboBox::activated, this, changed);
-    connect(spectrum_, &QComboBox::activated, this, changed);
+    connect(fft_, &QComboBox::activated, this, changed);
     connect(arm, &QPushButton::clicked, this, [this] {
         emit passFailArmed(static_cast<float>(hTolerance_->value()), static_cast<float>(vTolerance_->value()));
     });
@@ -86,7 +86,7 @@ ProcessingOptions ProcessingControls::Options() const {
     options.method = static_cast<InterpolationMethod>(method_->currentData().toInt());
     options.softwareTrigger = softwareTrigger_->isChecked();
     options.math = static_cast<MathOperation>(math_->currentData().toInt());
-    options.spectrumChannel = spectrum_->currentData().toInt();
+    options.fftChannel = fft_->currentData().toInt();
     return options;
 }
 
@@ -94,7 +94,7 @@ void ProcessingControls::SetOptions(const ProcessingOptions& options) {
     SelectData(method_, int(options.method));
     softwareTrigger_->setChecked(options.softwareTrigger);
     SelectData(math_, int(options.math));
-    SelectData(spectrum_, options.spectrumChannel);
+    SelectData(fft_, options.fftChannel);
 }
 
 void ProcessingControls::ShowCounts(const std::optional<PassFailCounts>& counts) {

@@ -30,7 +30,7 @@ private:
     QComboBox* method_;
     QCheckBox* softwareTrigger_;
     QComboBox* math_;
-    QComboBox* spectrum_;
+    QComboBox* fft_;
     QDoubleSpinBox* hTolerance_;
     QDoubleSpinBox* vTolerance_;
     QLabel* counts_;

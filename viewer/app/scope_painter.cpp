@@ -167,7 +167,7 @@ void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, c
     PaintLabels(painter, layout, *frame);
 }
 
-void PaintSpectrum(QPainter& painter, const QRect& area, const SpectrumTrace* spectrum) {
+void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft) {
     constexpr double kTopDbv = 20.0;
     constexpr double kBottomDbv = -100.0;
     constexpr int kRows = 6;
@@ -184,20 +184,20 @@ void PaintSpectrum(QPainter& painter, const QRect& area, const SpectrumTrace* sp
         painter.drawText(QRect(area.left(), y - 7, 44, 14), Qt::AlignRight | Qt::AlignVCenter,
                          QString("%1 dBV").arg(dbv, 0, 'f', 0));
     }
-    if (spectrum == nullptr || spectrum->dbv.size() < 2) return;
-    const double top = spectrum->binHz * (spectrum->dbv.size() - 1);
+    if (fft == nullptr || fft->dbv.size() < 2) return;
+    const double top = fft->binHz * (fft->dbv.size() - 1);
     for (int i = 0; i <= kDivisionsX; i += 2) {
         const int x = plot.left() + plot.width() * i / kDivisionsX;
         painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, 14), Qt::AlignCenter, Eng(top * i / kDivisionsX, "Hz"));
     }
     std::vector<QPointF> points;
-    points.reserve(spectrum->dbv.size());
-    for (std::size_t k = 0; k < spectrum->dbv.size(); ++k) {
-        const double x = plot.left() + plot.width() * double(k) / (spectrum->dbv.size() - 1);
-        const double level = std::clamp<double>(spectrum->dbv[k], kBottomDbv, kTopDbv);
+    points.reserve(fft->dbv.size());
+    for (std::size_t k = 0; k < fft->dbv.size(); ++k) {
+        const double x = plot.left() + plot.width() * double(k) / (fft->dbv.size() - 1);
+        const double level = std::clamp<double>(fft->dbv[k], kBottomDbv, kTopDbv);
         points.emplace_back(x, plot.top() + plot.height() * (kTopDbv - level) / (kTopDbv - kBottomDbv));
     }
-    painter.setPen(QPen(TraceColour(spectrum->channel), 1));
+    painter.setPen(QPen(TraceColour(fft->channel), 1));
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 

@@ -10,7 +10,7 @@
 #include "cursor_readout.h"
 #include "screen_mapping.h"
 #include "shown_frame.h"
-#include "spectrum.h"
+#include "fft_analysis.h"
 
 namespace qvscope {
 
@@ -30,6 +30,6 @@ void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, c
 // The traces alone, for the benchmark: what a frame costs to draw.
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);
 
-void PaintSpectrum(QPainter& painter, const QRect& area, const SpectrumTrace* spectrum);
+void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft);
 
 }  // namespace qvscope

@@ -139,10 +139,10 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const InstrumentSettings
             frame.measurements[c] = qvctl::ToPhysical(raw.measurements.data() + c * qvctl::kMeasurementCount, scope.scale[c]);
         }
     }
-    const int spectrumIndex = options.spectrumChannel - 1;
-    if ((spectrumIndex == 0 || spectrumIndex == 1) && scope.on[spectrumIndex]) {
-        frame.spectrum = spectrum_.Analyse(codes[spectrumIndex], scope.scale[spectrumIndex], frame.sampleRate,
-                                           options.spectrumChannel);
+    const int fftIndex = options.fftChannel - 1;
+    if ((fftIndex == 0 || fftIndex == 1) && scope.on[fftIndex]) {
+        frame.fft = fft_.Analyse(codes[fftIndex], scope.scale[fftIndex], frame.sampleRate,
+                                           options.fftChannel);
     }
     if (passFail_.Active()) {
         const int c = scope.on[0] ? 0 : 1;

@@ -1,5 +1,5 @@
 // Turns a frame as read (sample codes of both channels) into the frame the
-// window shows: interpolation, software trigger, channel math, spectrum and
+// window shows: interpolation, software trigger, channel math, fft and
 // mask test, all through the processing library.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "interpolation.h"
 #include "pass_fail_test.h"
 #include "shown_frame.h"
-#include "spectrum.h"
+#include "fft_analysis.h"
 
 namespace qvscope {
 
@@ -20,7 +20,7 @@ struct ProcessingOptions {
     InterpolationMethod method = InterpolationMethod::kSinc;
     bool softwareTrigger = true;
     MathOperation math = MathOperation::kNone;
-    int spectrumChannel = 0;  // 1 or 2; 0 none
+    int fftChannel = 0;  // 1 or 2; 0 none
 };
 
 struct RawFrame {
@@ -40,7 +40,7 @@ private:
     double SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control,
                                 double interval, const ProcessingOptions& options);
 
-    SpectrumAnalyser spectrum_;
+    FftAnalyser fft_;
     PassFailTest passFail_;
     std::vector<std::uint16_t> interpolated_;
     std::vector<double> sincTable_;

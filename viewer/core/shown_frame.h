@@ -11,7 +11,7 @@
 #include "measurement_items.h"
 #include "multimeter.h"
 #include "pass_fail_test.h"
-#include "spectrum.h"
+#include "fft_analysis.h"
 
 namespace qvscope {
 
@@ -32,7 +32,7 @@ struct ShownFrame {
     double interpolationFactor = 1.0;
     std::vector<ShownTrace> traces;  // the channels that are on, then math
     std::array<std::optional<qvctl::MeasurementRow>, 2> measurements;
-    std::optional<SpectrumTrace> spectrum;
+    std::optional<FftTrace> fft;
     std::optional<PassFailCounts> passFail;
     std::optional<qvctl::DmmReading> multimeter;
 

@@ -262,7 +262,7 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     ProcessingOptions options;
     options.method = InterpolationMethod::kLinear;
     options.math = MathOperation::kSubtract;
-    options.spectrumChannel = 2;
+    options.fftChannel = 2;
     {
         MainWindow window;
         window.SetProcessing(options);
@@ -273,7 +273,7 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     const ProcessingOptions restored = again.processing();
     EXPECT_EQ(restored.method, options.method);
     EXPECT_EQ(restored.math, options.math);
-    EXPECT_EQ(restored.spectrumChannel, options.spectrumChannel);
+    EXPECT_EQ(restored.fftChannel, options.fftChannel);
     const std::optional<InstrumentTarget> target = again.RememberedTarget();
     ASSERT_TRUE(target && target->tcp);
     EXPECT_EQ(target->tcp->text, "127.0.0.1:1");

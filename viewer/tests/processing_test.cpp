@@ -1,5 +1,5 @@
 // Processing of known frames: interpolation layouts, the software trigger,
-// spectrum levels, the mask test and the newest-frame hand-over.
+// fft levels, the mask test and the newest-frame hand-over.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -126,13 +126,13 @@ TEST(FrameProcessor, MathTraceAddsTheChannels) {
     for (std::size_t i = 0; i < math->volts.size(); i += 50) EXPECT_FLOAT_EQ(math->volts[i], 2 * ch1->volts[i]);
 }
 
-TEST(Spectrum, SineShowsAtItsBinWithItsRmsLevel) {
+TEST(Fft, SineShowsAtItsBinWithItsRmsLevel) {
     // 60 cycles over the 600 source points: bin 60; 1 V amplitude is -3 dBV.
     std::vector<std::uint16_t> codes(kLength);
     const qvctl::ChannelScale scale{7, 128, 0};  // 2 V/div: 1 V is 16 codes
     for (int i = 0; i < kLength; ++i) codes[i] = static_cast<std::uint16_t>(127 + 16 * std::sin(2 * std::numbers::pi * 60 * i / 600.0) + 0.5);
-    SpectrumAnalyser analyser;
-    const SpectrumTrace trace = analyser.Analyse(codes, scale, 1e6, 1);
+    FftAnalyser analyser;
+    const FftTrace trace = analyser.Analyse(codes, scale, 1e6, 1);
     ASSERT_EQ(trace.dbv.size(), 301u);
     EXPECT_DOUBLE_EQ(trace.binHz, 1e6 / 600);
     const auto peak = std::max_element(trace.dbv.begin() + 1, trace.dbv.end());

@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "fft_analysis.h"
 
 #include <QVSoftDll.h>
 #include <fftw3.h>
@@ -10,7 +10,7 @@ namespace qvscope {
 
 // FFTW's planner is not thread-safe: each analyser plans once, on the thread
 // that first uses it (the acquisition worker), and reuses the plan.
-struct SpectrumAnalyser::Plan {
+struct FftAnalyser::Plan {
     double* input = nullptr;
     fftw_complex* output = nullptr;
     fftw_plan plan = nullptr;
@@ -30,12 +30,12 @@ struct SpectrumAnalyser::Plan {
     }
 };
 
-SpectrumAnalyser::SpectrumAnalyser() = default;
-SpectrumAnalyser::~SpectrumAnalyser() = default;
+FftAnalyser::FftAnalyser() = default;
+FftAnalyser::~FftAnalyser() = default;
 
-SpectrumTrace SpectrumAnalyser::Analyse(const std::vector<std::uint16_t>& codes, const qvctl::ChannelScale& scale,
-                                        double sampleRate, int channel) {
-    SpectrumTrace trace;
+FftTrace FftAnalyser::Analyse(const std::vector<std::uint16_t>& codes, const qvctl::ChannelScale& scale,
+                              double sampleRate, int channel) {
+    FftTrace trace;
     trace.channel = channel;
     const std::uint32_t centre = static_cast<std::uint32_t>(codes.size() / 2);
     if (codes.size() < kPoints || !(sampleRate > 0.0) || centre < kPoints / 2) return trace;
@@ -54,8 +54,8 @@ SpectrumTrace SpectrumAnalyser::Analyse(const std::vector<std::uint16_t>& codes,
         const double magnitude = std::hypot(plan_->output[k][0], plan_->output[k][1]);
         const double amplitude = magnitude * (k == 0 ? 2.0 : 4.0) / kPoints;
         const double rms = k == 0 ? amplitude : amplitude / std::numbers::sqrt2;
-        trace.dbv[k] = rms > 0.0 ? std::max(kSpectrumFloorDbv, static_cast<float>(20.0 * std::log10(rms)))
-                                 : kSpectrumFloorDbv;
+        trace.dbv[k] = rms > 0.0 ? std::max(kFftFloorDbv, static_cast<float>(20.0 * std::log10(rms)))
+                                 : kFftFloorDbv;
     }
     return trace;
 }

@@ -9,10 +9,10 @@
 
 namespace qvscope {
 
-class SpectrumView : public QWidget {
+class FftView : public QWidget {
     Q_OBJECT
 public:
-    explicit SpectrumView(QWidget* parent = nullptr);
+    explicit FftView(QWidget* parent = nullptr);
     void ShowFrame(std::shared_ptr<const ShownFrame> frame);
 
 protected:

@@ -10,25 +10,25 @@
 
 namespace qvscope {
 
-struct SpectrumTrace {
+struct FftTrace {
     int channel = 1;
     double binHz = 0.0;       // bin k is at k * binHz
     std::vector<float> dbv;   // bins 0 .. N/2
 };
 
-class SpectrumAnalyser {
+class FftAnalyser {
 public:
     static constexpr int kPoints = 600;
 
-    SpectrumAnalyser();
-    ~SpectrumAnalyser();
-    SpectrumAnalyser(const SpectrumAnalyser&) = delete;
-    SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
+    FftAnalyser();
+    ~FftAnalyser();
+    FftAnalyser(const FftAnalyser&) = delete;
+    FftAnalyser& operator=(const FftAnalyser&) = delete;
 
     // `codes`: the record's sample codes (at least kPoints); empty result
     // when the record is too short or the rate is not positive.
-    SpectrumTrace Analyse(const std::vector<std::uint16_t>& codes, const qvctl::ChannelScale& scale,
-                          double sampleRate, int channel);
+    FftTrace Analyse(const std::vector<std::uint16_t>& codes, const qvctl::ChannelScale& scale,
+                     double sampleRate, int channel);
 
 private:
     struct Plan;
@@ -36,6 +36,6 @@ private:
 };
 
 // The floor of the view: a bin of no energy reads this rather than -inf.
-inline constexpr float kSpectrumFloorDbv = -160.0f;
+inline constexpr float kFftFloorDbv = -160.0f;
 
 }  // namespace qvscope
