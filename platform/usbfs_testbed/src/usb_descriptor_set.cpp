@@ -1,5 +1,7 @@
 #include "qv/usbfs_testbed/usb_descriptor_set.h"
 
+#include "qv/sim/dfu_wire.h"
+
 namespace qv::usbfs {
 namespace {
 
@@ -8,8 +10,9 @@ constexpr std::uint8_t kConfigurationDescriptorType = 0x02;
 constexpr std::uint8_t kInterfaceDescriptorType = 0x04;
 constexpr std::uint8_t kEndpointDescriptorType = 0x05;
 constexpr std::uint8_t kBulk = 0x02;
-constexpr std::uint8_t kGetDescriptor = 0x06;
-constexpr std::uint8_t kStandardDeviceIn = 0x80;
+// The device side's own names for the standard requests, as the simulator's.
+using sim::dfu::kGetDescriptor;
+using sim::dfu::kStandardDeviceIn;
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));

@@ -8,15 +8,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include "qv/sim/dfu_wire.h"
 #include "qv/usbfs_testbed/usb_descriptor_set.h"
 
 namespace qv::usbfs {
 namespace {
 
 constexpr std::size_t kSetupPacketSize = 8;
-constexpr std::uint8_t kGetDescriptor = 0x06;
+using sim::dfu::kGetDescriptor;
 constexpr std::uint8_t kStringDescriptorType = 0x03;
-constexpr std::uint8_t kStandardDeviceIn = 0x80;
+using sim::dfu::kStandardDeviceIn;
 constexpr std::uint16_t kEnglishUs = 0x0409;
 constexpr const char* kBoundDriverName = "qv-test-driver";
 
