@@ -23,7 +23,10 @@ QComboBox* CodeCombo(QWidget* parent, const QString& name, std::initializer_list
     return box;
 }
 
+// A spin box repaints on every setValue, changed or not (and the dock and
+// group boxes under it with it): read-backs arrive with every frame.
 void ShowValue(QSpinBox* box, int value) {
+    if (box->value() == value) return;
     const QSignalBlocker block(box);
     box->setValue(value);
 }

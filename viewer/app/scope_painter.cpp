@@ -1,7 +1,9 @@
 #include "scope_painter.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,40 @@ namespace qvscope {
 namespace {
 
 QString Eng(double value, const char* unit) { return QString::fromStdString(qvctl::FormatEngineering(value, unit, 3)); }
+
+// Laying out a text costs more than drawing it, and the screen's texts change
+// seldom: each is laid out once (per thread that paints) and drawn as laid out.
+const QStaticText& LaidOut(const QString& text, const QFont& font) {
+    constexpr int kMostKept = 64;
+    thread_local QHash<QString, QStaticText> cache;
+    const QString key = font.key() + QChar(0) + text;
+    if (cache.size() > kMostKept) cache.clear();
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        found = cache.insert(key, laidOut);
+    }
+    return *found;
+}
+
+// `baseline` as QPainter::drawText(QPointF, QString) takes it.
+void DrawText(QPainter& painter, QPointF baseline, const QString& text) {
+    painter.drawStaticText(baseline - QPointF(0, painter.fontMetrics().ascent()), LaidOut(text, painter.font()));
+}
+
+void DrawTextCentred(QPainter& painter, QPointF centre, const QString& text) {
+    const QStaticText& laidOut = LaidOut(text, painter.font());
+    painter.drawStaticText(centre - QPointF(laidOut.size().width(), laidOut.size().height()) / 2, laidOut);
+}
+
+// Cosmetic: a one-pixel line drawn directly, not stroked as a polygon.
+QPen TracePen(int channel) {
+    QPen pen(TraceColour(channel), 1);
+    pen.setCosmetic(true);
+    return pen;
+}
 
 void PaintGraticule(QPainter& painter, const QRect& screen) {
     painter.setPen(QPen(GridColour(), 1, Qt::DotLine));
@@ -38,9 +74,12 @@ void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace&
     const UniformTrace uniform{trace.volts.data(), trace.volts.size(), trace.firstTime, trace.interval};
     const double pixelsPerSecond = m.width / (kDivisionsX * m.secondsPerDiv);
     const DecimatedTrace decimated = Decimate(uniform, m.LeftTime(), pixelsPerSecond, layout.screen.width());
-    painter.setPen(QPen(TraceColour(trace.channel), 1));
+    painter.setPen(TracePen(trace.channel));
     const QPointF origin = layout.screen.topLeft();
-    const auto y = [&](float volts) { return origin.y() + m.YOfVolts(volts, trace.scale); };
+    // YOfVolts with the scale's factors taken once per trace, not per point.
+    const double zero = trace.scale.ZeroSample();
+    const double voltsPerStep = trace.scale.VoltsPerStep();
+    const auto y = [&](float volts) { return origin.y() + m.YOfCode(zero + volts / voltsPerStep); };
     if (!decimated.columns.empty()) {
         std::vector<QLineF> lines;
         lines.reserve(decimated.columns.size());
@@ -74,8 +113,7 @@ void PaintMarker(QPainter& painter, QPointF at, Edge edge, const QColor& colour,
     painter.drawPolygon(flag);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    const QPointF centre = at + back * 0.6;
-    painter.drawText(QRectF(centre.x() - 6, centre.y() - 6, 12, 12), Qt::AlignCenter, text);
+    DrawTextCentred(painter, at + back * 0.6, text);
 }
 
 void PaintMarkers(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
@@ -125,12 +163,11 @@ void PaintLabels(QPainter& painter, const ScreenLayout& layout, const ShownFrame
         if (!scope.on[c]) continue;
         painter.setPen(TraceColour(c + 1));
         const QString text = QString("CH%1 %2/div").arg(c + 1).arg(Eng(scope.scale[c].VoltsPerDiv(), "V"));
-        painter.drawText(QPoint(x, s.bottom() - 4), text);
-        x += painter.fontMetrics().horizontalAdvance(text) + 16;
+        DrawText(painter, QPoint(x, s.bottom() - 4), text);
+        x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
     painter.setPen(CursorColour());
-    painter.drawText(QPoint(x, s.bottom() - 4),
-                     QString("%1/div").arg(Eng(qvctl::SecondsPerDivision(scope.timeIndex), "s")));
+    DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qvctl::SecondsPerDivision(scope.timeIndex), "s")));
 }
 
 }  // namespace
@@ -155,16 +192,55 @@ void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame
     painter.restore();
 }
 
-void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                int cursorChannel) {
+void PaintEmptyScreen(QPainter& painter, const QRect& area) {
     painter.fillRect(area, ScreenBackground());
-    const ScreenLayout layout = LayoutScreen(area, frame);
-    PaintGraticule(painter, layout.screen);
+    PaintGraticule(painter, LayoutScreen(area, nullptr).screen);
+}
+
+void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
+                          int cursorChannel) {
     if (frame == nullptr) return;
+    const ScreenLayout layout = LayoutScreen(area, frame);
     PaintTraces(painter, layout, *frame);
     PaintMarkers(painter, layout, *frame);
     PaintCursors(painter, layout, frame, cursors, cursorChannel);
     PaintLabels(painter, layout, *frame);
+}
+
+void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
+                int cursorChannel) {
+    PaintEmptyScreen(painter, area);
+    PaintFrameOverScreen(painter, area, frame, cursors, cursorChannel);
+}
+
+bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {
+    const qvctl::ScopeState& x = a.settings.scope;
+    const qvctl::ScopeState& y = b.settings.scope;
+    for (int c = 0; c < 2; ++c) {
+        if (x.on[c] != y.on[c] || x.scale[c].voltsIndex != y.scale[c].voltsIndex ||
+            x.scale[c].position != y.scale[c].position || x.scale[c].probeCode != y.scale[c].probeCode) {
+            return false;
+        }
+    }
+    return x.timeIndex == y.timeIndex && x.triggerFraction == y.triggerFraction && x.triggerLevel == y.triggerLevel;
+}
+
+QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
+    QRegion region;
+    const QRect& s = layout.screen;
+    for (const ShownTrace& trace : frame.traces) {
+        if (trace.volts.empty()) continue;
+        const auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
+        double top = s.top() + layout.mapping.YOfVolts(*high, trace.scale);
+        double bottom = s.top() + layout.mapping.YOfVolts(*low, trace.scale);
+        if (!std::isfinite(top) || !std::isfinite(bottom)) return QRegion(s);
+        if (top > bottom) std::swap(top, bottom);
+        // A pixel of margin each way for the pen and for rounding.
+        const int from = static_cast<int>(std::floor(std::clamp(top, double(s.top()), double(s.bottom())))) - 1;
+        const int to = static_cast<int>(std::ceil(std::clamp(bottom, double(s.top()), double(s.bottom())))) + 1;
+        if (to >= from) region += QRect(s.left(), from, s.width(), to - from + 1);
+    }
+    return region;
 }
 
 void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft) {
@@ -197,7 +273,7 @@ void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft) {
         const double level = std::clamp<double>(fft->dbv[k], kBottomDbv, kTopDbv);
         points.emplace_back(x, plot.top() + plot.height() * (kTopDbv - level) / (kTopDbv - kBottomDbv));
     }
-    painter.setPen(QPen(TraceColour(fft->channel), 1));
+    painter.setPen(TracePen(fft->channel));
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 

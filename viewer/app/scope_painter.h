@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 
 #include "cursor_readout.h"
 #include "screen_mapping.h"
@@ -27,8 +28,22 @@ ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame);
 void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
                 int cursorChannel);
 
+// PaintScope in two layers: the background and graticule, which depend only
+// on the area (the live view keeps them as an image), and the frame over them.
+void PaintEmptyScreen(QPainter& painter, const QRect& area);
+void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
+                          int cursorChannel);
+
 // The traces alone, for the benchmark: what a frame costs to draw.
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);
+
+// Whether two frames differ in nothing but their traces: the same markers,
+// labels and scales.
+bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b);
+
+// Where the frame's traces are painted: a band of the screen's width for
+// each, from its highest to its lowest point.
+QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame);
 
 void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft);
 

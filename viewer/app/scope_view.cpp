@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QRegion>
 
 #include <cmath>
 
@@ -18,9 +20,22 @@ ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(false);
 }
 
+// Only the bands the old and the new traces cover change between two frames
+// with the same settings: repainting those alone spares most of the
+// screen's pixels, which are most of a frame's painting.
 void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
+    const bool onlyTracesMove = frame_ && frame && SameScreenFurniture(*frame_, *frame);
+    QRegion changed;
+    if (onlyTracesMove) {
+        changed = TraceRegion(LayoutScreen(rect(), frame_.get()), *frame_) +
+                  TraceRegion(LayoutScreen(rect(), frame.get()), *frame);
+    }
     frame_ = std::move(frame);
-    update();
+    if (onlyTracesMove) {
+        update(changed);
+    } else {
+        update();
+    }
 }
 
 void ScopeView::SetCursorChannel(int channel) {
@@ -30,7 +45,21 @@ void ScopeView::SetCursorChannel(int channel) {
 
 void ScopeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintScope(painter, rect(), frame_.get(), cursors_, cursorChannel_);
+    painter.drawPixmap(0, 0, EmptyScreen());
+    PaintFrameOverScreen(painter, rect(), frame_.get(), cursors_, cursorChannel_);
+}
+
+// The graticule's dotted lines cost more than a frame's traces: drawn once
+// for each size of the view, not for each frame.
+const QPixmap& ScopeView::EmptyScreen() {
+    const qreal ratio = devicePixelRatioF();
+    if (emptyScreen_.size() != size() * ratio || emptyScreen_.devicePixelRatio() != ratio) {
+        emptyScreen_ = QPixmap(size() * ratio);
+        emptyScreen_.setDevicePixelRatio(ratio);
+        QPainter painter(&emptyScreen_);
+        PaintEmptyScreen(painter, rect());
+    }
+    return emptyScreen_;
 }
 
 ScopeView::Grip ScopeView::GripAt(QPointF point) const {

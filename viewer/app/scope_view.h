@@ -2,6 +2,7 @@
 // and cursors into setting requests.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -39,11 +40,13 @@ private:
     enum class Grip { kNone, kZero1, kZero2, kTriggerLevel, kTriggerPosition, kTime1, kTime2, kVolts1, kVolts2 };
     Grip GripAt(QPointF point) const;
     void DragTo(QPointF point, bool finished);
+    const QPixmap& EmptyScreen();
 
     std::shared_ptr<const ShownFrame> frame_;
     Cursors cursors_;
     int cursorChannel_ = 1;
     Grip grip_ = Grip::kNone;
+    QPixmap emptyScreen_;
 };
 
 }  // namespace qvscope

@@ -11,19 +11,25 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QThread>
 
 #include <QVHardDll.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "language.h"
 #include "main_window.h"
+#include "scope_painter.h"
 #include "scope_view.h"
 #include "test_child.h"
 #include "trace_colours.h"
@@ -279,6 +285,88 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     EXPECT_EQ(target->tcp->text, "127.0.0.1:1");
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
+}
+
+// A frame of a 2 V square on CH1 and a 1 V sine on CH2, at 0.5 V/div, with
+// `shift` volts added: what the live view repaints only in part.
+ShownFrame TwoTraceFrame(double shift) {
+    ShownFrame frame;
+    frame.settings.scope.on = {true, true};
+    frame.settings.scope.timeIndex = 10;
+    for (int c = 0; c < 2; ++c) {
+        frame.settings.scope.scale[c].voltsIndex = 5;
+        frame.settings.scope.scale[c].position = c == 0 ? 160 : 96;
+    }
+    const double seconds = 10 * qvctl::SecondsPerDivision(frame.settings.scope.timeIndex);
+    for (int c = 0; c < 2; ++c) {
+        ShownTrace trace;
+        trace.channel = c + 1;
+        trace.scale = frame.settings.scope.scale[c];
+        trace.interval = seconds / 1200;
+        trace.firstTime = -seconds / 2;
+        for (int i = 0; i < 1200; ++i) {
+            const double phase = 2 * M_PI * 3 * i / 1200;
+            const double v = c == 0 ? (std::sin(phase) >= 0 ? 1.0 : -1.0) : 0.5 * std::sin(phase);
+            trace.volts.push_back(static_cast<float>(v + shift));
+        }
+        frame.traces.push_back(trace);
+    }
+    return frame;
+}
+
+// The live view repaints only the trace bands between frames with the same
+// settings: every pixel a frame's traces change lies in those bands.
+TEST(ScopeRepaint, TraceRegionHoldsEveryPixelTheTracesChange) {
+    TestApplication();
+    const QRect area(0, 0, 800, 600);
+    for (double shift : {0.0, 0.8, -1.7, 9.0}) {
+        SCOPED_TRACE(shift);
+        const ShownFrame frame = TwoTraceFrame(shift);
+        QImage empty(area.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&empty);
+            PaintEmptyScreen(painter, area);
+        }
+        QImage traced = empty.copy();
+        const ScreenLayout layout = LayoutScreen(area, &frame);
+        {
+            QPainter painter(&traced);
+            PaintTraces(painter, layout, frame);
+        }
+        const QRegion region = TraceRegion(layout, frame);
+        int changed = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                if (traced.pixel(x, y) == empty.pixel(x, y)) continue;
+                ++changed;
+                ASSERT_TRUE(region.contains(QPoint(x, y))) << "a trace pixel outside the repainted bands at " << x << "," << y;
+            }
+        }
+        if (shift < 5) {
+            EXPECT_GT(changed, 1000);
+        }
+        // Off the screen, a trace leaves a thin band at its edge, not a whole repaint.
+        EXPECT_LE(region.boundingRect().height(), shift < 5 ? area.height() - 1 : 4);
+    }
+}
+
+TEST(ScopeRepaint, OnlyFramesWithTheSameScreenFurnitureArePaintedInPart) {
+    const ShownFrame base = TwoTraceFrame(0);
+    EXPECT_TRUE(SameScreenFurniture(base, TwoTraceFrame(0.3)));
+    const std::vector<std::pair<const char*, std::function<void(qvctl::ScopeState&)>>> changes = {
+        {"channel off", [](qvctl::ScopeState& s) { s.on[1] = false; }},
+        {"volts/div", [](qvctl::ScopeState& s) { s.scale[0].voltsIndex = 6; }},
+        {"position", [](qvctl::ScopeState& s) { s.scale[1].position = 90; }},
+        {"probe", [](qvctl::ScopeState& s) { s.scale[0].probeCode = 1; }},
+        {"time/div", [](qvctl::ScopeState& s) { s.timeIndex = 11; }},
+        {"trigger position", [](qvctl::ScopeState& s) { s.triggerFraction = 0.25; }},
+        {"trigger level", [](qvctl::ScopeState& s) { s.triggerLevel = 40; }},
+    };
+    for (const auto& [what, change] : changes) {
+        ShownFrame changed = TwoTraceFrame(0);
+        change(changed.settings.scope);
+        EXPECT_FALSE(SameScreenFurniture(base, changed)) << what;
+    }
 }
 
 // The menu's choice (or a Chinese system language) loads the built-in catalogue.
