@@ -19,7 +19,7 @@ namespace {
 
 using platform::UsbControlSetup;
 using platform::UsbInterfaceClass;
-using platform::Status;
+using PlatformStatus = platform::Status;
 
 constexpr int kInstrument = 0;
 
@@ -52,7 +52,7 @@ struct BootLoaderOnBus : ::testing::Test {
     std::unique_ptr<platform::UsbBus> client;
 };
 
-Status Download(platform::UsbDevice& d, std::uint16_t block, std::vector<std::uint8_t> data) {
+PlatformStatus Download(platform::UsbDevice& d, std::uint16_t block, std::vector<std::uint8_t> data) {
     const UsbControlSetup setup{dfu::kClassOut, static_cast<std::uint8_t>(dfu::Request::Dnload), block, 0};
     return d.Control(setup, data.data(), static_cast<std::uint16_t>(data.size()), 1000).status;
 }
@@ -86,15 +86,15 @@ TEST_F(BootLoaderOnBus, ProgrammingRunBringsTheInstrumentBackWithTheImageVersion
               "@Internal Flash  /0x08000000/04*016Kg,01*064Kg,07*128Kg");
 
     const std::uint8_t idle = static_cast<std::uint8_t>(dfu::State::DnloadIdle);
-    ASSERT_EQ(Download(*d, 0, {dfu::kCmdErase, 0x00, 0x00, 0x00, 0x08}), Status::Ok);
+    ASSERT_EQ(Download(*d, 0, {dfu::kCmdErase, 0x00, 0x00, 0x00, 0x08}), PlatformStatus::Ok);
     ASSERT_EQ(SettledState(*d), idle);
-    ASSERT_EQ(Download(*d, 0, {dfu::kCmdSetAddress, 0x00, 0x00, 0x00, 0x08}), Status::Ok);
+    ASSERT_EQ(Download(*d, 0, {dfu::kCmdSetAddress, 0x00, 0x00, 0x00, 0x08}), PlatformStatus::Ok);
     ASSERT_EQ(SettledState(*d), idle);
     const std::string image = "vector table...QVARMVER2026121501...code";
-    ASSERT_EQ(Download(*d, 2, {image.begin(), image.end()}), Status::Ok);
+    ASSERT_EQ(Download(*d, 2, {image.begin(), image.end()}), PlatformStatus::Ok);
     ASSERT_EQ(SettledState(*d), idle);
 
-    ASSERT_EQ(Download(*d, 0, {}), Status::Ok);
+    ASSERT_EQ(Download(*d, 0, {}), PlatformStatus::Ok);
     EXPECT_EQ(SettledState(*d), static_cast<int>(dfu::State::Manifest));
 
     EXPECT_TRUE(client->ListInterfaces(UsbInterfaceClass::Dfu).empty());
@@ -103,7 +103,7 @@ TEST_F(BootLoaderOnBus, ProgrammingRunBringsTheInstrumentBackWithTheImageVersion
     EXPECT_NE(instruments[0].path, instrumentPath);
     EXPECT_EQ(host->With([](Instrument& m) { return m.state().armVersion; }), "2026121501");
     // The boot loader's handle died with it.
-    EXPECT_EQ(Download(*d, 0, {}), Status::Disconnected);
+    EXPECT_EQ(Download(*d, 0, {}), PlatformStatus::Disconnected);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ void PrintToStderr(const char* text, const char* caption, void*) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
 }
 
-std::mutex g_mutex;
+std::mutex g_handlerMutex;
 MessageBoxHandler g_handler = &PrintToStderr;
-void* g_context = nullptr;
+void* g_handlerContext = nullptr;
 
 }  // namespace
 
@@ -20,18 +20,18 @@ void ShowMessageBox(const char* text, const char* caption) {
     MessageBoxHandler handler;
     void* context;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_handlerMutex);
         handler = g_handler;
-        context = g_context;
+        context = g_handlerContext;
     }
     // Called outside the lock: a handler that shows a dialog may take its time.
     handler(text ? text : "", caption ? caption : "", context);
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler, void* context) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_handlerMutex);
     g_handler = handler ? handler : &PrintToStderr;
-    g_context = handler ? context : nullptr;
+    g_handlerContext = handler ? context : nullptr;
 }
 
 }  // namespace qv::platform

@@ -18,21 +18,21 @@ namespace qv::dfu {
 
 namespace {
 
-using Bytes = std::span<const std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
 
 constexpr std::uint64_t kAddressSpaceSize = std::uint64_t{1} << 32;
 
 // Callers have checked that the bytes read lie inside `bytes`.
-std::uint16_t Le16At(Bytes bytes, std::size_t offset) {
+std::uint16_t Le16At(ByteView bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-std::uint32_t Le32At(Bytes bytes, std::size_t offset) {
+std::uint32_t Le32At(ByteView bytes, std::size_t offset) {
     return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) | (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
 }
 
-bool TextAt(Bytes bytes, std::size_t offset, std::string_view text) {
+bool TextAt(ByteView bytes, std::size_t offset, std::string_view text) {
     return std::memcmp(bytes.data() + offset, text.data(), text.size()) == 0;
 }
 
@@ -41,13 +41,13 @@ std::string Where(std::string_view what, std::size_t index, std::size_t offset) 
     return std::string(what) + " " + std::to_string(index) + " at offset " + HexText(offset, 0) + ": ";
 }
 
-std::string NameInField(Bytes field) {
+std::string NameInField(ByteView field) {
     const auto* begin = reinterpret_cast<const char*>(field.data());
     return std::string(begin, strnlen(begin, field.size()));
 }
 
 // Reads element `index` of a target whose elements end at `targetEnd`.
-std::string ReadElement(Bytes file, std::size_t& offset, std::size_t targetEnd, std::size_t index,
+std::string ReadElement(ByteView file, std::size_t& offset, std::size_t targetEnd, std::size_t index,
                         DfuImageElement& element) {
     const std::string where = Where("element", index, offset);
     if (targetEnd - offset < layout::kElementHeaderSize) {
@@ -71,7 +71,7 @@ std::string ReadElement(Bytes file, std::size_t& offset, std::size_t targetEnd, 
     return {};
 }
 
-std::string ReadElements(Bytes file, std::size_t& offset, std::size_t targetEnd, std::uint32_t count,
+std::string ReadElements(ByteView file, std::size_t& offset, std::size_t targetEnd, std::uint32_t count,
                          DfuImage& image) {
     for (std::uint32_t index = 0; index < count; ++index) {
         DfuImageElement element;
@@ -82,7 +82,7 @@ std::string ReadElements(Bytes file, std::size_t& offset, std::size_t targetEnd,
 }
 
 // Reads target `index`, whose bytes must lie before `imagesEnd`.
-std::string ReadTarget(Bytes file, std::size_t& offset, std::size_t imagesEnd, std::size_t index, DfuImage& image) {
+std::string ReadTarget(ByteView file, std::size_t& offset, std::size_t imagesEnd, std::size_t index, DfuImage& image) {
     const std::string where = Where("target", index, offset);
     if (imagesEnd - offset < layout::kTargetPrefixSize) {
         return where + "its prefix runs past the images (274 bytes needed, " + std::to_string(imagesEnd - offset) +
@@ -114,7 +114,7 @@ std::string ReadTarget(Bytes file, std::size_t& offset, std::size_t imagesEnd, s
     return {};
 }
 
-std::string CheckSuffix(Bytes file, DfuFileResult& result) {
+std::string CheckSuffix(ByteView file, DfuFileResult& result) {
     const std::size_t suffix = file.size() - layout::kSuffixSize;
     if (!TextAt(file, suffix + layout::kSuffixSignatureOffset, layout::kSuffixSignature)) {
         return "no DFU suffix: the suffix signature is not \"UFD\"";
@@ -135,7 +135,7 @@ std::string CheckSuffix(Bytes file, DfuFileResult& result) {
     return {};
 }
 
-std::string CheckPrefix(Bytes file, DfuFileResult& result) {
+std::string CheckPrefix(ByteView file, DfuFileResult& result) {
     if (!TextAt(file, 0, layout::kPrefixSignature)) return "not a DfuSe file: the prefix signature is not \"DfuSe\"";
     const std::uint8_t version = file[layout::kPrefixSignature.size()];
     if (version != layout::kPrefixVersion) {
@@ -152,7 +152,7 @@ std::string CheckPrefix(Bytes file, DfuFileResult& result) {
     return {};
 }
 
-std::string ReadTargets(Bytes file, DfuFileResult& result) {
+std::string ReadTargets(ByteView file, DfuFileResult& result) {
     const std::size_t targetCount = file[layout::kPrefixTargetCountOffset];
     const std::size_t imagesEnd = file.size() - layout::kSuffixSize;
     std::size_t offset = layout::kPrefixSize;

@@ -27,9 +27,11 @@
 #include "qv/sim/usb_bus_server.h"
 #include "qv/updater/update_log.h"
 
-namespace qv::dfu::testing {
+namespace qv::dfu::test {
 
 inline constexpr std::uint32_t kFlashBase = 0x08000000;
+// The ARM version the images under test carry.
+inline constexpr const char* kNewVersion = "2026121501";
 
 // The poll ticks on virtual time: each 500 ms tick takes a few real
 // milliseconds, and the clock can be moved on to show long runs.
@@ -171,4 +173,4 @@ protected:
     std::unique_ptr<DfuSession> session_;
 };
 
-}  // namespace qv::dfu::testing
+}  // namespace qv::dfu::test

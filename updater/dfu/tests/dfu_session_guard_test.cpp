@@ -8,7 +8,7 @@
 #include "qv/dfu/dfu_messages.h"
 #include "qv/platform/fake_usb_bus.h"
 
-namespace qv::dfu::testing {
+namespace qv::dfu::test {
 namespace {
 
 using ::testing::Contains;
@@ -16,7 +16,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kNewVersion = "2026121501";
 
 // Sector 0 readable only, as a boot loader guarding its own boot sector
 // announces it: "@Internal Flash  /0x08000000/01*016Ka,03*016Kg,...".
@@ -168,4 +167,4 @@ TEST(DfuSessionOpen, APermissionRefusalSaysHowToInstallTheRules) {
 }
 
 }  // namespace
-}  // namespace qv::dfu::testing
+}  // namespace qv::dfu::test

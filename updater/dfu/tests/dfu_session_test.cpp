@@ -6,7 +6,7 @@
 #include "dfu_session_fixture.h"
 #include "qv/dfu/dfu_messages.h"
 
-namespace qv::dfu::testing {
+namespace qv::dfu::test {
 namespace {
 
 using ::testing::Contains;
@@ -14,7 +14,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kNewVersion = "2026121501";
 constexpr const char* kBootLoaderLine = "Device [1]: QV instrument DFU boot loader, having [2] alternate targets \n";
 
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
@@ -326,4 +325,4 @@ TEST_F(DfuSessionTest, WithoutAMappingTheLaunchFailsWithTheReport) {
 }
 
 }  // namespace
-}  // namespace qv::dfu::testing
+}  // namespace qv::dfu::test

@@ -14,9 +14,9 @@
 namespace qv::dfu {
 namespace {
 
-using testing::Bytes;
-using testing::ReferenceFile;
-using testing::ReferenceModel;
+using test::Bytes;
+using test::ReferenceFile;
+using test::ReferenceModel;
 
 // Parses a copy in an allocation of exactly the file's size, so that any read
 // past the end is seen by the address sanitizer.
@@ -67,7 +67,7 @@ TEST(DfuFileReader, ReadsTheReferenceFileFieldByField) {
 
 TEST(DfuFileReader, AcceptsAnImageSizeThatCountsTheSuffix) {
     Bytes file = ReferenceFile();
-    PutLe32(file, testing::kImageSizeAt, testing::kReferenceSize);
+    PutLe32(file, test::kImageSizeAt, test::kReferenceSize);
     Reseal(file);
     const DfuFileResult result = ParseExact(file);
     ASSERT_TRUE(result.ok()) << result.error;
@@ -78,7 +78,7 @@ TEST(DfuFileReader, AcceptsAnImageSizeThatCountsTheSuffix) {
 
 TEST(DfuFileReader, ReadsANameThatFillsItsWholeField) {
     Bytes file = ReferenceFile();
-    std::memset(file.data() + testing::kTarget0At + 11, 'A', 255);
+    std::memset(file.data() + test::kTarget0At + 11, 'A', 255);
     Reseal(file);
     const DfuFileResult result = ParseExact(file);
     ASSERT_TRUE(result.ok()) << result.error;
@@ -97,56 +97,56 @@ void SetByte(Bytes& file, std::size_t offset, std::uint8_t value) { file[offset]
 const Corruption kCorruptions[] = {
     {"prefix signature", [](Bytes& f) { SetByte(f, 0, 'd'); }, true, "prefix signature is not \"DfuSe\""},
     {"prefix version", [](Bytes& f) { SetByte(f, 5, 2); }, true, "prefix version is 2"},
-    {"image size too big", [](Bytes& f) { PutLe32(f, testing::kImageSizeAt, 590); }, true, "image size 590 is neither"},
-    {"image size too small", [](Bytes& f) { PutLe32(f, testing::kImageSizeAt, 588); }, true, "image size 588"},
-    {"image size zero", [](Bytes& f) { PutLe32(f, testing::kImageSizeAt, 0); }, true, "image size 0"},
-    {"target count too big", [](Bytes& f) { SetByte(f, testing::kTargetCountAt, 3); }, true,
+    {"image size too big", [](Bytes& f) { PutLe32(f, test::kImageSizeAt, 590); }, true, "image size 590 is neither"},
+    {"image size too small", [](Bytes& f) { PutLe32(f, test::kImageSizeAt, 588); }, true, "image size 588"},
+    {"image size zero", [](Bytes& f) { PutLe32(f, test::kImageSizeAt, 0); }, true, "image size 0"},
+    {"target count too big", [](Bytes& f) { SetByte(f, test::kTargetCountAt, 3); }, true,
      "target 2 at offset 0x24D: its prefix runs past the images (274 bytes needed, 0 left)"},
-    {"target count 255", [](Bytes& f) { SetByte(f, testing::kTargetCountAt, 255); }, true, "target 2"},
-    {"target count too small", [](Bytes& f) { SetByte(f, testing::kTargetCountAt, 1); }, true,
+    {"target count 255", [](Bytes& f) { SetByte(f, test::kTargetCountAt, 255); }, true, "target 2"},
+    {"target count too small", [](Bytes& f) { SetByte(f, test::kTargetCountAt, 1); }, true,
      "282 bytes after the last of the 1 targets"},
-    {"no targets", [](Bytes& f) { SetByte(f, testing::kTargetCountAt, 0); }, true, "578 bytes after"},
-    {"target signature", [](Bytes& f) { SetByte(f, testing::kTarget1At + 5, 'X'); }, true,
+    {"no targets", [](Bytes& f) { SetByte(f, test::kTargetCountAt, 0); }, true, "578 bytes after"},
+    {"target signature", [](Bytes& f) { SetByte(f, test::kTarget1At + 5, 'X'); }, true,
      "target 1 at offset 0x133: the target signature"},
-    {"target size too big", [](Bytes& f) { PutLe32(f, testing::kTarget0At + testing::kTargetSizeField, 23); }, true,
+    {"target size too big", [](Bytes& f) { PutLe32(f, test::kTarget0At + test::kTargetSizeField, 23); }, true,
      "target 0 at offset 0xB: its elements take 22 bytes but its size says 23"},
-    {"target size too small", [](Bytes& f) { PutLe32(f, testing::kTarget0At + testing::kTargetSizeField, 21); }, true,
+    {"target size too small", [](Bytes& f) { PutLe32(f, test::kTarget0At + test::kTargetSizeField, 21); }, true,
      "element 1 at offset 0x129: its size 2 runs past the target (1 bytes left)"},
-    {"last target size past the images", [](Bytes& f) { PutLe32(f, testing::kTarget1At + testing::kTargetSizeField, 9); },
+    {"last target size past the images", [](Bytes& f) { PutLe32(f, test::kTarget1At + test::kTargetSizeField, 9); },
      true, "target 1 at offset 0x133: its size 9 runs past the images (8 bytes left)"},
-    {"target size huge", [](Bytes& f) { PutLe32(f, testing::kTarget0At + testing::kTargetSizeField, 0xFFFFFFFF); },
+    {"target size huge", [](Bytes& f) { PutLe32(f, test::kTarget0At + test::kTargetSizeField, 0xFFFFFFFF); },
      true, "its size 4294967295 runs past the images"},
-    {"element count too big", [](Bytes& f) { PutLe32(f, testing::kTarget0At + testing::kElementCountField, 3); }, true,
+    {"element count too big", [](Bytes& f) { PutLe32(f, test::kTarget0At + test::kElementCountField, 3); }, true,
      "its 3 elements cannot fit in its size 22"},
     {"element count huge",
-     [](Bytes& f) { PutLe32(f, testing::kTarget0At + testing::kElementCountField, 0xFFFFFFFF); }, true,
+     [](Bytes& f) { PutLe32(f, test::kTarget0At + test::kElementCountField, 0xFFFFFFFF); }, true,
      "its 4294967295 elements cannot fit"},
-    {"element count too small", [](Bytes& f) { PutLe32(f, testing::kTarget0At + testing::kElementCountField, 1); },
+    {"element count too small", [](Bytes& f) { PutLe32(f, test::kTarget0At + test::kElementCountField, 1); },
      true, "its elements take 12 bytes but its size says 22"},
-    {"empty element missing", [](Bytes& f) { PutLe32(f, testing::kTarget1At + testing::kElementCountField, 0); }, true,
+    {"empty element missing", [](Bytes& f) { PutLe32(f, test::kTarget1At + test::kElementCountField, 0); }, true,
      "its elements take 0 bytes but its size says 8"},
-    {"element size too big", [](Bytes& f) { PutLe32(f, testing::kTarget0Element0At + 4, 5); }, true,
+    {"element size too big", [](Bytes& f) { PutLe32(f, test::kTarget0Element0At + 4, 5); }, true,
      "element 1 at offset 0x12A: its size 301989888 runs past"},
-    {"element size too small", [](Bytes& f) { PutLe32(f, testing::kTarget0Element0At + 4, 3); }, true,
+    {"element size too small", [](Bytes& f) { PutLe32(f, test::kTarget0Element0At + 4, 3); }, true,
      "element 1 at offset 0x128: its size 520 runs past"},
-    {"element size huge", [](Bytes& f) { PutLe32(f, testing::kTarget0Element0At + 4, 0xFFFFFFF0); }, true,
+    {"element size huge", [](Bytes& f) { PutLe32(f, test::kTarget0Element0At + 4, 0xFFFFFFF0); }, true,
      "element 0 at offset 0x11D: its size 4294967280 runs past the target (14 bytes left)"},
-    {"element past the address space", [](Bytes& f) { PutLe32(f, testing::kTarget0Element1At, 0xFFFFFFFF); }, true,
+    {"element past the address space", [](Bytes& f) { PutLe32(f, test::kTarget0Element1At, 0xFFFFFFFF); }, true,
      "2 bytes at 0xFFFFFFFF run past the 32-bit address space"},
-    {"suffix signature", [](Bytes& f) { SetByte(f, testing::kSuffixAt + 8, 'u'); }, true,
+    {"suffix signature", [](Bytes& f) { SetByte(f, test::kSuffixAt + 8, 'u'); }, true,
      "the suffix signature is not \"UFD\""},
-    {"suffix length too small", [](Bytes& f) { SetByte(f, testing::kSuffixAt + 11, 15); }, true,
+    {"suffix length too small", [](Bytes& f) { SetByte(f, test::kSuffixAt + 11, 15); }, true,
      "suffix length is 15, not 16"},
-    {"suffix length too big", [](Bytes& f) { SetByte(f, testing::kSuffixAt + 11, 17); }, true, "suffix length is 17"},
-    {"bcdDFU of plain DFU 1.0", [](Bytes& f) { SetByte(f, testing::kSuffixAt + 7, 0x01); SetByte(f, testing::kSuffixAt + 6, 0x00); },
+    {"suffix length too big", [](Bytes& f) { SetByte(f, test::kSuffixAt + 11, 17); }, true, "suffix length is 17"},
+    {"bcdDFU of plain DFU 1.0", [](Bytes& f) { SetByte(f, test::kSuffixAt + 7, 0x01); SetByte(f, test::kSuffixAt + 6, 0x00); },
      true, "bcdDFU is 0x0100, not 0x011A"},
-    {"CRC flipped", [](Bytes& f) { f[testing::kReferenceSize - 1] ^= 0x80; }, false,
+    {"CRC flipped", [](Bytes& f) { f[test::kReferenceSize - 1] ^= 0x80; }, false,
      "CRC mismatch: the suffix says 0x9D9E62CA, the bytes give 0x1D9E62CA"},
-    {"data flipped", [](Bytes& f) { f[testing::kTarget0Element0At + 8] ^= 0x01; }, false, "CRC mismatch"},
+    {"data flipped", [](Bytes& f) { f[test::kTarget0Element0At + 8] ^= 0x01; }, false, "CRC mismatch"},
     {"bytes between the targets and the suffix",
      [](Bytes& f) {
-         f.insert(f.begin() + testing::kSuffixAt, {0xAA, 0xBB, 0xCC});
-         PutLe32(f, testing::kImageSizeAt, 592);
+         f.insert(f.begin() + test::kSuffixAt, {0xAA, 0xBB, 0xCC});
+         PutLe32(f, test::kImageSizeAt, 592);
      },
      true, "3 bytes after the last of the 2 targets, before the suffix"},
     {"bytes after the suffix", [](Bytes& f) { f.insert(f.end(), {0, 0, 0, 0}); }, false, "suffix"},
@@ -179,11 +179,11 @@ TEST(DfuFileReader, RefusesTruncatedFiles) {
 // careless tool might write it: the structure itself must be found short.
 TEST(DfuFileReader, RefusesTruncatedImagesBehindAValidSuffix) {
     const Bytes whole = ReferenceFile();
-    const Bytes suffix(whole.begin() + testing::kSuffixAt, whole.end());
+    const Bytes suffix(whole.begin() + test::kSuffixAt, whole.end());
     for (std::size_t imagesEnd : {11, 100, 285, 296, 306, 400, 588}) {
         SCOPED_TRACE(imagesEnd);
         Bytes file(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(imagesEnd));
-        PutLe32(file, testing::kImageSizeAt, static_cast<std::uint32_t>(imagesEnd));
+        PutLe32(file, test::kImageSizeAt, static_cast<std::uint32_t>(imagesEnd));
         file.insert(file.end(), suffix.begin(), suffix.end());
         Reseal(file);
         const DfuFileResult result = ParseExact(file);
@@ -194,7 +194,7 @@ TEST(DfuFileReader, RefusesTruncatedImagesBehindAValidSuffix) {
 
 class DfuFileLoader : public ::testing::Test {
 protected:
-    testing::TempFolder folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(DfuFileLoader, LoadsAFile) {

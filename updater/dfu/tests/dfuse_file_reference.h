@@ -12,7 +12,7 @@
 
 #include "qv/dfu/dfuse_file.h"
 
-namespace qv::dfu::testing {
+namespace qv::dfu::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -70,4 +70,4 @@ inline DfuFile ReferenceModel() {
     return file;
 }
 
-}  // namespace qv::dfu::testing
+}  // namespace qv::dfu::test

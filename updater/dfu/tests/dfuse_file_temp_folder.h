@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-namespace qv::dfu::testing {
+namespace qv::dfu::test {
 
 class TempFolder {
 public:
@@ -55,4 +55,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace qv::dfu::testing
+}  // namespace qv::dfu::test

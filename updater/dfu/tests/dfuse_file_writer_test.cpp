@@ -13,9 +13,9 @@
 namespace qv::dfu {
 namespace {
 
-using testing::Bytes;
-using testing::ReferenceFile;
-using testing::ReferenceModel;
+using test::Bytes;
+using test::ReferenceFile;
+using test::ReferenceModel;
 
 TEST(DfuFileWriter, WritesTheReferenceFileByteForByte) {
     EXPECT_EQ(SerializeDfuFile(ReferenceModel()), ReferenceFile());
@@ -85,13 +85,13 @@ TEST(DfuFileWriter, RefusesWhatTheFormatCannotHold) {
 
 class DfuFileSaver : public ::testing::Test {
 protected:
-    testing::TempFolder folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(DfuFileSaver, ReplacesTheFileAndLeavesNoTemporaryFile) {
     const auto path = folder_.Write("out.dfu", {'o', 'l', 'd'});
     ASSERT_EQ(SaveDfuFile(ReferenceModel(), path), "");
-    EXPECT_EQ(testing::TempFolder::Read(path), ReferenceFile());
+    EXPECT_EQ(test::TempFolder::Read(path), ReferenceFile());
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"out.dfu"});
 }
 

@@ -32,7 +32,6 @@ constexpr char kNoCache[] = "Cache-Control: no-cache";
 constexpr char kNoCacheHttp10[] = "Pragma: no-cache";
 // mkostemp replaces the X with a fresh name.
 constexpr char kPartialPattern[] = ".part-XXXXXX";
-constexpr long kHttpOk = 200;
 
 // The service's request headers, in the order it has always received them.
 // The announced encodings are also asked of libcurl (kQueryEncodings), which

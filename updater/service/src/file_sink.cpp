@@ -4,7 +4,6 @@ namespace qv::updater {
 
 namespace {
 
-constexpr long kHttpOk = 200;
 
 }  // namespace
 

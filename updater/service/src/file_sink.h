@@ -9,6 +9,8 @@
 
 namespace qv::updater {
 
+inline constexpr long kHttpOk = 200;
+
 class FileSink {
 public:
     // Firmware files are far smaller; a larger body is refused, not stored.

@@ -37,6 +37,10 @@
 
 namespace qv::updater::test {
 
+// The versions the whole-run and halt tests start the instrument with.
+inline constexpr int kArmVersion = 2019060101;
+inline constexpr int kFpgaVersion = 7;
+
 // One ordered record of what the fakes saw, across all of them: log texts
 // ("log: ..."), pauses ("pause 300"), DFU calls, FPGA transfers, questions.
 class Trace {

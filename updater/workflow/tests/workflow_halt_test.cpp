@@ -15,8 +15,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr int kArmVersion = 2019060101;
-constexpr int kFpgaVersion = 7;
 const std::string kArmQuery = "https://update.test/v1.0/softwares/GetSoftwareInfo?softwareName=LYRAARM";
 const std::string kFpgaQuery = "https://update.test/v1.0/softwares/GetSoftwareInfo?softwareName=LYRAFPGA";
 

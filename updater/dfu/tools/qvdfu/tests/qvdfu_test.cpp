@@ -18,7 +18,7 @@
 namespace qv::dfu {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
 struct Outcome {
     int exitCode = -1;
@@ -68,7 +68,7 @@ protected:
 
     Outcome Qv(const std::vector<std::string>& arguments) const { return Run(QVDFU_PATH, arguments); }
 
-    testing::TempFolder folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(Qvdfu, PacksWithTheDefaultsAndShowsTheFile) {
@@ -118,7 +118,7 @@ TEST_F(Qvdfu, PacksWithEveryOptionAndReplacesTheOutput) {
 }
 
 TEST_F(Qvdfu, ShowsBothTargetsOfAFileItDidNotWrite) {
-    Bytes file = testing::ReferenceFile();
+    Bytes file = test::ReferenceFile();
     folder_.Write("two.dfu", file);
     const Outcome info = Qv({"info", "two.dfu"});
     ASSERT_EQ(info.exitCode, 0) << info.err;
@@ -129,7 +129,7 @@ TEST_F(Qvdfu, ShowsBothTargetsOfAFileItDidNotWrite) {
 }
 
 TEST_F(Qvdfu, RefusesABadFileWithTheReason) {
-    Bytes file = testing::ReferenceFile();
+    Bytes file = test::ReferenceFile();
     file.back() ^= 0x01;
     folder_.Write("bad.dfu", file);
     const Outcome info = Qv({"info", "bad.dfu"});
@@ -199,7 +199,7 @@ TEST_F(Qvdfu, WritesFilesThatDfuSuffixAccepts) {
         EXPECT_NE(check.out.find(field), std::string::npos) << field << " in:\n" << check.out;
     }
 
-    Bytes broken = testing::TempFolder::Read(folder_ / "out.dfu");
+    Bytes broken = test::TempFolder::Read(folder_ / "out.dfu");
     broken[500] ^= 0x01;
     folder_.Write("broken.dfu", broken);
     EXPECT_NE(Run("dfu-suffix", {"-c", "broken.dfu"}).exitCode, 0);
