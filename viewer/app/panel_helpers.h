@@ -12,6 +12,8 @@
 namespace qvscope {
 
 inline void SelectData(QComboBox* box, int code) {
+    // Read-backs come with every frame and seldom change; findData searches the model.
+    if (box->currentIndex() >= 0 && box->currentData() == QVariant(code)) return;
     const QSignalBlocker block(box);
     const int index = box->findData(code);
     if (index >= 0) box->setCurrentIndex(index);

@@ -22,7 +22,9 @@ QString Eng(double value, const char* unit) { return QString::fromStdString(qvct
 const QStaticText& LaidOut(const QString& text, const QFont& font) {
     constexpr int kMostKept = 64;
     thread_local QHash<QString, QStaticText> cache;
-    const QString key = font.key() + QChar(0) + text;
+    // Family and size tell the screen's fonts apart (QFont::key() costs more than the drawing).
+    const QString key = font.family() + QChar(0) + QString::number(font.pixelSize()) + QChar(0) +
+                        QString::number(font.pointSizeF()) + QChar(0) + text;
     if (cache.size() > kMostKept) cache.clear();
     auto found = cache.find(key);
     if (found == cache.end()) {
@@ -45,14 +47,16 @@ void DrawTextCentred(QPainter& painter, QPointF centre, const QString& text) {
 }
 
 // Cosmetic: a one-pixel line drawn directly, not stroked as a polygon.
-QPen TracePen(int channel) {
-    QPen pen(TraceColour(channel), 1);
+QPen CosmeticPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour, 1, style);
     pen.setCosmetic(true);
     return pen;
 }
 
+QPen TracePen(int channel) { return CosmeticPen(TraceColour(channel)); }
+
 void PaintGraticule(QPainter& painter, const QRect& screen) {
-    painter.setPen(QPen(GridColour(), 1, Qt::DotLine));
+    painter.setPen(CosmeticPen(GridColour(), Qt::DotLine));
     for (int i = 1; i < kDivisionsX; ++i) {
         const int x = screen.left() + screen.width() * i / kDivisionsX;
         painter.drawLine(x, screen.top(), x, screen.bottom());
@@ -61,7 +65,7 @@ void PaintGraticule(QPainter& painter, const QRect& screen) {
         const int y = screen.top() + screen.height() * i / kDivisionsY;
         painter.drawLine(screen.left(), y, screen.right(), y);
     }
-    painter.setPen(QPen(GridColour(), 1));
+    painter.setPen(CosmeticPen(GridColour()));
     painter.drawRect(screen.adjusted(0, 0, -1, -1));
     const int cx = screen.center().x();
     const int cy = screen.center().y();
@@ -101,13 +105,16 @@ void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace&
 // Which edge of the screen a marker sits on, outside the screen.
 enum class Edge { kLeft, kRight, kTop };
 
-// A small flag outside the screen's edge whose tip points at `at`.
-void PaintMarker(QPainter& painter, QPointF at, Edge edge, const QColor& colour, const QString& text) {
+// A small flag outside the screen's edge whose tip points at `at`; only
+// where the repaint reaches it.
+void PaintMarker(QPainter& painter, const QRegion& exposed, QPointF at, Edge edge, const QColor& colour,
+                 const QString& text) {
     const double reach = kMarkerMargin - 2;
     const QPointF back = edge == Edge::kLeft ? QPointF(-reach, 0) : edge == Edge::kRight ? QPointF(reach, 0) : QPointF(0, -reach);
     const QPointF side = edge == Edge::kTop ? QPointF(6, 0) : QPointF(0, 6);
     QPolygonF flag;
     flag << at << at + back - side << at + back + side;
+    if (!exposed.intersects(flag.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1))) return;
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     painter.drawPolygon(flag);
@@ -116,7 +123,7 @@ void PaintMarker(QPainter& painter, QPointF at, Edge edge, const QColor& colour,
     DrawTextCentred(painter, at + back * 0.6, text);
 }
 
-void PaintMarkers(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
+void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame) {
     const qvctl::ScopeState& scope = frame.settings.scope;
     const QRect& s = layout.screen;
     QFont font = painter.font();
@@ -125,12 +132,12 @@ void PaintMarkers(QPainter& painter, const ScreenLayout& layout, const ShownFram
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         const double y = s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample());
-        PaintMarker(painter, QPointF(s.left(), y), Edge::kLeft, TraceColour(c + 1), QString::number(c + 1));
+        PaintMarker(painter, exposed, QPointF(s.left(), y), Edge::kLeft, TraceColour(c + 1), QString::number(c + 1));
     }
     const double levelY = s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel);
-    PaintMarker(painter, QPointF(s.right() + 1, levelY), Edge::kRight, TriggerColour(), "T");
+    PaintMarker(painter, exposed, QPointF(s.right() + 1, levelY), Edge::kRight, TriggerColour(), "T");
     const double x = s.left() + layout.mapping.XOfTime(0.0);
-    PaintMarker(painter, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
+    PaintMarker(painter, exposed, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
 }
 
 void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const Cursors& cursors,
@@ -152,7 +159,10 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
     }
 }
 
-void PaintLabels(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
+void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame) {
+    constexpr int kLabelBand = 20;  // from the screen's bottom: the 12-pixel texts above a 4-pixel gap
+    const QRect& band = layout.screen;
+    if (!exposed.intersects(QRect(band.left(), band.bottom() - kLabelBand, band.width(), kLabelBand + 1))) return;
     const qvctl::ScopeState& scope = frame.settings.scope;
     QFont font = painter.font();
     font.setPixelSize(12);
@@ -198,19 +208,19 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
 }
 
 void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                          int cursorChannel) {
+                          int cursorChannel, const QRegion& exposed) {
     if (frame == nullptr) return;
     const ScreenLayout layout = LayoutScreen(area, frame);
     PaintTraces(painter, layout, *frame);
-    PaintMarkers(painter, layout, *frame);
+    PaintMarkers(painter, exposed, layout, *frame);
     PaintCursors(painter, layout, frame, cursors, cursorChannel);
-    PaintLabels(painter, layout, *frame);
+    PaintLabels(painter, exposed, layout, *frame);
 }
 
 void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
                 int cursorChannel) {
     PaintEmptyScreen(painter, area);
-    PaintFrameOverScreen(painter, area, frame, cursors, cursorChannel);
+    PaintFrameOverScreen(painter, area, frame, cursors, cursorChannel, QRegion(area));
 }
 
 bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {

@@ -30,9 +30,11 @@ void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, c
 
 // PaintScope in two layers: the background and graticule, which depend only
 // on the area (the live view keeps them as an image), and the frame over them.
+// Markers and labels that `exposed` (the part being repainted) does not reach
+// are left as they are.
 void PaintEmptyScreen(QPainter& painter, const QRect& area);
 void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                          int cursorChannel);
+                          int cursorChannel, const QRegion& exposed);
 
 // The traces alone, for the benchmark: what a frame costs to draw.
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);

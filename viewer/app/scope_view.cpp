@@ -1,6 +1,7 @@
 #include "scope_view.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -43,10 +44,10 @@ void ScopeView::SetCursorChannel(int channel) {
     update();
 }
 
-void ScopeView::paintEvent(QPaintEvent*) {
+void ScopeView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, EmptyScreen());
-    PaintFrameOverScreen(painter, rect(), frame_.get(), cursors_, cursorChannel_);
+    PaintFrameOverScreen(painter, rect(), frame_.get(), cursors_, cursorChannel_, event->region());
 }
 
 // The graticule's dotted lines cost more than a frame's traces: drawn once

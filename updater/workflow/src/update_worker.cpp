@@ -33,9 +33,12 @@ namespace {
 
 constexpr std::uint32_t kPauseBetweenStepsMs = 300;
 
-// What the user-interface thread and the worker thread share.
-struct Shared {
-    Shared(const WorkflowDeps& deps, const WorkflowSettings& settings)
+}  // namespace
+
+// What the user-interface thread and the worker thread share. Outside the
+// unnamed namespace: UpdateWorker::State, which every unit may name, holds it.
+struct UpdateWorkerShared {
+    UpdateWorkerShared(const WorkflowDeps& deps, const WorkflowSettings& settings)
         : view(deps.view), clock(deps.clock), workflow(deps, settings) {}
 
     WorkflowView& view;
@@ -93,16 +96,14 @@ struct Shared {
     }
 };
 
-}  // namespace
-
 struct UpdateWorker::State {
-    std::shared_ptr<Shared> shared;
+    std::shared_ptr<UpdateWorkerShared> shared;
     std::thread thread;
     std::mutex endMutex;  // End from two threads at once joins once
 };
 
 UpdateWorker::UpdateWorker(WorkflowDeps deps, WorkflowSettings settings) : state_(std::make_unique<State>()) {
-    state_->shared = std::make_shared<Shared>(deps, settings);
+    state_->shared = std::make_shared<UpdateWorkerShared>(deps, settings);
     state_->thread = std::thread([shared = state_->shared] { shared->Run(); });
 }
 
@@ -115,7 +116,7 @@ UpdateWorker::~UpdateWorker() {
 }
 
 void UpdateWorker::Start() {
-    Shared& shared = *state_->shared;
+    UpdateWorkerShared& shared = *state_->shared;
     shared.workflow.ClearStop();
     std::lock_guard lock(shared.mutex);
     if (shared.ended) return;
@@ -127,7 +128,7 @@ void UpdateWorker::Stop() { state_->shared->workflow.RequestStop(); }
 
 bool UpdateWorker::End() {
     std::lock_guard endLock(state_->endMutex);
-    Shared& shared = *state_->shared;
+    UpdateWorkerShared& shared = *state_->shared;
     if (!state_->thread.joinable()) return true;  // joined by an earlier End
     {
         std::lock_guard lock(shared.mutex);
@@ -142,7 +143,7 @@ bool UpdateWorker::End() {
 }
 
 bool UpdateWorker::WaitUntilPaused(unsigned timeoutMs) {
-    Shared& shared = *state_->shared;
+    UpdateWorkerShared& shared = *state_->shared;
     std::unique_lock lock(shared.mutex);
     // Waiting, with no Start it has not yet woken for.
     const auto paused = [&shared] { return shared.waiting && shared.handled == shared.starts; };
