@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QThread>
+#include <QTranslator>
 
 #include <QVHardDll.h>
 
@@ -374,6 +375,12 @@ TEST(QvscopeLanguage, ChineseCatalogueIsBuiltIn) {
     EXPECT_EQ(InstallTranslation(TestApplication(), "en"), "en");
     EXPECT_EQ(InstallTranslation(TestApplication(), "zh_CN"), "zh_CN");
     EXPECT_EQ(QCoreApplication::translate("qvscope::MainWindow", "Scope"), QString::fromUtf8("示波器"));
+    // The cases after this one in the same program read the English texts
+    // (the program itself changes language at its next start).
+    for (QTranslator* translator : TestApplication().findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, QvscopeAgainstQvsim, ::testing::Values(Link::kTcp, Link::kUsb),
