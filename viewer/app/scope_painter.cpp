@@ -161,13 +161,12 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
 
 void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame) {
     constexpr int kLabelBand = 20;  // from the screen's bottom: the 12-pixel texts above a 4-pixel gap
-    const QRect& band = layout.screen;
-    if (!exposed.intersects(QRect(band.left(), band.bottom() - kLabelBand, band.width(), kLabelBand + 1))) return;
+    const QRect& s = layout.screen;
+    if (!exposed.intersects(QRect(s.left(), s.bottom() - kLabelBand, s.width(), kLabelBand + 1))) return;
     const qvctl::ScopeState& scope = frame.settings.scope;
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    const QRect& s = layout.screen;
     int x = s.left() + 4;
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
