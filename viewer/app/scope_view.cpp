@@ -23,20 +23,22 @@ ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
 
 // Only the bands the old and the new traces cover change between two frames
 // with the same settings: repainting those alone spares most of the
-// screen's pixels, which are most of a frame's painting.
+// screen's pixels, which are most of a frame's painting. Each frame's bands
+// are worked out once, when it arrives, and kept for the next one (for the
+// size they were worked out at: a resize repaints everything).
 void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
-    const bool onlyTracesMove = frame_ && frame && SameScreenFurniture(*frame_, *frame);
-    QRegion changed;
+    const bool onlyTracesMove =
+        frame_ && frame && shownTracesSize_ == size() && SameScreenFurniture(*frame_, *frame);
+    QRegion traces;
+    if (frame) traces = TraceRegion(LayoutScreen(rect(), frame.get()), *frame);
     if (onlyTracesMove) {
-        changed = TraceRegion(LayoutScreen(rect(), frame_.get()), *frame_) +
-                  TraceRegion(LayoutScreen(rect(), frame.get()), *frame);
-    }
-    frame_ = std::move(frame);
-    if (onlyTracesMove) {
-        update(changed);
+        update(shownTraces_ + traces);
     } else {
         update();
     }
+    frame_ = std::move(frame);
+    shownTraces_ = traces;
+    shownTracesSize_ = size();
 }
 
 void ScopeView::SetCursorChannel(int channel) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRegion>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -47,6 +49,8 @@ private:
     int cursorChannel_ = 1;
     Grip grip_ = Grip::kNone;
     QPixmap emptyScreen_;
+    QRegion shownTraces_;  // where frame_'s traces are painted
+    QSize shownTracesSize_;
 };
 
 }  // namespace qvscope
