@@ -220,7 +220,6 @@ void UsbfsTestbed::DoUnplug(int number) {
     std::unique_lock<std::mutex> lock(mutex_);
     Slot& slot = *slots_.at(static_cast<std::size_t>(number));
     if (!slot.plugged) return;
-    slot.plugged = false;
     const std::string sysPath = slot.sysPath;
     const std::string devname = "/dev/" + slot.node;
     lock.unlock();
@@ -229,6 +228,10 @@ void UsbfsTestbed::DoUnplug(int number) {
     umockdev_testbed_uevent(testbed_, sysPath.c_str(), "remove");
     umockdev_testbed_remove_device(testbed_, sysPath.c_str());
     umockdev_testbed_detach_ioctl(testbed_, devname.c_str(), nullptr);
+    // Only now, so that a waiter never looks at a bus that still lists the device.
+    lock.lock();
+    slot.plugged = false;
+    lock.unlock();
     changed_.notify_all();
 }
 
