@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "qv/platform/usb_sim_bus.h"
+#include "qv/platform/usb_sim_protocol.h"
 #include "qv/sim/tcp_server.h"
 #include "qv/sim/usb_bus_server.h"
 #include "request_builder.h"
@@ -579,6 +580,68 @@ TEST(SimBusClient, SimulatorGoingAwayFailsOpenHandles) {
     const auto t0 = Clock::now();
     EXPECT_FALSE(dev->BulkWrite(r, 10, 200).ok());
     EXPECT_LT(ElapsedMs(t0), 3000);
+}
+
+// A bus that answers a close only when the next request comes, as a busy
+// simulator would: closing must not wait for it, and the late answer must not
+// be taken for the next request's.
+TEST(SimBusClient, ClosingADeviceWaitsForNoAnswerAndItsLateAnswerIsDropped) {
+    namespace us = platform::usbsim;
+    const std::string path = ::testing::TempDir() + "qvsim-late-close-" + std::to_string(::getpid()) + ".sock";
+    ::unlink(path.c_str());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    std::thread server([listener] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        std::uint32_t nextHandle = 7;
+        std::vector<std::vector<std::uint8_t>> heldBack;
+        auto send = [fd](const std::vector<std::uint8_t>& payload) {
+            us::Writer frame;
+            for (std::uint8_t b : payload) frame.U8(b);
+            const auto bytes = frame.Frame();
+            return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        };
+        for (;;) {
+            std::uint8_t header[4];
+            if (::recv(fd, header, 4, MSG_WAITALL) != 4) break;
+            std::vector<std::uint8_t> payload(header[0] | (header[1] << 8));
+            if (::recv(fd, payload.data(), payload.size(), MSG_WAITALL) != static_cast<ssize_t>(payload.size())) break;
+            const auto op = static_cast<us::Op>(payload[0]);
+            if (op == us::Op::Close) {
+                heldBack.push_back(us::Writer().U8(static_cast<std::uint8_t>(us::Status::Ok)).Payload());
+                continue;
+            }
+            for (const auto& reply : heldBack) send(reply);
+            heldBack.clear();
+            if (op == us::Op::Open) {
+                send(us::Writer().U8(static_cast<std::uint8_t>(us::Status::Ok)).U32(nextHandle++).Payload());
+            } else {
+                send(us::Writer().U8(static_cast<std::uint8_t>(us::Status::Ok)).U32(10).Payload());
+            }
+        }
+        ::close(fd);
+    });
+
+    auto client = platform::MakeSimUsbBus(path);
+    const std::uint8_t query[10] = {0, 10, 3, 1, 12};
+    for (int round = 0; round < 3; ++round) {
+        auto device = client->Open("a path");
+        ASSERT_TRUE(device) << round;
+        const auto written = device->BulkWrite(query, sizeof query, 200);
+        EXPECT_TRUE(written.ok()) << round;
+        EXPECT_EQ(written.bytes, 10u) << round;
+        const auto t0 = Clock::now();
+        device.reset();
+        EXPECT_LT(ElapsedMs(t0), 1000) << round;  // the answer would have been waited for 2 s
+    }
+    client.reset();
+    server.join();
+    ::close(listener);
+    ::unlink(path.c_str());
 }
 
 }  // namespace

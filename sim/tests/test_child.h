@@ -71,6 +71,7 @@ public:
     }
 
     void Signal(int signal) { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
 
     // Waits for the end of the child, at most `limit` (then kills it); false
     // when it had to be killed.

@@ -1,6 +1,7 @@
 #include "acquisition_worker.h"
 
 #include <QVHardDll.h>
+#include <pthread.h>
 
 #include "errors.h"
 
@@ -74,6 +75,8 @@ void AcquisitionWorker::ClearPassFail() {
 }
 
 void AcquisitionWorker::Run() {
+    // Named so that top -H, perf and a debugger tell the two apart.
+    pthread_setname_np(pthread_self(), kReaderThreadName);
     for (;;) {
         {
             std::lock_guard lock(mutex_);
@@ -198,6 +201,7 @@ void AcquisitionWorker::HandOver() {
 }
 
 void AcquisitionWorker::Process() {
+    pthread_setname_np(pthread_self(), kProcessorThreadName);
     for (;;) {
         ReadFrameWork work;
         ProcessingOptions options;

@@ -41,6 +41,10 @@ struct LinkStatus {
 
 class AcquisitionWorker {
 public:
+    // The threads' names (at most 15 characters, as the kernel keeps them).
+    static constexpr const char* kReaderThreadName = "qvscope-reader";
+    static constexpr const char* kProcessorThreadName = "qvscope-process";
+
     using Command = std::function<void(const qvctl::Instrument&)>;
     struct Callbacks {
         // Called on the worker thread; each must return quickly.

@@ -58,17 +58,38 @@ public:
         if (epoch != nullptr) *epoch = epoch_;
         const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
         const auto frame = request.Frame();
-        std::uint8_t header[4];
-        if (!Send(frame.data(), frame.size()) || !Recv(header, 4, deadline)) return Fail();
-        const std::uint32_t size = static_cast<std::uint32_t>(header[0]) | (header[1] << 8) |
-                                   (header[2] << 16) | (static_cast<std::uint32_t>(header[3]) << 24);
-        if (size == 0 || size > us::kMaxPayload) return Fail();
-        reply->resize(size);
-        if (!Recv(reply->data(), size, deadline)) return Fail();
-        return true;
+        if (!Send(frame.data(), frame.size())) return Fail();
+        for (; unanswered_ > 0; --unanswered_) {
+            if (!RecvReply(deadline, reply)) return Fail();
+        }
+        return RecvReply(deadline, reply) || Fail();
+    }
+
+    // A request whose reply nobody waits for: it is read and dropped by the
+    // next call, so the two travel together. A real bus spends no transfer on
+    // closing a device either.
+    void Post(const us::Writer& request, std::uint64_t requiredEpoch) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0 || requiredEpoch != epoch_) return;
+        const auto frame = request.Frame();
+        if (!Send(frame.data(), frame.size())) {
+            Fail();
+            return;
+        }
+        ++unanswered_;
     }
 
 private:
+    bool RecvReply(Clock::time_point deadline, std::vector<std::uint8_t>* reply) {
+        std::uint8_t header[4];
+        if (!Recv(header, 4, deadline)) return false;
+        const std::uint32_t size = static_cast<std::uint32_t>(header[0]) | (header[1] << 8) |
+                                   (header[2] << 16) | (static_cast<std::uint32_t>(header[3]) << 24);
+        if (size == 0 || size > us::kMaxPayload) return false;
+        reply->resize(size);
+        return Recv(reply->data(), size, deadline);
+    }
+
     bool Connect() {
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -95,6 +116,7 @@ private:
                                    : std::string("which refuses the connection (") + SystemErrorText(error) + ")");
         }
         fd_ = fd;
+        unanswered_ = 0;
         ++epoch_;
         problem_.clear();
         return true;
@@ -151,6 +173,7 @@ private:
     std::string problem_;
     int fd_ = -1;
     std::uint64_t epoch_ = 0;
+    unsigned unanswered_ = 0;  // replies still to read and drop
 };
 
 class SimDevice final : public UsbDevice {
@@ -158,11 +181,7 @@ public:
     SimDevice(std::shared_ptr<Connection> connection, std::uint32_t handle, std::uint64_t epoch)
         : connection_(std::move(connection)), handle_(handle), epoch_(epoch) {}
 
-    ~SimDevice() override {
-        std::vector<std::uint8_t> reply;
-        connection_->Call(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Close)).U32(handle_), kGraceMs, &reply,
-                          nullptr, &epoch_);
-    }
+    ~SimDevice() override { connection_->Post(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Close)).U32(handle_), epoch_); }
 
     UsbTransferResult BulkWrite(const std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
         us::Writer req;

@@ -6,6 +6,9 @@
 // payload. A request payload starts with the operation byte, a reply payload
 // with the status byte. Requests on one connection are answered in order, one
 // reply each. Handles are per connection: closing the connection closes them.
+// A client need not wait for a reply before its next request: the backend
+// sends a Close and reads its reply only with the next request's, so closing
+// a device costs no round trip, as on a real bus.
 //
 //   op           request fields                                  reply fields (after status)
 //   List         u8 class                                        u16 count, count x (str path, str description)
