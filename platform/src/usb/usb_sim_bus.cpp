@@ -181,7 +181,9 @@ public:
     SimDevice(std::shared_ptr<Connection> connection, std::uint32_t handle, std::uint64_t epoch)
         : connection_(std::move(connection)), handle_(handle), epoch_(epoch) {}
 
-    ~SimDevice() override { connection_->Post(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Close)).U32(handle_), epoch_); }
+    ~SimDevice() override {
+        connection_->Post(us::Writer().U8(static_cast<std::uint8_t>(us::Op::Close)).U32(handle_), epoch_);
+    }
 
     UsbTransferResult BulkWrite(const std::uint8_t* data, std::size_t length, unsigned timeoutMs) override {
         us::Writer req;
