@@ -29,8 +29,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -163,6 +163,15 @@ struct ChainCpu {
                 NamedThreadCpuSeconds(qvscope::AcquisitionWorker::kProcessorThreadName),
                 StatCpuSeconds("/proc/" + std::to_string(Sim().child->pid()) + "/stat")};
     }
+    ChainCpu operator-(const ChainCpu& o) const {
+        return {reader - o.reader, processor - o.processor, qvsim - o.qvsim};
+    }
+    ChainCpu& operator+=(const ChainCpu& o) {
+        reader += o.reader;
+        processor += o.processor;
+        qvsim += o.qvsim;
+        return *this;
+    }
 };
 
 double ResidentKib() {
@@ -202,10 +211,7 @@ struct WindowTotals {
         shown += static_cast<double>(window.framesShown() - shownBefore);
         read += static_cast<double>(window.framesRead() - readBefore);
         uiCpu += ThreadCpuSeconds() - uiBefore;
-        const ChainCpu chainAfter = ChainCpu::Now();
-        chain.reader += chainAfter.reader - chainBefore.reader;
-        chain.processor += chainAfter.processor - chainBefore.processor;
-        chain.qvsim += chainAfter.qvsim - chainBefore.qvsim;
+        chain += ChainCpu::Now() - chainBefore;
     }
 };
 

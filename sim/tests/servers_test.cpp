@@ -315,13 +315,18 @@ struct BusFixture : ::testing::Test {
     std::unique_ptr<platform::UsbBus> client;
 };
 
-// A raw connection to the bus, speaking the framing directly.
-int ConnectRaw(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+sockaddr_un UnixAddress(const std::string& path) {
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
     std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    return a;
+}
+
+// A raw connection to the bus, speaking the framing directly.
+int ConnectRaw(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un a = UnixAddress(path);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         ::close(fd);
         return -1;
     }
@@ -533,10 +538,8 @@ TEST(BusSocketPath, AStaleSocketIsReplacedAnyOtherFileIsRefused) {
     {
         // A socket nobody listens on, as a qvsim that was killed leaves it.
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const sockaddr_un a = UnixAddress(path);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
         ::close(fd);
     }
     std::string error;
@@ -590,10 +593,8 @@ TEST(SimBusClient, ClosingADeviceWaitsForNoAnswerAndItsLateAnswerIsDropped) {
     const std::string path = ::testing::TempDir() + "qvsim-late-close-" + std::to_string(::getpid()) + ".sock";
     ::unlink(path.c_str());
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const sockaddr_un a = UnixAddress(path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(listener, 1), 0);
     std::thread server([listener] {
         const int fd = ::accept(listener, nullptr, nullptr);
