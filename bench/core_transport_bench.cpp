@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Request/reply exchanges through the device access core: over TCP loopback
 // (bounded by the 16 ms send pacing, at most 62.5 per second) and over the
 // in-process fake USB bus (every transfer opens and closes the device, so one

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Programming a 512 KiB image (erase of the touched sectors, then 256 blocks
 // of 2 KiB) into the simulator's boot loader with every poll time at 0, so the
 // run costs only the engine, the transport and the simulated device: the

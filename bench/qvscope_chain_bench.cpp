@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The whole chain of qvscope against one qvsim child, over TCP and over the
 // virtual USB bus: the frames per second the window shows (worker thread
 // reading and processing, UI thread taking and painting) next to the C

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Drawing one frame on qvscope's screen: two channels of 73,728 points each
 // (the longest record interpolation gives) into a 1600 x 1000 image, through
 // min/max decimation per pixel column, next to drawing every point as a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // dsoQVGetSourceData at 5 ns/div (R = 80 per channel: the window case with the
 // trigger search), frames served at once by the fake USB bus, and the same
 // work split into its stages: the frame read (19 or 38 chunk exchanges and the

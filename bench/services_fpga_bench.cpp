@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // FPGA update throughput through the in-process fake USB bus, with the 3 s
 // settle wait left out. Every packet is a whole USB transfer (open, one
 // 54-byte chunk, close); the library's share of that should stay far below a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The simulator's own cost: CPU per frame in the model, and one
 // request/reply exchange through the virtual USB bus the way the library
 // makes it (open, write, close, open, read, close).

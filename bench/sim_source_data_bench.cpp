@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Frames per second of dsoQVGetSourceData against the simulator, over the
 // virtual USB bus (38 chunk exchanges per two-channel frame, every transfer
 // opening the device) and over TCP (one exchange, bounded by the 16 ms send

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The sin(x)/x fill of a full window (L = 1200, x = 125, table prebuilt): the plain scalar
 // loop against the kernels the libraries use, checked bit-identical before timing. And
 // what dsoSFInsert's per-call buffers cost at time base 0.

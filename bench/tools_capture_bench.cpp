@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Frames per second of the shell tool (qvctl capture) and of the Python
 // package, each run as its own process against one qvsim child over TCP and
 // over the virtual USB bus, next to the C example's plain dsoQVGetSourceData

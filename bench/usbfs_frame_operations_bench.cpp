@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Operations per two-channel frame over the real libusb backend against the
 // emulated usbfs: bus walks (libusb_get_device_list), device node opens and
 // ioctls, counted by the test bed while the scope library reads frames.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # libFuzzer targets. With QV_BUILD_FUZZ on (clang only), all code is built
 # with fuzzer coverage instrumentation, and
 #

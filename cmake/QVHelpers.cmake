@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # GoogleTest and GoogleMock are the heaviest headers of every test file:
 # precompiled once (qv_test_pch) and reused by every test program.
 # -Winvalid-pch turns a precompiled header that a program's flags cannot use

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Where everything goes when installed. Two layouts:
 #
 #   prefix  (default) a self-contained folder for `cmake --install --prefix DIR`:

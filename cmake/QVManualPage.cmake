@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Makes a program's manual page from its --help with help2man, compressed as
 # Debian wants it (gzip -9n: no name or time stamp, so the page is reproducible).
 # Arguments: PROGRAM, SUMMARY (the one-line description), PAGE (the .1.gz to write), VERSION, HELP2MAN,

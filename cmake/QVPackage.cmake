@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # The Debian package, made by CPack from a build in the system layout
 # (scripts/package: the package preset, prefix /usr). One package carries it
 # all: both libraries with their headers, CMake package and pkg-config files,

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and builds and runs the host_probe
 # example against it, the way a host program uses the libraries.
 # Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, C_FLAGS (sanitizer flags of the build).

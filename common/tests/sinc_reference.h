@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The sin(x)/x fill written the plain way, straight from its definition: one output point
 // at a time, a row-major table, every sample read through the clamp. Tests and benchmarks
 // hold the fast kernel to it bit for bit.

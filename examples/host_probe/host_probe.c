@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 /* Lists the instruments QVHardDll can reach.
  *   host_probe                      every USB slot, 0 to 31
  *   host_probe HOST PORT            one instrument over TCP, at slot 0

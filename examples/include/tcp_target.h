@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 /* The "HOST PORT" arguments of the example programs: a host name or dotted
  * IPv4 address (resolved to its first IPv4 address) and a port number from
  * 1 to 65535. Header-only so that each example stays one source file. */

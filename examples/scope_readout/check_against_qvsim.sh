@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Test: install the build into a scratch prefix, build scope_readout against
 # it the way a user's program is built, and run it against qvsim over the
 # virtual USB bus and over TCP.

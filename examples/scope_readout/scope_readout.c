@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 /* Connects to one instrument, prints who it is, reads one frame and prints
  * its measurements and a multimeter reading.
  *   scope_readout                 the instrument on USB at slot 0 (with

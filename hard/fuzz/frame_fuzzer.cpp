@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Feeds an arbitrary settings block and waveform frame to QVHardDll's decoding
 // of them, as a broken or hostile instrument might send: the 21-byte settings
 // block is unpacked, the frame's sample bytes are unpacked for the enabled

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary replies to QVHardDll's reply decoders, as a broken or
 // hostile instrument might answer: identity and versions, calibration values,
 // multimeter readings, signal generator settings and scope setting values.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Checks the Debian package as a user receives it: its file list and fields,
 # lintian's verdict, then the unpacked programs, a host program built with
 # pkg-config against the unpacked headers and libraries, and the qv Python
@@ -53,15 +55,23 @@ done
 
 # lintian: errors fail the check; each report that stays is explained in
 # lintian-accepted beside this script.
-lintian --fail-on error --suppress-tags-from-file "$source_dir/packaging/tests/lintian-accepted" "$deb" ||
-  fail "lintian reports errors"
+# The copyright file must satisfy lintian in full: no tag about it may stay.
+lintian --fail-on error --suppress-tags-from-file "$source_dir/packaging/tests/lintian-accepted" "$deb" \
+  >"$scratch/lintian.out" || { cat "$scratch/lintian.out"; fail "lintian reports errors"; }
+cat "$scratch/lintian.out"
+if grep -i copyright "$scratch/lintian.out"; then fail "lintian complains about the copyright file"; fi
 
 # The unpacked programs, with the unpacked libraries.
 dpkg-deb -x "$deb" "$scratch/root"
 root="$scratch/root"
 export LD_LIBRARY_PATH="$root/$libdir"
 version="$(dpkg-deb -f "$deb" Version)"
-"$root/usr/bin/qvctl" --version | grep -qF "$version" || fail "qvctl --version does not say $version"
+for program in "${programs[@]}"; do
+  said="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version)" || fail "$program --version failed"
+  [[ "$said" == "$program $version"$'\n'* && "$said" == *"MIT licence"* ]] ||
+    fail "$program --version does not give its version and licence: $said"
+done
+grep -qF "License: MIT" "$root/usr/share/doc/qv-instruments/copyright" || fail "the copyright file names no MIT licence"
 QT_QPA_PLATFORM=offscreen "$root/usr/bin/LyraAutoUpdate" --help | grep -q -- "--cli" ||
   fail "LyraAutoUpdate --help"
 "$root/usr/bin/qvdfu" --help >/dev/null || fail "qvdfu --help"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The scriptable fake bus behaves like a device the transport can rely on.
 #include <gtest/gtest.h>
 

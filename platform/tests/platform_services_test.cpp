@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The libusb backend, the bus selection, the clock, debug output and message box.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A USB open that gives no device says why, in each backend.
 #include <gtest/gtest.h>
 

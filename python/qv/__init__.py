@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """Python access to the handheld instruments (scope, multimeter, signal generator).
 
 A thin layer over the two shared libraries' public C interface, through

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """Loading of the two shared libraries and the prototypes of their exports.
 
 Only the public C ABI is used: every prototype here is written from the two

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """Instruments reached through the hardware library: identity, scope, multimeter, generator."""
 
 from __future__ import annotations

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """The records that instrument reads return: identity, captured frames, measurements, multimeter readings."""
 
 from __future__ import annotations

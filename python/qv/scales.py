@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """The instrument's index scales and the decoding of its settings record."""
 
 from __future__ import annotations

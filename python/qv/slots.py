@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """The process-wide record of which library slots this process has handed out."""
 
 from __future__ import annotations

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """The waveform-processing library over numpy arrays.
 
 Each function sizes the output buffers itself and returns new arrays; inputs

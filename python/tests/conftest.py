@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """qvsim as a child process of the tests, always stopped again.
 
 QVSIM names the simulator, QV_LIBRARY_PATH the folders of the libraries (CTest

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """qv.Instrument against qvsim over the virtual USB bus and over TCP.
 
 The simulated inputs (conftest): channel 1 a 1 MHz square of 2 Vpp around

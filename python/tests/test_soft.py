@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 """qv.soft: the waveform-processing library over numpy arrays, checked against numpy."""
 
 from __future__ import annotations

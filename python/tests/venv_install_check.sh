@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # pip installs the qv package from the source tree into a fresh venv, without
 # network, and the venv's python captures a frame from qvsim with it.
 # Usage: venv_install_check.sh PYTHON SOURCE_DIR WORK_DIR QVSIM LIBRARY_PATH
@@ -9,8 +11,9 @@ mkdir -p "$work"
 sim=""
 trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; wait 2>/dev/null; true' EXIT
 fail() { echo "venv_install_check: $*" >&2; exit 1; }
-# pip builds in the folder it is given: a copy keeps the source tree clean.
-cp -r "$source_dir/python" "$work/source"
+# pip builds in the folder it is given: a copy keeps the source tree clean
+# (-L: the package's LICENSE is a link to the project's).
+cp -rL "$source_dir/python" "$work/source"
 rm -rf "$work/source/tests"
 
 # With the system's numpy (and setuptools and wheel) visible, as on a machine
@@ -19,6 +22,15 @@ rm -rf "$work/source/tests"
 "$work/venv/bin/python" -m pip wheel -q --no-deps --no-index --no-build-isolation -w "$work/dist" "$work/source" \
   >"$work/wheel.log" 2>&1 || fail "pip wheel: $(cat "$work/wheel.log")"
 wheel="$(ls "$work"/dist/qv-*.whl)"
+# The wheel says its licence and carries the licence text, as the MIT licence asks.
+"$python" - "$wheel" <<'CHECK' || fail "the wheel lacks its licence"
+import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+metadata = next(n for n in names if n.endswith(".dist-info/METADATA"))
+text = zipfile.ZipFile(sys.argv[1]).read(metadata).decode()
+assert "License: MIT" in text and "Classifier: License :: OSI Approved :: MIT License" in text, text
+assert any(n.endswith("LICENSE") for n in names), names
+CHECK
 "$work/venv/bin/python" -m pip install -q --no-index "$wheel" >"$work/install.log" 2>&1 ||
   fail "pip install: $(cat "$work/install.log")"
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Sourced by the shell checks that need an instrument: starts qvsim on a free
 # loopback TCP port. start_qvsim_tcp QVSIM LOG sets qvsim_pid and qvsim_port,
 # or returns 1 (LOG then says why). The caller stops qvsim_pid.

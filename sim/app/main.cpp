@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvsim: a simulated instrument over TCP and over a virtual USB bus.
 #include <cerrno>
 #include <csignal>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/common/program_version.h"
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/dfu_mode_switch.h"
 #include "qv/sim/instrument_host.h"
@@ -89,7 +92,7 @@ Faults (for reliability tests):
 Other:
   --verbose            log every request served (stderr)
   --help               this text
-  --version            the version of qvsim
+  --version            the version and licence of qvsim
 
 Options take their value as the next argument or after '=' (--tcp=5025).
 
@@ -196,7 +199,7 @@ Options Parse(int argc, char** argv) {
             std::fputs(kHelp, stdout);
             std::exit(0);
         } else if (a == "--version") {
-            std::printf("qvsim %s\n", QVSIM_VERSION);
+            std::fputs(qv::ProgramVersionText("qvsim").c_str(), stdout);
             std::exit(0);
         } else if (a == "--tcp") {
             o.tcpPort = static_cast<int>(ParseInt(value(), 0, 65535, "--tcp"));

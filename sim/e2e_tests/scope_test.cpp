@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The scope through the public exports: settings, setting commands, frames
 // and the measurements of the configured signals.
 #include <gtest/gtest.h>

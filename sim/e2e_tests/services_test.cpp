@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Device services through the public exports, over the virtual bus and TCP.
 #include <gtest/gtest.h>
 

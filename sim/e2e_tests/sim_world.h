@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The simulator as the end-to-end tests meet it: one virtual USB bus and one
 // TCP instrument per test process, started on first use, and
 // libQVHardDll.so pointed at them through its public exports only

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Stream-socket helpers shared by the simulator's two servers. Every wait is
 // cut into slices of kPollMs so that a server notices its stop flag soon,
 // whatever its peer does (stops reading, stops sending, or holds a long

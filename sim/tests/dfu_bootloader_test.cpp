@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The boot loader in DFU mode, driven through its control endpoint the way a
 // DfuSe host drives it: descriptors, a whole programming run, faults and the
 // state machine's answers to requests a state does not allow.

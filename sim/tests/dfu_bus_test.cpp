@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The boot loader on the virtual bus beside its instrument, reached through
 // the simulator backend of the USB seam: DFU mode in, a programming run, and
 // the instrument back with a new path and the image's version.

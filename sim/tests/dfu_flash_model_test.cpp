@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The boot loader's flash: layout, erase, write-once-after-erase, the
 // memory-layout text and the ARM version rule.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The waveform frame: geometry per transport, the not-ready answer, and
 // samples that measure as the configured signals.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Groups 1 and 2: the multimeter reading and the signal generator.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The qvsim program: its command line, its stop on SIGTERM whatever its
 // clients do, and its refusal to take over a bus that another one serves.
 #include <arpa/inet.h>
@@ -34,6 +36,7 @@ TEST(QvsimProgram, CommandLine) {
     };
     const Case cases[] = {
         {{"--version"}, 0, "qvsim " QVSIM_VERSION "\n", ""},
+        {{"--version"}, 0, "\nMIT licence: ", ""},
         {{"--tcp=70000"}, 2, "", "bad value for --tcp: '70000' (a whole number from 0 to 65535)"},
         {{"--tcp", "0", "--instruments", "0", "--usb-bus", "x"}, 2, "", "(a whole number from 1 to 32)"},
         {{"--tcp=0", "--garbage=yes"}, 2, "", "option --garbage takes no value"},

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Request packets for the simulator's tests, spelled out byte by byte.
 #pragma once
 

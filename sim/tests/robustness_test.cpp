@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Malformed and random requests: ignored or answered, never a crash.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Group 0: settings block, setting commands, autoset and zero calibration.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The transports: TCP stream framing and the virtual USB bus, through the
 // simulator backend of the USB seam.
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Group 3: identity, versions, modes, calibration, zero calibration, banner, FPGA update.
 #include <gtest/gtest.h>
 

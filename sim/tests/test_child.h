@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A built program (qvsim, qvctl) run as a child of a test, with extra
 // environment variables: its output collected, every wait bounded, and the
 // child killed if it is still running when the object goes.

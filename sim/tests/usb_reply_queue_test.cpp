@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The instrument's IN endpoint on the virtual bus: each client reads only the
 // answers to its own requests, unread answers are bounded, and a client that
 // leaves takes its answers with it.

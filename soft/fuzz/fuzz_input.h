@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Turning a fuzzer's bytes into the arguments of QVSoftDll's exports.
 //
 // Everything is read from the front, little-endian, so a seed can be written by

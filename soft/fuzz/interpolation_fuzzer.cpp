@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Calls the interpolation exports (factor table, sinc table, step, linear,
 // sin(x)/x, method dispatch) with arguments decoded from the input, buffers
 // sized as the header documents them.

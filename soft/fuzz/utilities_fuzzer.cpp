@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Calls the channel data utilities with arguments decoded from the input,
 // buffers sized as the header documents them.
 //

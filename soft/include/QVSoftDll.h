@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 /*
  * QVSoftDll: stateless waveform processing for programs that display the
  * instruments' oscilloscope data.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Offset tables of channel alignment, in samples of the interpolated record.
 // Index order everywhere: [time base][reference][channel index 0..3].
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The exported C functions: null checks, then the internal code inside the
 // guard both libraries share, so no exception leaves.
 #include "QVSoftDll.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Software trigger location: the search in interpolated data, the small correction in a
 // raw record, and the cut of a display window around a position.
 #pragma once

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # The shared library exports exactly the functions its header declares, 27 of them.
 # Run as: cmake -DNM=<nm> -DLIB=<libQVSoftDll.so> -DHEADER=<QVSoftDll.h> -P check_exports.cmake
 execute_process(COMMAND "${NM}" -D --defined-only "${LIB}" OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Inputs far outside what an instrument or a display program produces, each of
 // which once made the library overflow a signed integer after a real-to-integer
 // conversion had saturated. The sanitizer builds abort on undefined behaviour;

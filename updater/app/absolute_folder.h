@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A folder as the log and other programs must see it: absolute (relative to
 // the working folder), lexically normal, without trailing slashes.
 #pragma once

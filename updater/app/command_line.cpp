@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 #include "command_line.h"
 
 #include <sys/stat.h>
@@ -123,6 +125,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
             outcome.kind = ParseOutcome::Kind::Help;
             return outcome;
         }
+        if (argument == "--version") {
+            outcome.kind = ParseOutcome::Kind::Version;
+            return outcome;
+        }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const bool inlineValue = equals != std::string_view::npos;
@@ -181,6 +187,7 @@ std::string HelpText(const std::string& defaultServiceHost) {
            "                       does, for scripts that follow a run in the window\n"
            "  --screenshot FILE    render the window into the PNG file FILE and exit\n"
            "  --help               show this text and exit\n"
+           "  --version            show the version and licence and exit\n"
            "\n"
            "Update options (the window's option boxes):\n"
            "  --local              use the firmware files in the firmware folder instead of the\n"

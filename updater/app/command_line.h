@@ -1,9 +1,11 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The program's command line: what it accepts and how it explains itself.
 //
 //   LyraAutoUpdate [--cli] [--local] [--batch] [--force-arm] [--force-fpga]
 //                  [--lang en|zh] [--device-type A|B] [--firmware-dir DIR]
 //                  [--service-url URL] [--probe-url URL] [--ca-file FILE]
-//                  [--screenshot FILE]
+//                  [--screenshot FILE] | --help | --version
 //
 // Options with a value take it as the next argument or after '='. Parsing
 // touches nothing outside its arguments.
@@ -16,7 +18,7 @@
 namespace qv::updater {
 
 struct ParseOutcome {
-    enum class Kind { Run, Help, UsageError };
+    enum class Kind { Run, Help, Version, UsageError };
     Kind kind = Kind::Run;
     UpdaterOptions options;  // for Run
     // For UsageError: one line for stderr, "LyraAutoUpdate: ...", no line feed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the DFU-driver button and the Rescue box do on Linux: install the udev
 // rules that give the user at the seat the instrument and its DFU boot loader,
 // and open the rescue help in the user's language. Both only name files that

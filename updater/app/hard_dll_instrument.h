@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The instrument as the program reaches it: the five exports of
 // libQVHardDll.so that the workflow calls, unchanged.
 #pragma once

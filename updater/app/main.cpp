@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // LyraAutoUpdate: the updater's window, or with --cli the same update run
 // headless. The command line only presets what the window's boxes offer.
 #include <cstdio>
 
 #include "cli/run_command_line.h"
 #include "command_line.h"
+#include "qv/common/program_version.h"
 #include "service_addresses.h"
 #include "updater_environment.h"
 #include "window/run_window.h"
@@ -13,6 +16,10 @@ int main(int argc, char** argv) {
     const ParseOutcome outcome = ParseCommandLine(argc, argv);
     if (outcome.kind == ParseOutcome::Kind::Help) {
         std::fputs(HelpText(BuiltInServiceHost()).c_str(), stdout);
+        return 0;
+    }
+    if (outcome.kind == ParseOutcome::Kind::Version) {
+        std::fputs(qv::ProgramVersionText("LyraAutoUpdate").c_str(), stdout);
         return 0;
     }
     std::string error = outcome.kind == ParseOutcome::Kind::UsageError ? outcome.error

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Where a run finds the update service: the query base and the reachability
 // probe, from the options or from the host the program was built with.
 #pragma once

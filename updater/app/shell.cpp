@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Children are started with posix_spawnp (no shell, so no argument is ever
 // parsed as shell text) and each is reaped by a small detached thread that
 // waits for it. That leaves SIGCHLD alone: setting it to SA_NOCLDWAIT would

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The two things the updater asks of the desktop: start a program (the driver
 // installer) and open a document with its usual viewer (the rescue help).
 // Neither is waited for; tests pass a recording double.

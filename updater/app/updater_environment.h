@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What one run of the program works with, built once from its options: the
 // instrument (libQVHardDll.so), the update service client, the DFU engine, the
 // clock, the shell and the workflow's settings. Both the window and the

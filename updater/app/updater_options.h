@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The updater's command line, parsed: what the window's option boxes start
 // with, or what a headless run uses.
 #pragma once

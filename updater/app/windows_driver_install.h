@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The DFU-driver button as a Windows build carries it out: DPInst started on
 // the driver folder that fits the chosen system and the processor width.
 // Pure functions, so that the Linux build keeps them tested until a Windows

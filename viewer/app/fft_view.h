@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The FFT view: magnitude in dBV against frequency of the chosen channel.
 #pragma once
 

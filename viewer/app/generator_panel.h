@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The signal generator: wave, frequency, amplitude, offset, duty, output
 // on/off, an arbitrary wave loaded from CSV, and the instrument's read-back.
 #pragma once

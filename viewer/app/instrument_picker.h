@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Choosing the instrument: the USB instruments found (slot, serial,
 // versions) and one added as HOST:PORT over TCP.
 #pragma once

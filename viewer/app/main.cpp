@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvscope: the instruments' oscilloscope, multimeter and generator, live.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -5,10 +7,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "instrument_picker.h"
 #include "language.h"
 #include "main_window.h"
+#include "qv/common/program_version.h"
 
 namespace {
 
@@ -16,6 +20,9 @@ constexpr int kScreenshotFrames = 5;
 constexpr int kScreenshotLimitMs = 30000;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr const char* kBinaryLicenceNote =
+    "This qvscope binary links FFTW (GPL-2.0-or-later), so as shipped it is distributed\n"
+    "under the terms of the GNU GPL; its own source code is under the MIT licence.\n";
 
 struct Options {
     std::optional<qvscope::InstrumentTarget> target;
@@ -27,14 +34,19 @@ std::optional<Options> ParseOptions(QApplication& application) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QApplication::translate("main", "The instrument's scope, multimeter and generator, live."));
     parser.addHelpOption();
-    parser.addVersionOption();
+    // Our own --version: Qt's prints the version only, without the licence.
+    const QCommandLineOption version({"v", "version"}, QApplication::translate("main", "Show the version and licence and exit."));
     const QCommandLineOption tcp("tcp", QApplication::translate("main", "Open the instrument at HOST:PORT over TCP."), "HOST:PORT");
     const QCommandLineOption slot("slot", QApplication::translate("main", "Open the USB instrument of slot N (0..31)."), "N");
     const QCommandLineOption screenshot("screenshot",
                                         QApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
     const QCommandLineOption fft("fft", QApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
-    parser.addOptions({tcp, slot, screenshot, fft});
+    parser.addOptions({version, tcp, slot, screenshot, fft});
     parser.process(application);
+    if (parser.isSet(version)) {
+        std::fputs(qv::ProgramVersionText("qvscope", kBinaryLicenceNote).c_str(), stdout);
+        std::exit(0);
+    }
     Options options;
     options.screenshot = parser.value(screenshot);
     if (parser.isSet(tcp)) {
@@ -85,7 +97,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("qvscope");
     QApplication::setApplicationName("qvscope");
-    QApplication::setApplicationVersion(QV_VERSION_TEXT);
+    QApplication::setApplicationVersion(QString::fromUtf8(qv::kProjectVersion.data(), qsizetype(qv::kProjectVersion.size())));
     QApplication::setDesktopFileName("qvscope");
     qvscope::InstallTranslation(application, QSettings().value("language", "system").toString());
     const std::optional<Options> options = ParseOptions(application);

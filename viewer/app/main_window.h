@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The qvscope window: the live screen and FFT view, the panels around them,
 // the status line, and the acquisition worker that feeds them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The side table of the instrument's measurements for each channel,
 // refreshed with every frame, and the cursors' readout.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The multimeter: the reading in large digits with its function and unit,
 // and the function choice.
 #pragma once

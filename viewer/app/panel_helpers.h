@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Small helpers the panels share: combo boxes whose items carry the
 // instrument's codes, shown without echoing a change back as a request, and
 // values in engineering units.

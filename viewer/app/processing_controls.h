@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The processing panel: interpolation method, software trigger, channel
 // math, the FFT view's channel and the pass/fail mask test.
 #pragma once

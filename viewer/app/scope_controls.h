@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The scope's front panel: per channel on/off, volts/div, coupling, probe,
 // bandwidth limit and position; time/div and horizontal position; trigger
 // source, slope, level and sweep; run/stop, single, autoset and YT format.

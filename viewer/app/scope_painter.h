@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Paints the scope screen of a frame into any paint device (the window, a
 // PNG, the benchmark's image): graticule, traces through min/max
 // decimation, the 0 V, trigger level and trigger position markers, cursors

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The live screen: paints the newest frame and turns drags of its markers
 // and cursors into setting requests.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The acquisition threads: the reader connects the instrument and reads
 // frames as fast as the link gives them; the processor turns the newest
 // frame read into the frame shown and leaves it in a NewestFrameSlot for the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Two time cursors and two voltage cursors and what they read: the
 // differences and the frequency of the time difference.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The FFT view: the processing library cuts the transform's 600 source
 // samples out of a channel's record, FFTW transforms them (Hann window), and
 // each bin's magnitude is given in dBV (RMS of the sine it stands for).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The shown frame in the files `qvctl capture` writes (CSV, NPY): its
 // channels' points, time in s and samples in V, with the measurements.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Turns a frame as read (sample codes of both channels) into the frame the
 // window shows: interpolation, software trigger, channel math, fft and
 // mask test, all through the processing library.

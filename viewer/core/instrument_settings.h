@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Every scope setting the window shows, as the instrument reports it, and
 // the one-setting changes the controls send.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The display's interpolation through the processing library: the frame's
 // record is stretched by the factor the library gives for the time base,
 // with the method the user picks, and this says which record position each

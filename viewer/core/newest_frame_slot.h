@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The hand-over between the acquisition worker and the display: one place
 // that holds the newest finished frame. Putting a frame replaces one the
 // display has not taken yet, so a slow display drops frames instead of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The pass/fail mask test: a mask made by the processing library from a
 // reference record and its tolerances, and the count of frames that stay
 // inside it and that leave it.

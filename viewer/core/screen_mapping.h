@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Where values land on the 10 x 8 division screen: time across, each
 // channel's volts up, and back again for dragged markers and cursors. The
 // screen shows the library's 0..255 sample scale from bottom to top, 32 steps

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One frame as the window shows it: the traces in volts on their time axes,
 // the settings they were taken with and everything computed from them.
 #pragma once

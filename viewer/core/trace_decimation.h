@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A trace of any length drawn in time that follows the screen's width, not
 // the record's: the points falling in one pixel column are reduced to the
 // lowest and highest of them (min/max decimation), so every peak and dip

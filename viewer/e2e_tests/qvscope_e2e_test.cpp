@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The window against a qvsim child over TCP and over the virtual USB bus:
 // it connects, shows the signals in the channels' colours, sends a control
 // change the instrument keeps, survives the instrument going away and coming

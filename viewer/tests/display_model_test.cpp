@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The display model against known frames: decimation, screen mapping,
 // markers and cursors.
 #include <gtest/gtest.h>

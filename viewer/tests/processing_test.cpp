@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Processing of known frames: interpolation layouts, the software trigger,
 // fft levels, the mask test and the newest-frame hand-over.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Choosing and testing a device's connection: the road (USB or TCP), the TCP
 // address, a trial connect, and the interface path USB found.
 #pragma once

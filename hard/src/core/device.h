@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One instrument as the code below the exports sees it: its state, its TCP
 // link and its place in the table (for the reason lines).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the library keeps for one instrument between calls: the part of a
 // device that goes back to its load values when the device is reset.
 //

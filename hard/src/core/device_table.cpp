@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Storage of the device table and what happens when the library is loaded
 // and unloaded.
 #include "core/device_table.h"

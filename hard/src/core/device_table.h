@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The process-wide table of the 32 devices the exports can name.
 //
 // Every export takes the device index as a 16-bit value (the high half of a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What a service hands back to the export shim: a status and, for calls that
 // produce one, the value the export returns when the status is Ok.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The one road from every service to an instrument.
 //
 // A command is: build the request in a zeroed 64-byte buffer, SendRequest, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Exports that choose and test a device's connection.
 #include "QVHardDll.h"
 #include "core/connection.h"

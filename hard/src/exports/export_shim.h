@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The thin layer between the C exports and the library's C++ code.
 //
 // Every export body runs inside DeviceExport: the index is turned into its

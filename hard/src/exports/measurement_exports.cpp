@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Exports that choose the measured items and read the results of the last frame.
 #include "QVHardDll.h"
 #include "exports/export_shim.h"

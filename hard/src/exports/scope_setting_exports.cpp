@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Exports that set or query one scope setting, and the two scope actions.
 #include "QVHardDll.h"
 #include "exports/export_shim.h"

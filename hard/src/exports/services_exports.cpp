@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Exports of the device services: identity and modes, calibration, FPGA
 // update, multimeter and signal generator.
 #include "QVHardDll.h"

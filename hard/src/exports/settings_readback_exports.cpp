@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Exports of the scope settings read-back.
 #include "QVHardDll.h"
 #include "exports/export_shim.h"

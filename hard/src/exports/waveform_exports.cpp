@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Exports that read waveform records and the sample rate.
 #include "QVHardDll.h"
 #include "exports/export_shim.h"

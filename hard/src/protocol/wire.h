@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The instrument's wire vocabulary: the request/reply packet convention shared
 // by every command, and the command codes of each group.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The acquisition call: one frame read, the reconstruction of fast time
 // bases, and the measurements of the enabled channels.
 #pragma once

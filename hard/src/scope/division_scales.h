@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The instrument's 1-2-5 index scales for volts/div and time/div.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Fixed-point factors between the instrument's 0..200 level scale, the sample
 // scale 0..255 and the horizontal position in 1/300 of a frame. The
 // instrument keeps them in single precision; products are formed in double so

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The waveform frame: which part of the acquisition the instrument is asked
 // for, the request packet, the not-ready marker and the unpacking of the raw
 // 8-bit samples into the library's signed 16-bit sample scale.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Which items a device measures, and the results of its last frame as the
 // exports hand them out.
 #pragma once

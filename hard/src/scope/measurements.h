@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Automatic measurements of one reconstructed channel record.
 //
 // Pure computation: the caller passes the samples and the channel's settings

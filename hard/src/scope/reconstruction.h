@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Reconstruction geometry of fast time bases: the interpolation ratio, where
 // the caller's window starts in the interpolated record, the sin(x)/x
 // stretch of one channel and the search for the trigger crossing in it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The sample rate that belongs to a time base: 100 samples per division,
 // limited by what the instrument's converters deliver.
 #pragma once

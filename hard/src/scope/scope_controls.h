@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The scope's controls: channel settings, trigger, time base, run/stop and
 // the two actions (autoset, zero calibration).
 //

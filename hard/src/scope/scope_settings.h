@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The cached, unpacked scope settings of one device.
 //
 // Channel arrays: index 0 is channel 1, index 1 channel 2. The volts/div index

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One scope setting exchange with the instrument, and the waits that follow
 // an autoset.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Conversions between the library's scope setting values and the values the
 // instrument exchanges, and the packet of one setting command.
 //

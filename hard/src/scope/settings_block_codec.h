@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The 21-byte raw settings block the instrument exchanges, its unpacking into
 // ScopeSettings, and the read-all request.
 #pragma once

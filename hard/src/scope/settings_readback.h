@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Fills a device's ScopeSettings from the instrument in one exchange, or writes
 // the caller's settings record to it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Calibration value conversions and packets (system group). Values are floats
 // on the PC side and 16-bit little-endian fixed point on the wire.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Runs one command on a device: SendRequest, and for a query one ReadReply
 // into a zeroed 64-byte buffer with a least byte count. No retries.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Signal generator requests (group 2, plus the option of the system group),
 // query decoding, and the arbitrary waveform in its two wire forms.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Multimeter requests (group 1, 5 bytes) and the decoding of one reading:
 // sign, decimal exponent, four display digits and unit prefix.
 #pragma once

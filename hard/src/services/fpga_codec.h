@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // FPGA configuration packets (system group): two preparation requests, then
 // the bitstream in unnumbered 48-byte packets, the last one flagged.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Identity, versions and modes of an instrument (system group).
 //
 // Each call gives the value its export returns on success, or the status that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Requests and reply decoding of the identity, version and mode commands
 // (system group). Pure functions: no slot, no transport.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A request under construction: the zeroed 64-byte packet buffer and the
 // number of its bytes that go to SendRequest.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The signal generator: settings with device caches, presence, option and the
 // arbitrary waveform. A set gives the cached value it replaced, a query the
 // value read; a failure leaves the cache alone.

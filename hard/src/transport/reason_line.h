@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Reason lines: why a transfer or a connect failed, written to the debug
 // output beside the transports' own lines, so that a failure seen by a caller
 // as a bare 0 or -5 can be traced to its slot, its road and the platform's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // TcpLink: one slot's TCP connection to an instrument.
 //
 // It creates its socket lazily with a 400 ms receive time-out, connects with a

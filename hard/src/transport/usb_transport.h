@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The USB transport: an instrument reached through the platform USB bus.
 //
 // The device is opened for every transfer and closed when it ends, so a device

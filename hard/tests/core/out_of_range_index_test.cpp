@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // An index of 32 or more gives each export's failure value and touches
 // nothing: no buffer of the caller, no slot, no instrument.
 #include <gtest/gtest.h>

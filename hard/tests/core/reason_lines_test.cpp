@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Reason lines: every failure on either road leaves a debug line naming the
 // library, the slot, the road and what the platform said.
 #include <gtest/gtest.h>

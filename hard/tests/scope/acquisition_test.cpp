@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // dsoQVGetSourceData, dsoQVGetRealData, the measurement exports and
 // dsoGetSampleRate over a fake instrument serving crafted frames.
 #include <gtest/gtest.h>

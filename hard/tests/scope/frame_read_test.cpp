@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Reading a frame over the fake USB bus and the loopback TCP peer.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The reconstruction computed the plain way, straight from its description:
 // a row-major sinc table, one output point at a time, a sample-by-sample
 // trigger search. The library's result must match it bit for bit.

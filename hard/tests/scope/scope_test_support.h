@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Helpers for the scope tests: instruments that serve crafted frames over the
 // fake USB bus or the loopback TCP peer, and catchers for the debug output and
 // the message box.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The scope setting exports end to end: packets on the fake bus, replies,
 // the cached settings, the autoset wait and the mismatched-echo message.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The services over a TCP slot: the same request bytes (start byte 0x55) and
 // decoding through a loopback instrument.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Test support: collects the debug output lines (each with its final newline)
 // while it lives, whatever QV_DEBUG says. One at a time per process.
 #pragma once

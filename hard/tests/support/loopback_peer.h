@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Test support: a TCP instrument stand-in on 127.0.0.1 for the TCP transport.
 //
 //   qv::hard::test::LoopbackPeer peer;          // listening on an ephemeral port

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Test support: a TCP listener on 127.0.0.1 that never accepts and never reads.
 //
 //   qv::hard::test::SilentListener listener;   // ephemeral port

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Readable failure messages for statuses and transfers, and the two shapes
 // a transfer's expected result takes in the tests.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Test support: one scripted USB instrument at a chosen slot.
 //
 //   qv::hard::test::UsbInstrumentSetup usb(3);   // slot 3

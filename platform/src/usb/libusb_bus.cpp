@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The libusb backend of the USB seam.
 //
 // Interface paths are built by UsbInterfacePath (usb_path.h). Transfers use libusb's synchronous calls with a time limit: on time-out

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Which interfaces of the devices libusb lists are ours, and what is needed
 // to open one again.
 //

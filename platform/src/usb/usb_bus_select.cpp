@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The one place where the USB backend is chosen.
 #include <atomic>
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 #include "qv/usbfs_testbed/usb_descriptor_set.h"
 
 #include "qv/sim/dfu_wire.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // libQVHardDll.so through its exports over the real libusb backend against
 // the emulated usbfs: settings, scope frames and the FPGA update.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The libusb backend of the USB seam against the emulated usbfs: what a real
 // instrument and a real kernel show it, faults included.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The built programs as children of the test, over the real libusb backend
 // against the emulated usbfs served in the test process: qvctl's listing and
 // capture, and LyraAutoUpdate --cli's whole run with the DFU upgrade (the key

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Linked into every usbfs test program. glib, GObject, umockdev, libudev and
 // libusb are not built with ThreadSanitizer: they hand data between their
 // threads (umockdev's worker, libusb's event and hotplug threads) and ours

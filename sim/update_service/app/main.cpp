@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvsim-update-service: a stand-in for the update web service of the firmware
 // updater, on loopback.
 #include <pthread.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "qv/common/program_version.h"
 #include "qv/sim/update_service_stand_in.h"
 
 namespace {
@@ -45,6 +48,7 @@ Options:
                       redirect (downloads redirect to the file), redirect-to-http
                       (downloads redirect from https to plain http)
   --help              this text
+  --version           the version and licence
 
 A certificate for a try-out (trust ca.pem in the client):
   openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj /CN=test-ca \
@@ -74,6 +78,10 @@ UpdateServiceOptions ParseOptions(int argc, char** argv) {
         const std::string option = argv[i];
         if (option == "--help") {
             std::fputs(kHelp, stdout);
+            std::exit(0);
+        }
+        if (option == "--version") {
+            std::fputs(qv::ProgramVersionText("qvsim-update-service").c_str(), stdout);
             std::exit(0);
         }
         if (i + 1 >= argc) Usage("unknown option or missing value: " + option);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The built qvctl against a qvsim child, over TCP and over the virtual USB bus.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -242,7 +244,9 @@ TEST_F(QvctlAgainstQvsim, ErrorsAreOneLineWithTheirExitStatus) {
 TEST_F(QvctlAgainstQvsim, VersionNeedsNoCommand) {
     const Result r = RunPlain({"--version"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_EQ(r.out, "qvctl " QVCTL_VERSION "\n");
+    EXPECT_TRUE(r.out.starts_with("qvctl " QVCTL_VERSION "\n")) << r.out;
+    EXPECT_NE(r.out.find("\nMIT licence: "), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("package.\n")) << r.out;
 }
 
 TEST_F(QvctlAgainstQvsim, HelpForEachSubcommandExitsZero) {

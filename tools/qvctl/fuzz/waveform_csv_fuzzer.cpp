@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Any bytes as an arbitrary-waveform file: parsed or refused with a
 // UsageError, never a crash, and a parsed wave stays within -1..1.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What `qvctl capture` collects: frames of one or two channels in volts on a
 // common time axis, with the settings they were taken with.
 #pragma once

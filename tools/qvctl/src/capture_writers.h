@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The three file formats of `qvctl capture`.
 //
 // csv:  one row per sample: frame, time_s, ch<N>_V ... ; with measurements a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Numbers as people write them for instruments: "1k", "2.5M", "500m", "20n",
 // optionally followed by the quantity's unit ("500mV", "1us", "10kHz").
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The two kinds of failure qvctl reports, each with its own exit status: a
 // request the user can fix on the command line (or in an input file), and an
 // instrument or system that did not do what was asked.

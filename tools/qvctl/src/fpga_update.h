@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Writing an FPGA bitstream with the guard value the export requires.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The signal generator: its wave names and the settings qvctl sends in the
 // instrument's units (frequency in Hz, amplitude and offset in mV, duties in
 // percent).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Who an instrument is: the identity reads of `qvctl list` and `qvctl info`.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One instrument reached through a slot of the hardware library: connects it
 // over USB or TCP and turns the exports' failure results into RunError
 // exceptions that name the export and the slot.

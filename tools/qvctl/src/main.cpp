@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvctl: the instruments from a shell.
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -6,6 +8,7 @@
 
 #include "commands/commands.h"
 #include "errors.h"
+#include "qv/common/program_version.h"
 
 namespace {
 
@@ -33,7 +36,9 @@ void RequireKnownCommand(CLI::App& app, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     CLI::App app{"qvctl: oscilloscope, multimeter and signal generator from a shell"};
-    app.set_version_flag("--version", "qvctl " QVCTL_VERSION);
+    std::string version = qv::ProgramVersionText("qvctl");
+    version.pop_back();  // CLI11 ends the text with a line feed of its own
+    app.set_version_flag("--version", version);
     app.require_subcommand(1);
     qvctl::AddListCommand(app);
     qvctl::AddInfoCommand(app);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The thirteen automatic measurements, in the order of the library's result
 // table, and their conversion into physical values.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Multimeter readings: the instrument's function numbers with their names and
 // units, and the three ways a reading is printed.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Numbers as text for machine-read output: shortest "%.Ng" form that keeps
 // the value; NaN and infinities have no number form and are left to the
 // format's own convention.

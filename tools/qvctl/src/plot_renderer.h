@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A picture of a capture's last frame like the instrument's screen: 10 x 8
 // divisions, one colour per channel, the trigger marked, axes labelled in
 // engineering units. Drawn headless (no display needed).

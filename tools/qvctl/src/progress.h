@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A progress line on standard error for work that takes more than a second:
 // shown only on a terminal, only once the work has run for a second, and
 // erased when it ends.

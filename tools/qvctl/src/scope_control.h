@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Setting up the scope and reading frames from it, through the setting,
 // read-back and waveform exports.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The scope's index scales (volts/div, time/div, probe) and the conversions
 // between the library's 0..255 sample scale and volts: 32 sample steps per
 // division, a channel's 0 V at sample 255 - position.

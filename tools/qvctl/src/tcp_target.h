@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // "HOST:PORT" as the user writes it, resolved to the IPv4 address the
 // library's TCP slots take.
 #pragma once

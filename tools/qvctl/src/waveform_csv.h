@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Arbitrary generator waveforms from text: one period of N values (2 to
 // 65536) in -1..1, separated by commas, semicolons, blanks or line ends.
 // Lines starting with '#' are comments; a first line that is not numbers is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The window's part in a headless run: log lines on standard output, the
 // option boxes fixed by the command line, the device-type question answered by
 // --device-type or on the terminal.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The headless run itself, with everything it talks to passed in, so that
 // tests can drive it with a played instrument and a clock without pauses.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The headless mode of the program (--cli): the workflow as if Start were
 // pressed at once, log lines on standard output.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the headless run's main thread waits for. Everything that can end the
 // run reaches it through one pipe: the SIGINT handler, which may do nothing
 // but write(), and the worker thread, which reports its pauses.

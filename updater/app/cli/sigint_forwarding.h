@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // While one of these lives, SIGINT no longer ends the process: it posts
 // RunEvent::Interrupted to the pipe, and the headless run decides what an
 // interrupt means (Stop in batch mode, the end otherwise).

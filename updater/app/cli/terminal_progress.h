@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A one-line progress bar on a terminal, for long transfers of a headless
 // run. It is drawn in place on standard error and erased before the next log
 // line, so standard output keeps only the log. Nothing is drawn when the

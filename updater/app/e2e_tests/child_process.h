@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A program run as a child of the test: its standard output and error
 // collected, standard input /dev/null (so never a terminal), every wait
 // bounded. A child still running when the object goes is killed.

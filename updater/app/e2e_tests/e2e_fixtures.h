@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the end-to-end tests set up around the real LyraAutoUpdate: a folder
 // of firmware files, the simulated instrument on a virtual USB bus served in
 // the test process, and certificates for the stand-in update service.

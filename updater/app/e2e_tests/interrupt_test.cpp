@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // SIGINT to a headless run: Stop in batch mode, the end otherwise.
 #include <gtest/gtest.h>
 #include <signal.h>

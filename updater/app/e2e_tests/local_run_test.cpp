@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // LyraAutoUpdate --cli --local against the simulated instrument: the FPGA is
 // written through the instrument library, the ARM needs nothing.
 #include <gtest/gtest.h>

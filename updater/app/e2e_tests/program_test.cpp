@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The program as a whole: its command line, what it ships beside itself, and
 // that the headless and picture modes need no display.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // LyraAutoUpdate --cli against the stand-in update service over https (its
 // own test CA) and the simulated instrument: both files are downloaded into
 // the firmware folder, the FPGA is written, the ARM needs nothing. The

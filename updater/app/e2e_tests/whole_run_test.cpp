@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The whole update run through LyraAutoUpdate --cli: versions read, files
 // from the stand-in update service or a local folder, the DFU instruction,
 // the key press (here the test's), erase and download into the boot loader,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 #include "command_line.h"
 
 #include <gtest/gtest.h>
@@ -83,10 +85,12 @@ TEST(CommandLine, ValuesLandInTheirFields) {
     EXPECT_EQ(Parse({"--lang", "zh", "--lang", "en"}).options.language, Language::English);
 }
 
-TEST(CommandLine, HelpWinsOverEverythingElse) {
+TEST(CommandLine, HelpAndVersionWinOverEverythingAfterThem) {
     EXPECT_EQ(Parse({"--help"}).kind, ParseOutcome::Kind::Help);
     EXPECT_EQ(Parse({"--cli", "--help", "--no-such-option"}).kind, ParseOutcome::Kind::Help);
     EXPECT_EQ(Parse({"-h"}).kind, ParseOutcome::Kind::Help);
+    EXPECT_EQ(Parse({"--cli", "--version", "--no-such-option"}).kind, ParseOutcome::Kind::Version);
+    EXPECT_EQ(Parse({"--version", "--help"}).kind, ParseOutcome::Kind::Version);
 }
 
 TEST(CommandLine, UsageErrorsNameTheProblemOnOneLine) {

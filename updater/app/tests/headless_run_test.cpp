@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The headless run with a played instrument and a clock without pauses: how
 // each way a run can end becomes the exit status.
 #include "cli/headless_run.h"

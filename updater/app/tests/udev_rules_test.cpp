@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The udev rules shipped for Linux (the installer script and the Debian
 // package install this one file): both the instrument and its boot loader
 // reach the user at the seat (uaccess) and the members of plugdev away from

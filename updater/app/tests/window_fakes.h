@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Doubles for what the main dialog is built from, and helpers that let a test
 // run the event loop until something has happened or answer a modal dialog
 // from inside its own event loop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The window tests need one QApplication for the whole run, on the main
 // thread, and no display.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The worker's calls reach the window from another thread: in order, whole,
 // and without the worker ever touching a widget; a device-type question waits
 // for its answer and is released when the window closes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The updater's main window: the option boxes, Start and Stop, the ReadMe
 // texts, the language buttons and the log of the update run. It is a thin
 // view: the workflow runs on the UpdateWorker it owns, and reaches the window

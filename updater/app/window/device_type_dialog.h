@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The question the workflow asks about an instrument it meets already in DFU
 // mode, where it cannot ask the instrument itself: which of the two kinds is
 // it.

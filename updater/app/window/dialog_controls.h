@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Dialog controls are known by their resource number (the number under which
 // the handlers and the tests find them); it is kept as the control's object
 // name.

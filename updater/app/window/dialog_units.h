@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Dialog geometry is laid out in dialog units, so that a dialog keeps its
 // proportions whatever font it is drawn with: one horizontal unit is a quarter
 // of the font's average character width, one vertical unit an eighth of its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The main dialog as the workflow sees it. The worker calls it on its own
 // thread; every call becomes a value in a locked queue that the user-interface
 // thread empties, woken by a queued signal, so widgets are only ever touched

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A one-line static text that cuts what does not fit and ends it with an
 // ellipsis, instead of clipping in the middle of a character; the whole text
 // is then its tool tip.

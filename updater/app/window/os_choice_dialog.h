@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The question which Windows release a DFU driver package is installed for.
 // Linux has a single driver (a udev rule), so the program does not ask it
 // there; the dialog stays for the Windows road, whose plan it feeds

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The window mode of the program: the main dialog with its option boxes preset
 // from the options; Start is not pressed.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the main dialog is built from: the workflow's peers, its settings, the
 // desktop shell and the options its boxes start with. The program fills it
 // from its environment; tests fill it with doubles.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A picture of the main window as it opens, for the documentation and for
 // checking the layout on machines without a display.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the DfuSe file reader, as a damaged or hostile
 // firmware file might. An accepted file must survive writing and reading
 // again unchanged, and its images must cut into blocks that hold its data.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the memory-layout parser, as a broken or hostile
 // boot loader might announce in its interface string. An accepted layout must
 // hold what the erase and the download rely on.

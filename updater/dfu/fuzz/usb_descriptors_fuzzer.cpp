@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the USB descriptor decoders, as a broken or hostile
 // device might answer GET_DESCRIPTOR. An accepted configuration must hold what
 // discovery relies on; a refusal must point inside the bytes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The byte layout of a DfuSe file, shared by its reader and its writer. All
 // numbers are little-endian.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // "0x" and upper-case hex digits, zero-padded to `digits` (0: as few as
 // needed): how the engine's messages show addresses, sizes and codes.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Test support: the simulator's boot loader behind the platform USB seam,
 // in the same process, so the engine talks to it as it would to any bus
 // backend without a socket in between. Shared by the engine's tests and the

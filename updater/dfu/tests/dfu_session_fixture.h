@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The DFU session against the simulator's boot loader on its virtual USB
 // bus, reached through the simulator backend of the USB seam: the whole road
 // from the bus listing to the flash, with the polling compressed in time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What keeps an upgrade off the wrong device and the wrong memory: the ids
 // the file names, the sector types of the layout, a transfer size above what
 // the platform carries, a boot loader the system will not open, and an

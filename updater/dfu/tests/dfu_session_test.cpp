@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The updater's DFU calls against the simulator's boot loader: discovery,
 // an upgrade with its log, every way it can fail, and the return to the
 // application.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A small DfuSe file spelled out byte by byte from the format description,
 // independent of the writer: two targets, the first named with two elements,
 // the second unnamed with one empty element. Its CRC was computed with an

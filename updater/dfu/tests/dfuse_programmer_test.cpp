@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The programmer against the simulator's boot loader, whose DfuSe handling and
 // flash model are written independently of the engine: what lands in its
 // flash is the proof that addresses, block numbers and erases agree.

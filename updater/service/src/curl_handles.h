@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Owning handles for the libcurl objects the client uses, and the one-time
 // process-wide libcurl set-up that must come before any of them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Writes a download into a file, but only the body of a 200 answer: any
 // other status ends the transfer at its first body byte.
 #pragma once

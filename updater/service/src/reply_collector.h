@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Collects a software-information reply as libcurl hands it over.
 //
 // Each piece counts only up to its first zero byte, the rest of that piece is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The settings every transfer of the client shares: which protocols, how the
 // server is verified, and how long a transfer may take.
 #pragma once

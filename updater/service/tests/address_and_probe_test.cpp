@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A plain-TCP peer on 127.0.0.1 for what the stand-in service cannot show:
 // it keeps the request exactly as sent, and answers with exactly the bytes
 // it is given (any framing, any fault), then closes. One connection only.

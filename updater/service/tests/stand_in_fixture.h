@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The stand-in update service on loopback with three firmware files, and the
 // client that reaches it, for the end-to-end tests of the client.
 #pragma once

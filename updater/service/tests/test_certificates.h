@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Certificates made once per test binary with the openssl command line: a CA,
 // a server certificate it signs for 127.0.0.1 and localhost, and one it signs
 // for wrong.example only.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the reading of service replies and to the decimal
 // value of the version found, as a hostile or broken update service might.
 #include <cstddef>

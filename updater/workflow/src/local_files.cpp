@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // ScanLocalFiles: the local branch of step 3. Exactly one .dfu and
 // one .bin file in the program's folder, each named by its version number.
 #include "local_files.h"

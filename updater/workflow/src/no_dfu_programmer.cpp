@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The DFU stand-in of a program built without a DFU engine.
 #include "qv/updater/dfu_programmer.h"
 

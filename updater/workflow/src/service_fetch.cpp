@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Step 2 in service mode: ask the update service for both
 // components' newest version and address, then download both files into the
 // program's folder, named by version.

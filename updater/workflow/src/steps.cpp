@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Steps 0 to 7 of the update workflow. Step 2's service branch is in
 // service_fetch.cpp, step 3's local branch in local_files.cpp.
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The real clock: pauses sleep the calling thread, the time of day is local.
 #include <chrono>
 #include <ctime>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The UpdateWorker: one std::thread that waits for
 // Start, then runs RunStep, pauses 300 ms and runs the next step, until a halt
 // or a finish without continuation sends it back to waiting.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The workflow's state, the step machine, FindDevice and HaltWorkflow. The
 // steps themselves are in steps.cpp, the service branch of
 // step 2 in service_fetch.cpp, the local branch of step 3 in local_files.cpp.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The workflow's log texts, written down a second time, independently of
 // workflow_messages.h, so that the tests compare against the texts users know
 // and not against the code's own constants.

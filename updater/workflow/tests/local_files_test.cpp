@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Local update files: ScanLocalFiles on its own, table-driven, in
 // both languages; then whole runs in local mode.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The log line format, the system clock, the DFU stand-in, the decimal value
 // and the named messages against the expected texts.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The UpdateWorker's life: asleep until the first Start, back to sleep after a
 // finish or a halt, and End: joined when waiting, never another step when a
 // step is in progress.

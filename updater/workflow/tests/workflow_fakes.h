@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Test doubles for the update workflow's seams, and a fixture that wires them
 // into an UpdateWorker with a temporary program folder.
 //

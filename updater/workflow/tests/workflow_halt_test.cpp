@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The halt paths of a run: a bad service reply, a failed download, an FPGA
 // file that cannot be opened, is too large or is empty. Each logs its reason, enables
 // Start and the options again, clears both upgrade flags and sends the worker

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Whole update runs through the UpdateWorker, in compressed time: the exact
 // log texts, the pauses, the calls into the instrument, the service and the
 // DFU engine (local and service mode).

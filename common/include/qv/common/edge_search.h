@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Edge search with a five-step direction history, shared by both libraries.
 //
 // How to use it:

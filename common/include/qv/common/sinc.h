@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // 21-tap sin(x)/x interpolation shared by both libraries.
 //
 // How to use it (either library, any 16-bit sample type):

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A manual clock for tests: while a FakeClock lives, qv::platform::TickCount()
 // returns its time and qv::platform::SleepMs() advances it at once (recording
 // each sleep) instead of blocking. One FakeClock at a time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // In-process scriptable USB bus for tests and benchmarks.
 //
 //   qv::platform::FakeUsbBus bus;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Milliseconds tick count and sleeps.
 //
 // The tick count wraps at 2^32 ms (about 49.7 days), so intervals are always

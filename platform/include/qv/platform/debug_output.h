@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Diagnostics: the libraries' free-text debug output.
 //
 // A line goes to stderr when the environment variable QV_DEBUG is "1" (read

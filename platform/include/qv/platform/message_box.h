@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Message boxes: the few messages the libraries show to a person.
 //
 // The default handler prints "caption: text" to stderr and returns at once, so

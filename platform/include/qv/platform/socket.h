@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A thin layer over POSIX stream sockets, so the TCP transport reads as a
 // sequence of operations rather than a sequence of system calls.
 //

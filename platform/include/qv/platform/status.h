@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // How an attempt to reach or talk to an instrument ended.
 //
 // One status travels from the platform layer (USB backends, sockets) up

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The concrete USB bus backends behind `ActiveUsbBus()` (usb_bus.h). Callers
 // normally use ActiveUsbBus(); these are for the selection code and for tests
 // of a backend itself.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The USB bus seam: the only door from the libraries and the updater to USB.
 //
 // Three backends implement it: libusb (real instruments), the in-process

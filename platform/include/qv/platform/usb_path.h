@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The interface path the USB backends give an interface:
 //
 //   usb#vid_0483&pid_7a10#bus1-port1.4#if0

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What a user does when the system refuses a USB device for lack of
 // permission: one text for every line that says so.
 #pragma once

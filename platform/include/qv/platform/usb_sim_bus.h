@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The simulator backend of the USB seam: a client of the virtual USB bus
 // that qvsim serves on a Unix-domain socket (usb_sim_protocol.h).
 //

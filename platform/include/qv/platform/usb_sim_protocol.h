@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The framing protocol of the simulator's virtual USB bus: a Unix-domain
 // stream socket that qvsim serves and the simulator backend of the USB seam
 // talks to. Shared by both ends so that neither can drift from the other.

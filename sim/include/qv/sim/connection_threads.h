@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The threads of a server that serves each connection on its own thread.
 // Finished threads are joined whenever a new one starts, so a simulator that
 // runs for days and sees thousands of short-lived clients keeps only the

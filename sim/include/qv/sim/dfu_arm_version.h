@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The simulator's rule for the ARM firmware version of a written image: the
 // ten ASCII digits that follow the first occurrence of the marker `QVARMVER`
 // in the flash. Without the marker, or with anything but ten digits after

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The instrument's boot loader in DFU mode on the virtual USB bus: a DfuSe
 // device (VID 0483, PID df11) that answers control transfers only. Block 0
 // of a download carries a command (set address pointer, erase, read

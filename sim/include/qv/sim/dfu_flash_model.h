@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The boot loader's flash: a run of sectors at a base address that reads 0xFF
 // when erased, is erased a sector at a time and takes writes only into erased
 // bytes. A write that would touch a programmed byte is refused whole and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // An instrument and its boot loader on one virtual bus, the way a real one
 // behaves: the key press takes the instrument off the bus and brings its
 // boot loader on (DFU mode); the boot loader's return to the application

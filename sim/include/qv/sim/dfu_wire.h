@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The boot loader's own reading of the USB DFU 1.1 tables and of the DfuSe
 // command set: requests, states, statuses, descriptor types and command bytes.
 // The simulator decodes with these names only, never with the host's, so a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The simulated instrument: takes request packets as they arrive on either
 // transport and answers them as the instrument does.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One simulated instrument as the transports see it: the model behind a
 // lock, the fault plan, and the request log.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Everything the simulated instrument remembers. Plain data: the model
 // (instrument.h) changes it as requests arrive; tests and the command line
 // set it up and look at it directly.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Synthesis of the scope's waveform frames from the channel signals.
 //
 // The samples follow the instrument's settings the way the host's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The input signals the simulated instrument measures: one named, seeded
 // signal per channel, described on the command line as
 //   WAVE[,freq=HZ][,vpp=VOLTS][,offset=VOLTS][,noise=VOLTS][,duty=FRACTION]

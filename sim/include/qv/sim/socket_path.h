@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The file of a Unix-domain socket that a server listens on. Only a stale
 // socket file (nobody listening) is replaced, and a server removes the file
 // when it stops only while the file is still its own, so a second server

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Serves one simulated instrument over TCP: the 0x55 form of the command
 // packets on a plain stream, one request after another. Several connections
 // may be open at once (each is served on its own thread); they all reach the

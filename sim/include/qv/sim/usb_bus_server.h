@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The simulator's virtual USB bus, served on a Unix-domain socket with the
 // framing of qv/platform/usb_sim_protocol.h. Devices can be unplugged and
 // plugged back at run time; a device plugged back gets a new interface path

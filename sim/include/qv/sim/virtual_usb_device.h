@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A device on the simulator's virtual USB bus. The bus (usb_bus_server.h)
 // owns plugging, paths and handles; a device only answers transfers.
 // The simulated instrument is one kind; a boot loader in DFU mode can be

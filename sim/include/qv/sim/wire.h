@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The instrument's side of the command protocol: the packet layout, groups,
 // command codes and setting numbers as the instrument reads them.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvctl capture: sets the scope as asked and reads frames in volts.
 #include <unistd.h>
 

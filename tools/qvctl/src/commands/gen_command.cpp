@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvctl gen: the signal generator's settings, and `gen load` for an
 // arbitrary waveform.
 #include <fstream>

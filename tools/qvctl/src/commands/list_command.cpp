@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvctl list: every instrument on USB, and those named with --tcp.
 #include <iostream>
 #include <memory>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // --slot N / --tcp HOST:PORT: which instrument a subcommand talks to.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvdfu: packs a raw firmware binary into a DfuSe file, and shows what a
 // DfuSe file holds.
 //
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qv/common/program_version.h"
 #include "qv/dfu/dfuse_file.h"
 #include "qv/dfu/dfuse_file_reader.h"
 #include "qv/dfu/dfuse_file_writer.h"
@@ -37,6 +40,7 @@ constexpr int kExitUsage = 2;
 constexpr std::string_view kHelp =
     "Usage: qvdfu pack [--address ADDR] [--vid V] [--pid P] [--alt N] [--name TEXT] IN.bin OUT.dfu\n"
     "       qvdfu info FILE\n"
+    "       qvdfu --help | --version\n"
     "\n"
     "pack   writes IN.bin as a DfuSe file with one target holding one element:\n"
     "         --address ADDR  where the data is written (default 0x08000000)\n"
@@ -206,6 +210,10 @@ int Run(const std::vector<std::string_view>& arguments) {
     for (std::string_view argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             std::cout << kHelp;
+            return kExitDone;
+        }
+        if (argument == "--version") {
+            std::cout << qv::ProgramVersionText("qvdfu");
             return kExitDone;
         }
     }

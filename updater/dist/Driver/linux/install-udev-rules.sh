@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+# SPDX-License-Identifier: MIT
 # Installs the udev rules that let a normal user reach the instrument and its
 # DFU boot loader, then makes udev apply them to devices already plugged in.
 # Run as root (the updater starts it through pkexec). Running it again only

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Counts the host's bus walks (libusb_get_device_list calls). Linking this
 // into a program places a libusb_get_device_list in front of libusb's own
 // (the program must export its symbols, ENABLE_EXPORTS, so that a shared

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The descriptors a device shows the kernel (sysfs "descriptors": the device
 // descriptor, then the active configuration with its interfaces and
 // endpoints), which libusb reads when it enumerates.

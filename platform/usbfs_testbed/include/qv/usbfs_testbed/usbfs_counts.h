@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What a host program asked of the emulated usbfs, for tests and the
 // benchmark that counts the operations per frame.
 #pragma once

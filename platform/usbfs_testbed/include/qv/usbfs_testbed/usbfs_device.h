@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One emulated usbfs device node: the handler of the ioctls libusb issues on
 // /dev/bus/usb/BBB/DDD (capabilities, claim and release, driver queries,
 // detach and re-attach, set interface, SUBMITURB / REAPURB / DISCARDURB for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Faults the emulated usbfs device can show, the ones a real instrument on a
 // real bus shows: what the kernel reports for them is what libusb sees.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // An emulated USB bus for the real libusb backend: umockdev's sysfs, udev
 // and /dev/bus/usb nodes, each node answered by a UsbfsDevice bridged to a
 // simulator device model. The process must run under umockdev-wrapper (its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The body of the stand-in's answer to a software-information query: a JSON
 // object naming the newest version of one firmware component and where to
 // fetch it. Normally "version" comes first and "downloadUrl" last, the order

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The ways the stand-in update service can misbehave on purpose, so that the
 // client's handling of a hostile or broken service can be shown and tested.
 #pragma once

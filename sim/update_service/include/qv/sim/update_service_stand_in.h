@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A stand-in for the update web service, for tests and demonstrations: it
 // answers the software-information queries for the firmware files it is
 // given, serves those files, and answers the reachability probe, over https

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The CRC of a DFU file suffix: the reflected CRC-32 (polynomial 0xEDB88320,
 // register started at 0xFFFFFFFF) over every byte of the file but the CRC
 // field itself, stored as the register ends, without the final inversion

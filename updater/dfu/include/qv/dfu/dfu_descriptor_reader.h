@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Asking an open DFU-mode device who it is: its device descriptor, the DFU
 // interface of its configuration (alternates and functional descriptor) and
 // the memory layout each alternate announces in its interface string.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The DFU class requests on one open DFU-mode interface, the bounded status
 // polling that follows a download, and the DfuSe commands built on them.
 //

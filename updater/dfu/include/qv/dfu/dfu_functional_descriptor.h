@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The DFU functional descriptor (type 0x21) a DFU interface carries, and the
 // protocol-version check that decides whether the DfuSe commands may be used.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The filled log lines of device discovery and of the upgrade's progress
 // polling. Pure text building; the caller logs them.
 #pragma once

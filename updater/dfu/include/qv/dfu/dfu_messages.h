@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Every text the DFU side of the updater writes to the log, named once. They
 // are English in both interface languages and kept byte for byte as released,
 // stray spaces, "\r" and "\n" included: each is one log entry as it stands.

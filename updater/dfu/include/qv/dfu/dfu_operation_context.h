@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the updater sees of a running DFU operation: which operation, how far
 // it has got, the device's last status and state, the step the engine was
 // taking, and the result code. The engine fills it; the updater polls it and

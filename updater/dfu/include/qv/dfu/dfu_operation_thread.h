@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One DFU operation (the erase phase, the download phase, or the return to
 // the application) running on a thread of its own against the device at a
 // path. The caller sees it only through Status() and Stop(), which copy its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The USB DFU 1.1 vocabulary and the DfuSe commands: class requests, device
 // states and statuses, each defined once here with its name, so that the
 // engine, the simulator's boot loader and the status report speak of the same

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The 32-bit result codes of the DFU engine's calls and operations, as the
 // updater knows them: one success value, and failure codes of which the named
 // ones below have a text of their own in the status report. Any other value

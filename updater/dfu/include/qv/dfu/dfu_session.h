@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The updater's DFU session: the workflow's DFU seam served by the engine.
 //
 // CountDfuDevices lists the DFU interfaces on the USB bus, reads the first

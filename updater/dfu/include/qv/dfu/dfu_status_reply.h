@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The reply to DFU_GETSTATUS: six bytes the device sends, read with their own
 // bound checks because they come from outside.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The status report logged when a DFU operation fails: two log entries built
 // from an operation context, the short error entry and the detailed one.
 // Pure text building; the caller logs the entries.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The clock and the sleep the DFU engine waits with, injectable so that tests
 // run the device's poll times on virtual time.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // A DfuSe firmware file as values: the ids of its DFU suffix and its images,
 // one per target (alternate setting of the device's DFU interface), each a
 // list of elements that are written at their addresses.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What an upgrade does with the images of a DfuSe file before any device is
 // involved: picking the image for the target, measuring it, and cutting its
 // data into the blocks a download sends. (Duplicating an image is copying the

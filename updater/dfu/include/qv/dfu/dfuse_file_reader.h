@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Reading a DfuSe file from outside bytes.
 //
 // A file is accepted only when every part is consistent: the "DfuSe" prefix

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Writing a DfuSe file.
 //
 // The prefix's image size is written as the file size without the suffix

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The erase and download phases of an upgrade for one image on one open
 // DfuSe device: the sectors the image touches are cleared (each once, in the
 // order the device's layout gives them), then every element is written from

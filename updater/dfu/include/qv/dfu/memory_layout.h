@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The memory layout a DfuSe device announces in the interface string of each
 // alternate setting, e.g.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The standard USB descriptors a DFU-mode device is identified by: the device
 // descriptor (VID, PID, bcdDevice) and, from the configuration descriptor, the
 // DFU interface's alternate settings and its DFU functional descriptor.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // qvdfu run as a child process: pack then info, its errors and exit status,
 // and the suffix of its files checked by dfu-suffix, an independent reader.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The update service client over libcurl.
 //
 // Every request carries the user agent and the four request headers of the

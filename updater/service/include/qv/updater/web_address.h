@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Whether an address may be fetched at all, as libcurl's URL parser reads
 // it: only http and https addresses with a host are.
 #pragma once

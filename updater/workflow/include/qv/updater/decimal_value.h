@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The decimal value of a text, as the updater reads version numbers out of
 // instrument answers, service replies and file names: leading white space
 // skipped, an optional sign, the decimal digits that follow, stopping at the

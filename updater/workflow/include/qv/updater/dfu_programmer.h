@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The DFU calls of the workflow (device count, ARM upgrade, leaving DFU mode),
 // behind a seam: the DFU engine implements it, tests pass a double. Each call
 // writes its lines to the run's log.

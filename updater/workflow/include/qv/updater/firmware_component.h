@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // One of the instrument's two firmware parts as the workflow tracks it.
 #pragma once
 

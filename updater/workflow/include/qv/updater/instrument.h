@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The five QVHardDll exports the workflow calls, behind a seam so that tests
 // can play the instrument. Results are the exports' own (judged by their low
 // 16 bits).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The updater's interface language and its bilingual texts.
 //
 // Every message of the workflow exists in English and in Chinese; the language

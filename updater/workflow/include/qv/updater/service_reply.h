@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Reading a software-information reply of the update service: the version
 // number and the download address of one firmware component.
 //

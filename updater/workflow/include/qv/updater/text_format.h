@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // printf-style formatting into a std::string, for the updater's message
 // patterns (the workflow's and the DFU engine's, written in printf notation).
 #pragma once

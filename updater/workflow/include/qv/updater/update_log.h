@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The update run's log: every line of the workflow, the service client and the
 // DFU engine goes through here, stamped "%02d:%02d:%02d  %s" with the local
 // time of day, and reaches the window's list (or standard output) whole.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The update web service as the workflow reaches it: the reachability probe,
 // one software-information query, one file download. The libcurl client
 // implements it; tests pass a double.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The UpdateWorker: the thread that runs the update workflow.
 //
 // Created with the window, it sleeps until the first Start, then runs step

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // The update workflow: the state of one update run and the eight
 // steps that walk an instrument through it.
 //

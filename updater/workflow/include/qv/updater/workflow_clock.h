@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Time as the workflow sees it: its pauses and the time of day stamped on log
 // lines. The program uses the real clock; tests pass a clock whose pauses
 // return at once, so whole update runs take milliseconds.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // Every text the update workflow writes to the log (the steps, the service
 // queries and the local-file scan), named once, in English and Chinese (UTF-8).
 //

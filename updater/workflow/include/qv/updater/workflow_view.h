@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 // What the workflow needs of its window (or of the command line standing in
 // for one). Called on the worker thread: an implementation that owns widgets
 // must hand each call to its user-interface thread.
