@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
 /*
  * QVHardDll: access to up to 32 handheld instruments (oscilloscope, multimeter,
  * signal generator) over USB or TCP.
@@ -543,6 +545,33 @@ QVHARD_API int16_t dsoQVGetRealData(uint16_t dev, float* ch1, float* ch2, uint32
  * 500 ns/div). Also stored in the slot. 0.0 for an index of 32 or more.
  */
 QVHARD_API double dsoGetSampleRate(uint16_t dev);
+
+/* ======================================================================
+ * Named values: the numbers the exports above take and give, by name, so a
+ * caller writes QV_COUPLING_DC, not 1.
+ * ====================================================================== */
+
+/* Device slots: indices 0 .. QV_SLOT_COUNT - 1. */
+#define QV_SLOT_COUNT 32
+/* The last argument of the setting exports (`write`) and of the generator
+ * exports (`set`): query the instrument's value, or set it. */
+#define QV_QUERY 0
+#define QV_SET 1
+/* Samples per channel in one frame as the instrument sends it: the usual
+ * `len` of dsoQVGetSourceData and dsoQVGetRealData. */
+#define QV_FRAME_LENGTH 1200
+/* dsoQVSetCHCouple codes. */
+#define QV_COUPLING_AC 0
+#define QV_COUPLING_DC 1
+#define QV_COUPLING_GND 2
+/* dsoQVSetCHProbe codes: the probe's attenuation. */
+#define QV_PROBE_X1 0
+#define QV_PROBE_X10 1
+#define QV_PROBE_X100 2
+#define QV_PROBE_X1000 3
+/* dsoQVSetTriggerSlope codes. */
+#define QV_SLOPE_RISING 0
+#define QV_SLOPE_FALLING 1
 
 /* ======================================================================
  * Guard values: fixed values some exports require inside an argument before
