@@ -12,13 +12,15 @@ for the waveform-processing functions over numpy arrays.
         print(frame.t[0], frame.ch1.max(), scope.measure()[1].frequency)
 """
 
-from . import soft
+from . import constants, soft
 from ._lib import set_message_handler
 from .errors import DeviceError, LibraryNotFoundError, NotConnectedError, QVError, SlotsExhaustedError
 from .generator import Generator
 from .instrument import Instrument, instruments
-from .records import MEASUREMENT_ITEMS, Capture, DmmReading, InstrumentInfo, Measurements
-from .scales import PROBE_FACTORS, ChannelSettings, ScopeSettings, seconds_per_div, volts_per_div
+from .measurement_items import MEASUREMENT_ITEMS, MEASUREMENT_UNITS
+from .records import Capture, DmmReading, InstrumentInfo, Measurements
+from .scales import PROBE_FACTORS, seconds_per_div, volts_per_div
+from .settings import ChannelSettings, ScopeSettings
 
 __version__ = "0.1.0"
 
@@ -32,12 +34,14 @@ __all__ = [
     "InstrumentInfo",
     "LibraryNotFoundError",
     "MEASUREMENT_ITEMS",
+    "MEASUREMENT_UNITS",
     "Measurements",
     "NotConnectedError",
     "PROBE_FACTORS",
     "QVError",
     "ScopeSettings",
     "SlotsExhaustedError",
+    "constants",
     "instruments",
     "seconds_per_div",
     "set_message_handler",

@@ -37,19 +37,6 @@ SOFT_NAME = "libQVSoftDll.so"
 # The libraries' SONAME ends in the project's major version.
 SONAME_VERSION = 0
 
-# Guard values of the hardware library's header; the library and every caller
-# must use the same ones.
-FPGA_UPDATE_GUARD = 0xA5C
-IDENTITY_WRITE_GUARD = 0x5A17
-DDS_OPTION_FIRST = 0x0D5A0001
-DDS_OPTION_SECOND = 0x0D5A0002
-
-SLOT_COUNT = 32
-
-
-def fpga_tagged_length(length: int) -> int:
-    return ((FPGA_UPDATE_GUARD << 20) | (length & 0xFFFFF)) & 0xFFFFFFFF
-
 
 def candidate_paths(name: str) -> list[str]:
     """Where ``name`` is looked for, first match wins."""

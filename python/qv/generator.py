@@ -10,6 +10,7 @@ import numpy as np
 
 from . import _lib
 from ._checks import check_int as _check_int
+from .constants import QUERY, SET
 
 if TYPE_CHECKING:
     from .instrument import Instrument
@@ -49,13 +50,13 @@ class Generator:
 
     def _query(self, export: str, *placeholders: int) -> int:
         with self._instrument._lock:
-            return int(self._instrument._call(export, *placeholders, 0, 0))
+            return int(self._instrument._call(export, *placeholders, 0, QUERY))
 
     def _set(self, export: str, what: str, check: Callable[[int], bool], *values: int) -> None:
         # The set returns the value it replaced, 0 on failure, and an old
         # value of 0 looks the same: then a query tells whether it arrived.
         with self._instrument._lock:
-            previous = self._instrument._call(export, *values, 1)
+            previous = self._instrument._call(export, *values, SET)
             if previous == 0 and not check(self._query(export, *([0] * (len(values) - 1)))):
                 raise self._instrument._fail(export, f"cannot set the generator's {what}", previous)
 
@@ -86,7 +87,7 @@ class Generator:
         packed = (c << 16) | (b << 8) | a
         with self._instrument._lock:
             # The set form returns the new values packed: 0 is a failure unless all three are 0.
-            result = self._instrument._call("ddsSDKTrapDuty", a, b, c, 1)
+            result = self._instrument._call("ddsSDKTrapDuty", a, b, c, SET)
         if result == 0 and packed != 0:
             raise self._instrument._fail("ddsSDKTrapDuty", "cannot set the generator's trapezoid duties", result)
 

@@ -5,7 +5,6 @@
 from __future__ import annotations
 
 import ctypes
-import math
 import os
 import socket
 import threading
@@ -16,28 +15,41 @@ import numpy as np
 
 from . import _lib, slots
 from ._checks import check_int as _check_int
+from .constants import (
+    FRAME_LENGTH,
+    IDENTITY_WRITE_GUARD,
+    QUERY,
+    SET,
+    SETTINGS_RECORD_SIZE,
+    SLOPE_FALLING,
+    SLOPE_RISING,
+    SLOT_COUNT,
+    fpga_tagged_length,
+)
 from .errors import DeviceError, NotConnectedError, QVError
 from .generator import Generator
-from .records import (
-    MEASUREMENT_ITEMS,
-    NAN_ITEMS,
-    VOLT_ITEMS,
-    Capture,
-    DmmReading,
-    InstrumentInfo,
-    Measurements,
-)
+from .measurement_items import ALL_ITEMS_MASK, MEASUREMENT_ITEMS, to_physical
+from .records import Capture, DmmReading, InstrumentInfo, Measurements
 from .scales import (
     COUPLING_CODES,
     PROBE_FACTORS,
-    ScopeSettings,
     interpolation_ratio,
+    probe_factor,
+    sample_interval,
+    sample_to_volts,
     seconds_per_div,
+    volts_per_step,
 )
+from .settings import ScopeSettings, query_settings
 
-_ALL_ITEMS = (1 << len(MEASUREMENT_ITEMS)) - 1
+DEFAULT_POINTS = FRAME_LENGTH
 
-DEFAULT_POINTS = 1200
+# dsoQVConnectType's link types.
+_USB = 0
+_TCP = 1
+# Any mode of dsoDeviceName and dsoDeviceSN other than the write guard reads.
+_READ_MODE = 0
+_SLOPE_CODES = {"rising": SLOPE_RISING, "falling": SLOPE_FALLING}
 
 
 def _check_channel(channel: object) -> int:
@@ -83,11 +95,11 @@ class Instrument:
     @classmethod
     def usb(cls, slot: int = 0) -> "Instrument":
         """Connects the instrument on USB that the library assigns to ``slot`` (0..31)."""
-        slot = _check_int("slot", slot, 0, _lib.SLOT_COUNT - 1)
+        slot = _check_int("slot", slot, 0, SLOT_COUNT - 1)
         library = _lib.hard()
         slots.claim(slot, "usb")
         try:
-            library.dsoQVConnectType(slot, 0, 1)
+            library.dsoQVConnectType(slot, _USB, SET)
             if library.dsoQVDeviceConnect(slot) != 1:
                 raise NotConnectedError("dsoQVDeviceConnect", slot, "no instrument answers on USB")
         except BaseException:
@@ -105,12 +117,12 @@ class Instrument:
             raise TypeError("host must be a non-empty string")
         port = _check_int("port", port, 1, 65535)
         if slot is not None:
-            slot = _check_int("slot", slot, 0, _lib.SLOT_COUNT - 1)
+            slot = _check_int("slot", slot, 0, SLOT_COUNT - 1)
         address = _ipv4(host)
         library = _lib.hard()
         slot = slots.claim_tcp(slot, (address, port))
         try:
-            library.dsoQVConnectType(slot, 1, 1)
+            library.dsoQVConnectType(slot, _TCP, SET)
             library.dsoQVSetNetinfo(slot, address, port)
             if library.dsoQVDeviceConnect(slot) != 1:
                 raise NotConnectedError("dsoQVDeviceConnect", slot, f"no instrument answers at {host}:{port}")
@@ -196,25 +208,25 @@ class Instrument:
     @property
     def name(self) -> str:
         buffer = ctypes.create_string_buffer(60)
-        self._expect("dsoDeviceName", "cannot read the device name", 1, buffer, 0)
+        self._expect("dsoDeviceName", "cannot read the device name", 1, buffer, _READ_MODE)
         return _text(buffer, 59)
 
     @name.setter
     def name(self, value: str) -> None:
         """Writes the device name; the instrument keeps only its first five characters."""
         data = _ascii("name", value, 20)
-        self._expect("dsoDeviceName", "cannot write the device name", 1, data, _lib.IDENTITY_WRITE_GUARD)
+        self._expect("dsoDeviceName", "cannot write the device name", 1, data, IDENTITY_WRITE_GUARD)
 
     @property
     def serial(self) -> str:
         buffer = ctypes.create_string_buffer(33)
-        self._expect("dsoDeviceSN", "cannot read the serial number", 1, buffer, 0)
+        self._expect("dsoDeviceSN", "cannot read the serial number", 1, buffer, _READ_MODE)
         return _text(buffer)
 
     @serial.setter
     def serial(self, value: str) -> None:
         data = _ascii("serial", value, 32)
-        self._expect("dsoDeviceSN", "cannot write the serial number", 1, data, _lib.IDENTITY_WRITE_GUARD)
+        self._expect("dsoDeviceSN", "cannot write the serial number", 1, data, IDENTITY_WRITE_GUARD)
 
     @property
     def arm_version(self) -> str:
@@ -260,10 +272,11 @@ class Instrument:
         Call it after changing settings on the instrument itself: captures
         reuse the settings last read until a change is made through this object.
         """
-        record = (ctypes.c_uint8 * 22)()
-        self._expect("dsoQVReadAllSet", "cannot read the scope settings", 1, record, 0)
-        self._known_settings = ScopeSettings.from_record(bytes(record))
-        return self._known_settings
+        record = (ctypes.c_uint8 * SETTINGS_RECORD_SIZE)()
+        with self._lock:
+            self._expect("dsoQVReadAllSet", "cannot read the scope settings", 1, record, QUERY)
+            self._known_settings = query_settings(self._call, bytes(record))
+            return self._known_settings
 
     def _set(self, export: str, what: str, expected: int, *arguments: object) -> int:
         # A set reads no reply: success returns the value stored, failure 0. So
@@ -303,25 +316,25 @@ class Instrument:
         if probe is not None:
             probe = _check_int("probe", probe, 0, 255)
         if enabled is not None:
-            self._set("dsoQVSetCHOnOff", f"channel {channel} on/off", int(bool(enabled)), int(bool(enabled)), ch, 1)
+            self._set("dsoQVSetCHOnOff", f"channel {channel} on/off", int(bool(enabled)), int(bool(enabled)), ch, SET)
         if coupling is not None:
             code = COUPLING_CODES[coupling]
-            self._set("dsoQVSetCHCouple", f"channel {channel} coupling", code, code, ch, 1)
+            self._set("dsoQVSetCHCouple", f"channel {channel} coupling", code, code, ch, SET)
         if probe is not None:
-            self._set("dsoQVSetCHProbe", f"channel {channel} probe", probe, probe, ch, 1)
+            self._set("dsoQVSetCHProbe", f"channel {channel} probe", probe, probe, ch, SET)
         if bandwidth_limit is not None:
             on = int(bool(bandwidth_limit))
-            self._set("dsoQVSetCHBWLimit", f"channel {channel} bandwidth limit", on, on, ch, 1)
+            self._set("dsoQVSetCHBWLimit", f"channel {channel} bandwidth limit", on, on, ch, SET)
         if volts_div_index is not None:
-            self._set("dsoQVSetCHVolt", f"channel {channel} volts/div", volts_div_index, volts_div_index, ch, 1)
+            self._set("dsoQVSetCHVolt", f"channel {channel} volts/div", volts_div_index, volts_div_index, ch, SET)
         if position is not None:
             # Position 0 is stored as 0; every other position as at least 1.
-            self._set("dsoQVSetCHPos", f"channel {channel} position", position, position, ch, 1)
+            self._set("dsoQVSetCHPos", f"channel {channel} position", position, position, ch, SET)
 
     def set_timebase(self, time_div_index: int) -> None:
         """Time/div index: 0 = 5 ns, 7 = 1 us, 1-2-5 steps."""
         index = _check_int("time_div_index", time_div_index, 0, 255)
-        self._set("dsoQVSetTimeDiv", "the time base", index, index, 1)
+        self._set("dsoQVSetTimeDiv", "the time base", index, index, SET)
 
     def set_trigger(
         self,
@@ -338,27 +351,27 @@ class Instrument:
         middle, -21845..21845), ``sweep`` 0 or 1."""
         if source is not None:
             src = _check_channel(source) - 1
-            self._set("dsoQVSetTriggerSource", "the trigger source", src, src, 1)
+            self._set("dsoQVSetTriggerSource", "the trigger source", src, src, SET)
         if slope is not None:
-            codes = {"rising": 0, "falling": 1}
-            if slope not in codes:
+            if slope not in _SLOPE_CODES:
                 raise ValueError(f"slope must be 'rising' or 'falling': {slope!r}")
-            self._set("dsoQVSetTriggerSlope", "the trigger slope", codes[slope], codes[slope], 1)
+            code = _SLOPE_CODES[slope]
+            self._set("dsoQVSetTriggerSlope", "the trigger slope", code, code, SET)
         if level is not None:
             level = _check_int("level", level, 0, 255)
             # The instrument's 0..200 scale cannot store level 1..2 exactly; only 0 stays 0.
-            self._set("dsoQVSetTriggerVPos", "the trigger level", level, level, 1)
+            self._set("dsoQVSetTriggerVPos", "the trigger level", level, level, SET)
         if position is not None:
             position = _check_int("position", position, -21845, 21845)
-            self._set("dsoQVSetTriggerHPos", "the trigger position", position, position, 1)
+            self._set("dsoQVSetTriggerHPos", "the trigger position", position, position, SET)
         if sweep is not None:
             sweep = _check_int("sweep", sweep, 0, 1)
-            self._set("dsoQVSetTriggerSweep", "the trigger sweep", sweep, sweep, 1)
+            self._set("dsoQVSetTriggerSweep", "the trigger sweep", sweep, sweep, SET)
 
     def run(self, running: bool = True) -> None:
         """Starts (or, with False, stops) the acquisition."""
         on = int(bool(running))
-        self._set("dsoQVSetRunStop", "run/stop", on, on, 1)
+        self._set("dsoQVSetRunStop", "run/stop", on, on, SET)
 
     def stop(self) -> None:
         self.run(False)
@@ -404,7 +417,7 @@ class Instrument:
             if not enabled:
                 raise QVError(f"slot {self._slot}: no channel is on")
             length = self._record_length(settings, points)
-            capacity = max(length, DEFAULT_POINTS)
+            capacity = max(length, FRAME_LENGTH)
             raw = {n: np.zeros((frames, capacity), dtype=np.int16) for n in enabled}
             for k in range(frames):
                 pointers = [
@@ -415,7 +428,7 @@ class Instrument:
                     raise self._fail("dsoQVGetSourceData", f"cannot read frame {k + 1} of {frames}", result)
         raw = {n: (a[:, :length] if frames > 1 else a[0, :length]) for n, a in raw.items()}
         volts = {n: self._to_volts(settings, n, a) for n, a in raw.items()}
-        interval = seconds_per_div(settings.time_div_index) / 100.0
+        interval = sample_interval(seconds_per_div(settings.time_div_index))
         t = (np.arange(length) - settings.trigger_position * length) * interval
         return Capture(t, volts.get(1), volts.get(2), raw, settings, interval)
 
@@ -439,15 +452,14 @@ class Instrument:
             if not 21 <= points <= 73727 - ratio:
                 raise ValueError(f"points must lie in 21..{73727 - ratio} at this time base: {points}")
             return points
-        return DEFAULT_POINTS
+        return FRAME_LENGTH
 
     def probe_factor(self, code: int) -> float:
-        return float(self.probe_factors.get(code, 1.0))
+        return probe_factor(code, self.probe_factors)
 
     def _to_volts(self, settings: ScopeSettings, channel: int, samples: np.ndarray) -> np.ndarray:
         ch = settings.channel(channel)
-        scale = ch.volts_per_div / 32.0 * self.probe_factor(ch.probe)
-        return (samples.astype(np.float64) - (255 - ch.position)) * scale
+        return sample_to_volts(samples, ch.volts_div_index, ch.position, self.probe_factor(ch.probe))
 
     def measure(self, channels: Union[None, int, Iterable[int]] = None) -> dict[int, Measurements]:
         """Reads one frame and returns the 13 measurements of each channel that is on.
@@ -457,21 +469,17 @@ class Instrument:
         wanted = self._channel_set(channels)
         with self._lock:
             for number in sorted(wanted or (1, 2)):
-                self._call("dsoQVSetMeasureItem", number - 1, _ALL_ITEMS)
+                self._call("dsoQVSetMeasureItem", number - 1, ALL_ITEMS_MASK)
             frame = self.capture(channels)
-            table = (ctypes.c_double * 26)()
+            row_length = len(MEASUREMENT_ITEMS)
+            table = (ctypes.c_double * (2 * row_length))()
             self._call("dsoQVGetGetMeasure", table)
         results = {}
         for number in frame.channels:
-            row = table[13 * (number - 1) : 13 * number]
-            factor = self.probe_factor(frame.settings.channel(number).probe)
-            values = {}
-            for name, value in zip(MEASUREMENT_ITEMS, row):
-                if name in NAN_ITEMS and value == -1.0:
-                    value = math.nan
-                elif name in VOLT_ITEMS:
-                    value *= factor
-                values[name] = float(value)
+            row = table[row_length * (number - 1) : row_length * number]
+            ch = frame.settings.channel(number)
+            factor = self.probe_factor(ch.probe)
+            values = to_physical(row, volts_per_step(ch.volts_div_index, factor), factor)
             results[number] = Measurements(**values)
         return results
 
@@ -527,7 +535,7 @@ class Instrument:
 
         def send() -> None:
             try:
-                outcome["result"] = _lib.hard().dsoUpdateFPGA(self._slot, buffer, _lib.fpga_tagged_length(len(data)))
+                outcome["result"] = _lib.hard().dsoUpdateFPGA(self._slot, buffer, fpga_tagged_length(len(data)))
             except BaseException as error:  # reported on the caller's thread
                 outcome["error"] = error
 
@@ -569,12 +577,12 @@ def instruments() -> list[InstrumentInfo]:
     """
     library = _lib.hard()
     found = []
-    for slot in range(_lib.SLOT_COUNT):
+    for slot in range(SLOT_COUNT):
         kind = slots.kind(slot)
         if kind == "tcp":
             continue
         if kind is None:
-            library.dsoQVConnectType(slot, 0, 1)
+            library.dsoQVConnectType(slot, _USB, SET)
             if library.dsoQVDeviceConnect(slot) != 1:
                 break
         path = ctypes.create_string_buffer(512)

@@ -9,29 +9,8 @@ from typing import Mapping, Optional
 
 import numpy as np
 
-from .scales import ScopeSettings
-
-MEASUREMENT_ITEMS = (
-    "peak_to_peak",
-    "frequency",
-    "maximum",
-    "minimum",
-    "period",
-    "rise_time",
-    "fall_time",
-    "positive_duty",
-    "negative_duty",
-    "middle",
-    "rms",
-    "valley_peak_ratio",
-    "std_dev",
-)
-# Items in volts: the probe's attenuation applies to them.
-VOLT_ITEMS = frozenset({"peak_to_peak", "maximum", "minimum", "middle", "rms"})
-# Items that cannot be negative, so the library's "cannot be determined" (-1.0)
-# is unambiguous for them and reads as NaN. Maximum, minimum and middle level
-# keep -1.0: it is also a real voltage.
-NAN_ITEMS = frozenset(MEASUREMENT_ITEMS) - {"maximum", "minimum", "middle"}
+from .measurement_items import MEASUREMENT_ITEMS
+from .settings import ScopeSettings
 
 
 @dataclass(frozen=True)
@@ -74,9 +53,9 @@ class Capture:
 class Measurements:
     """The 13 automatic measurements of one channel (volts, seconds, hertz, 0..1 duties).
 
-    An item the instrument could not determine is NaN (maximum, minimum and
-    middle keep the library's -1.0, which is also a possible voltage).
-    ``std_dev`` is in sample steps.
+    Units as ``MEASUREMENT_UNITS`` gives them. An item the instrument could not
+    determine is NaN (maximum, minimum and middle keep the library's -1.0,
+    which is also a possible voltage).
     """
 
     peak_to_peak: float
@@ -91,7 +70,7 @@ class Measurements:
     middle: float
     rms: float
     valley_peak_ratio: float
-    std_dev: float
+    standard_deviation: float
 
     def as_dict(self) -> dict[str, float]:
         return {name: getattr(self, name) for name in MEASUREMENT_ITEMS}

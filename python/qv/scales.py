@@ -1,43 +1,80 @@
 # SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 # SPDX-License-Identifier: MIT
-"""The instrument's index scales and the decoding of its settings record."""
+"""The scope's index scales (volts/div, time/div, probe) and the conversion of samples to volts.
+
+The values agree with the C++ client's tables (a test compares them): the
+same 1-2-5 steps worked out in the same order, so both give the same doubles.
+"""
 
 from __future__ import annotations
 
-import math
-from dataclasses import dataclass
 from typing import Mapping
 
-# Single-precision constants of the settings block, as the library uses them.
-_C1275 = 1.2749999761581421
-_C1300 = 0.0033333334140479565
+import numpy as np
+
+from . import _lib
+from .constants import COUPLING_AC, COUPLING_DC, COUPLING_GND, PROBE_X1, PROBE_X10, PROBE_X100, PROBE_X1000
 
 _MANTISSA = (1.0, 2.0, 5.0)
 
+# The last steps of the instrument's menus; the library continues the 1-2-5
+# scales above them.
+HIGHEST_VOLTS_INDEX = 10  # 20 V/div
+HIGHEST_TIME_INDEX = 31  # 100 s/div
+
+# The library's sample scale: 32 steps per division, 0 V at 255 - position.
+STEPS_PER_DIVISION = 32.0
+_TOP_SAMPLE = 255
+
 # Attenuation of each probe code. The library passes the code through without
-# interpreting it; these are the usual 1x/10x/100x/1000x settings of the
-# instrument's probe menu. Unknown codes count as 1x. Instrument.probe_factors
-# overrides this per instrument.
-PROBE_FACTORS: Mapping[int, float] = {0: 1.0, 1: 10.0, 2: 100.0, 3: 1000.0}
+# interpreting it; these are the 1x/10x/100x/1000x of the instrument's probe
+# menu. Unknown codes count as 1x. Instrument.probe_factors overrides this per
+# instrument.
+PROBE_FACTORS: Mapping[int, float] = {PROBE_X1: 1.0, PROBE_X10: 10.0, PROBE_X100: 100.0, PROBE_X1000: 1000.0}
 
 # Coupling codes of the library's channel setter.
-COUPLING_CODES: Mapping[str, int] = {"ac": 0, "dc": 1, "gnd": 2}
+COUPLING_CODES: Mapping[str, int] = {"ac": COUPLING_AC, "dc": COUPLING_DC, "gnd": COUPLING_GND}
 COUPLING_NAMES: Mapping[int, str] = {code: name for name, code in COUPLING_CODES.items()}
+
+
+def _one_two_five(step: int) -> float:
+    """m x 10^decade for step ``step`` of a 1-2-5 scale starting at 1 x 10^0."""
+    return _MANTISSA[step % 3] * 10.0 ** (step // 3)
 
 
 def volts_per_div(index: int) -> float:
     """Volts per division of a volts/div index: 0 = 10 mV ... 10 = 20 V, 1-2-5 steps."""
     if index < 0:
         raise ValueError(f"volts/div index must not be negative: {index}")
-    return _MANTISSA[index % 3] * 0.01 * 10.0 ** (index // 3)
+    return _one_two_five(index) * 0.01
 
 
 def seconds_per_div(index: int) -> float:
     """Seconds per division of a time/div index: 0 = 5 ns, 7 = 1 us, 1-2-5 steps."""
     if index < 0:
         raise ValueError(f"time/div index must not be negative: {index}")
-    k = index + 2
-    return _MANTISSA[k % 3] * 1e-9 * 10.0 ** (k // 3)
+    return _one_two_five(index + 2) * 1e-9
+
+
+def probe_factor(code: int, factors: Mapping[int, float] = PROBE_FACTORS) -> float:
+    """The attenuation of a probe code in ``factors``; other codes count as 1x."""
+    return float(factors.get(code, 1.0))
+
+
+def volts_per_step(volts_div_index: int, factor: float) -> float:
+    """Volts at the probe tip of one sample step."""
+    return volts_per_div(volts_div_index) * factor / STEPS_PER_DIVISION
+
+
+def sample_to_volts(samples: np.ndarray, volts_div_index: int, position: int, factor: float) -> np.ndarray:
+    """Samples of the library's scale as volts at the probe tip (``factor`` the probe's attenuation)."""
+    zero = float(_TOP_SAMPLE - position)
+    return (samples.astype(np.float64) - zero) * volts_per_step(volts_div_index, factor)
+
+
+def sample_interval(seconds_per_division: float) -> float:
+    """Seconds between two points of a frame: the screen's 100 points per division at every time base."""
+    return 1.0 / float(_lib.soft().dsoSFGetFFTSa(float(seconds_per_division)))
 
 
 def interpolation_ratio(time_div: int, channels: int) -> int:
@@ -48,79 +85,3 @@ def interpolation_ratio(time_div: int, channels: int) -> int:
             return 2
         return 2 * one.get(time_div, 0) or 1
     return one.get(time_div, 1)
-
-
-@dataclass(frozen=True)
-class ChannelSettings:
-    enabled: bool
-    coupling: str  # "ac", "dc" or "gnd"
-    probe: int  # the instrument's probe code
-    bandwidth_limit: bool
-    volts_div_index: int
-    position: int  # 0 V sits at sample value 255 - position
-
-    @property
-    def volts_per_div(self) -> float:
-        return volts_per_div(self.volts_div_index)
-
-
-@dataclass(frozen=True)
-class ScopeSettings:
-    """The scope's front-panel settings as one read returns them."""
-
-    ch1: ChannelSettings
-    ch2: ChannelSettings
-    running: bool
-    yt_format: int
-    time_div_index: int
-    trigger_position: float  # fraction of the frame, 0 left .. 1 right
-    trigger_source: int  # channel number, 1 or 2 (other codes as the instrument sends them, plus 1)
-    trigger_slope: int  # 0 rising, 1 falling, 2 as the instrument defines
-    trigger_sweep: int
-    trigger_level: int  # 0..255 sample scale: samples are compared with 255 - level
-    connection: str  # "usb" or "tcp"
-    raw: bytes
-
-    @property
-    def seconds_per_div(self) -> float:
-        return seconds_per_div(self.time_div_index)
-
-    def channel(self, number: int) -> ChannelSettings:
-        return (self.ch1, self.ch2)[number - 1]
-
-    @property
-    def enabled_channels(self) -> tuple[int, ...]:
-        return tuple(n for n in (1, 2) if self.channel(n).enabled)
-
-    @classmethod
-    def from_record(cls, record: bytes) -> "ScopeSettings":
-        """Decodes the 22-byte settings record the library hands out."""
-        if len(record) < 22:
-            raise ValueError(f"settings record holds {len(record)} bytes, 22 expected")
-
-        def channel(base: int) -> ChannelSettings:
-            couple = record[base + 1]
-            return ChannelSettings(
-                enabled=record[base] != 0,
-                coupling=COUPLING_NAMES[1 if couple == 0 else 0 if couple == 1 else 2],
-                probe=record[base + 2],
-                bandwidth_limit=record[base + 3] != 0,
-                volts_div_index=record[base + 4],
-                position=math.trunc((200 - record[base + 5]) * _C1275),
-            )
-
-        hpos = record[15] | (record[16] << 8)
-        return cls(
-            ch1=channel(0),
-            ch2=channel(6),
-            running=record[12] != 0,
-            yt_format=min(record[13], 2),
-            time_div_index=record[14],
-            trigger_position=hpos * _C1300,
-            trigger_source=record[17] + 1,
-            trigger_slope=min(record[18], 2),
-            trigger_sweep=1 if record[19] else 0,
-            trigger_level=math.trunc(255 - record[20] * _C1275) & 0xFF,
-            connection="tcp" if record[21] == 1 else "usb",
-            raw=bytes(record[:22]),
-        )

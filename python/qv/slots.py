@@ -7,10 +7,10 @@ from __future__ import annotations
 import threading
 from typing import Optional
 
-from . import _lib
+from .constants import SLOT_COUNT
 from .errors import QVError, SlotsExhaustedError
 
-# The library keeps one table of 32 slots for the whole process; these record
+# The library keeps one table of SLOT_COUNT slots for the whole process; these record
 # which of them this process has handed out, and where each TCP slot's link
 # was last pointed. A connected TCP link keeps its peer until it breaks, so a
 # slot is only reused for TCP with the same address, or never used before.
@@ -30,7 +30,7 @@ def claim(slot: int, kind: str) -> None:
 def claim_tcp(slot: Optional[int], target: tuple[int, int]) -> int:
     """Claims a slot for a TCP link to ``target`` (IPv4 address as an integer, port).
 
-    Without ``slot`` a free one is chosen, counting down from 31: first one
+    Without ``slot`` a free one is chosen, counting down from the last: first one
     already linked to ``target``, else one never linked.
     """
     with _lock:
@@ -44,11 +44,13 @@ def claim_tcp(slot: Optional[int], target: tuple[int, int]) -> int:
                 )
             _open_slots[slot] = "tcp"
             return slot
-        free = [s for s in range(_lib.SLOT_COUNT - 1, -1, -1) if s not in _open_slots]
+        free = [s for s in range(SLOT_COUNT - 1, -1, -1) if s not in _open_slots]
         for choice in [s for s in free if _tcp_targets.get(s) == target] + [s for s in free if s not in _tcp_targets]:
             _open_slots[choice] = "tcp"
             return choice
-        raise SlotsExhaustedError("no slot is free for a new TCP address (32 slots, each keeps its link)")
+        raise SlotsExhaustedError(
+            f"no slot is free for a new TCP address ({SLOT_COUNT} slots, each keeps its link)"
+        )
 
 
 def linked_tcp(slot: int, target: tuple[int, int]) -> None:

@@ -101,6 +101,15 @@ class Qvsim:
 
 
 @pytest.fixture(scope="session")
+def hard_header() -> Path:
+    """The hardware library's public header, named by QV_HARD_HEADER (CTest sets it)."""
+    named = os.environ.get("QV_HARD_HEADER")
+    if not named:
+        pytest.fail("QV_HARD_HEADER does not name QVHardDll.h (run the tests through ctest)", pytrace=False)
+    return Path(named)
+
+
+@pytest.fixture(scope="session")
 def usb_bus() -> Iterator[Qvsim]:
     """Two instruments on the virtual USB bus (slots 0 and 1)."""
     sim = Qvsim(["--usb-bus", BUS_SOCKET, "--instruments", "2", *SIGNAL_OPTIONS, *DMM_OPTIONS], _SESSION_DIR)

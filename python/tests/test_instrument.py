@@ -191,6 +191,43 @@ def test_volts_follow_scale_position_and_probe(tcp_port, volts_div_index, positi
         assert np.all(np.abs(frame.ch2 - 0.75 * factor) <= 2 * step * factor)
 
 
+@pytest.fixture(params=["usb", "tcp"])
+def spare_instrument(request: pytest.FixtureRequest, start_tcp):  # type: ignore[no-untyped-def]
+    """An instrument whose settings no other test relies on: USB slot 1, or a TCP simulator of its own."""
+    if request.param == "usb":
+        request.getfixturevalue("usb_bus")
+        device = qv.Instrument.usb(1)
+    else:
+        device = qv.Instrument.tcp("localhost", start_tcp())
+    with device:
+        yield device
+
+
+def test_settings_read_back_what_was_set(spare_instrument: qv.Instrument) -> None:
+    device = spare_instrument
+    # Positions and levels the instrument's coarser 0..200 scale keeps exactly.
+    device.set_channel(1, enabled=True, coupling="ac", probe=2, bandwidth_limit=True, volts_div_index=7, position=128)
+    device.set_channel(2, enabled=False, coupling="gnd", probe=3, bandwidth_limit=False, volts_div_index=2, position=0)
+    device.set_timebase(12)
+    device.set_trigger(source=2, slope="falling", level=255, position=25, sweep=1)
+    device.stop()
+    settings = device.settings()
+    assert settings.ch1 == qv.ChannelSettings(True, "ac", 2, True, 7, 128)
+    assert settings.ch2 == qv.ChannelSettings(False, "gnd", 3, False, 2, 0)
+    assert (settings.time_div_index, settings.running, settings.connection) == (12, False, device.connection)
+    assert (settings.trigger_source, settings.trigger_slope, settings.trigger_level) == (2, 1, 255)
+    assert (settings.trigger_position, settings.trigger_sweep) == (0.25, 1)
+    assert settings.enabled_channels == (1,) and settings.seconds_per_div == pytest.approx(50e-6)
+    assert len(settings.raw) == qv.constants.SETTINGS_RECORD_SIZE
+    device.set_channel(1, coupling="dc", probe=0, bandwidth_limit=False)
+    device.set_trigger(slope="rising", level=0, position=50, sweep=0)
+    device.run()
+    settings = device.settings()
+    assert (settings.ch1.coupling, settings.ch1.probe, settings.ch1.bandwidth_limit) == ("dc", 0, False)
+    assert (settings.trigger_slope, settings.trigger_level, settings.trigger_position) == (0, 0, 0.5)
+    assert (settings.trigger_sweep, settings.running) == (0, True)
+
+
 def test_time_axis_puts_the_trigger_at_zero(instrument: qv.Instrument) -> None:
     standard_scope(instrument)
     frame = instrument.capture(channels=1)
@@ -261,6 +298,8 @@ def test_measurements(instrument: qv.Instrument) -> None:
     assert square.peak_to_peak == pytest.approx(2.0, abs=0.1)
     assert square.positive_duty == pytest.approx(0.5, abs=0.05)
     assert square.rms == pytest.approx(1.0, abs=0.1)
+    # In volts, as the other items: a square of +-1 V deviates 1 V from its mean.
+    assert square.standard_deviation == pytest.approx(1.0, abs=0.1)
     dc = results[2]
     assert dc.maximum == pytest.approx(0.75, abs=0.05) and dc.minimum == pytest.approx(0.75, abs=0.05)
     assert math.isnan(dc.frequency) and math.isnan(dc.period)  # no crossing to measure
@@ -270,8 +309,13 @@ def test_measurements(instrument: qv.Instrument) -> None:
 def test_measurement_voltages_carry_the_probe(tcp_port) -> None:
     with qv.Instrument.tcp("localhost", tcp_port) as device:
         standard_scope(device)
+        device.set_channel(1, probe=1)
         device.set_channel(2, probe=1)
-        assert device.measure(channels=2)[2].maximum == pytest.approx(7.5, abs=0.5)
+        results = device.measure()
+        assert results[2].maximum == pytest.approx(7.5, abs=0.5)
+        assert results[1].peak_to_peak == pytest.approx(20.0, abs=1.0)
+        assert results[1].standard_deviation == pytest.approx(10.0, abs=1.0)
+        assert results[1].frequency == pytest.approx(1e6, rel=0.02)  # not a voltage: no factor
 
 
 # ---------------------------------------------------------------- multimeter
