@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "qv/testing/qvsim_child.h"
 #include "qvctl_child.h"
-#include "test_child.h"
 
 namespace qvctl::test {
 namespace {
 
 using namespace std::chrono_literals;
-using qv::sim::test::QvsimChild;
+using qv::test::ChildResult;
+using qv::test::QvsimChild;
 
 struct Result {
     int exit;
@@ -68,9 +69,9 @@ protected:
         return RunPlain(arguments);
     }
     static Result RunPlain(const std::vector<std::string>& arguments) {
-        QvctlChild child(arguments, {{"QV_USB_SIM", Socket()}});
-        child.Finish(60s);
-        return Result{child.exitStatus(), child.out(), child.err()};
+        QvctlChild child(arguments, {"QV_USB_SIM=" + Socket()});
+        const ChildResult result = child.Finish(60s);
+        return Result{result.exitStatus, result.out, result.err};
     }
 
     static inline std::filesystem::path folder_;
@@ -196,10 +197,11 @@ TEST_F(QvctlAgainstQvsim, DmmWatchEndsCleanlyOnCtrlC) {
     QvctlChild child({"dmm", "--watch", "--interval", "50m", "--format", "csv", "--tcp", Tcp()});
     ASSERT_TRUE(child.WaitForOut("V,0\n0.", 10s)) << child.out();  // the header and two readings
     child.Signal(SIGINT);
-    ASSERT_TRUE(child.Finish(5s));
-    EXPECT_EQ(child.exitStatus(), 0);
-    EXPECT_EQ(child.err(), "");
-    EXPECT_EQ(child.out().back(), '\n');
+    const ChildResult result = child.Finish(5s);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.back(), '\n');
 }
 
 TEST_F(QvctlAgainstQvsim, FpgaUpdateSendsTheBitstreamAndReportsTheNewVersion) {
