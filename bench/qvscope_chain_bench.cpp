@@ -71,8 +71,7 @@ struct Simulator {
         child = std::make_unique<QvsimChild>(std::vector<std::string>{
             "--usb-bus", socket, "--tcp", "0", "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         if (!child->WaitForOut("qvsim: ready\n", 10s)) return;
-        std::smatch m;
-        if (std::regex_search(child->out(), m, std::regex(R"(qvsim: tcp 127\.0\.0\.1:(\d+))"))) port = std::stoi(m[1].str());
+        port = child->TcpPort();
     }
     ~Simulator() {
         if (child) {

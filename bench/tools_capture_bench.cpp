@@ -80,12 +80,11 @@ public:
             error_ = "qvsim did not start: " + child_->err();
             return;
         }
-        std::smatch m;
-        if (!std::regex_search(child_->out(), m, std::regex(R"(qvsim: tcp 127\.0\.0\.1:(\d+))"))) {
+        if (child_->TcpPort() == 0) {
             error_ = "qvsim did not say its TCP port";
             return;
         }
-        port_ = m[1].str();
+        port_ = std::to_string(child_->TcpPort());
     }
     ~Simulator() {
         if (child_) {

@@ -71,9 +71,8 @@ TEST(QvsimProgram, StopsWithinASecondOfSigtermWhateverItsClientsDo) {
     const std::string bus = BusPath("stuck");
     QvsimChild child({"--tcp", "0", "--usb-bus", bus});
     ASSERT_TRUE(child.WaitForOut("qvsim: ready", 5s)) << child.err();
-    const auto at = child.out().find("qvsim: tcp 127.0.0.1:");
-    ASSERT_NE(at, std::string::npos);
-    const int port = std::stoi(child.out().substr(at + 21));
+    const int port = child.TcpPort();
+    ASSERT_NE(port, 0) << child.out();
 
     const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};

@@ -118,10 +118,8 @@ protected:
         sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
             "--tcp", port, "--usb-bus", Socket(), "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
-        const std::string marker = "qvsim: tcp 127.0.0.1:";
-        const std::size_t at = sim_->out().find(marker);
-        ASSERT_NE(at, std::string::npos);
-        port_ = std::stoi(sim_->out().substr(at + marker.size()));
+        port_ = sim_->TcpPort();
+        ASSERT_NE(port_, 0) << sim_->out();
     }
     void StopSim() {
         if (!sim_) return;
@@ -397,8 +395,7 @@ TEST(QvscopeOnX, ScreenshotUnderXvfb) {
     const std::filesystem::path folder = pattern;
     QvsimChild sim({"--tcp", "0"});
     ASSERT_TRUE(sim.WaitForOut("qvsim: ready", 10s)) << sim.err();
-    const std::string marker = "qvsim: tcp 127.0.0.1:";
-    const int port = std::stoi(sim.out().substr(sim.out().find(marker) + marker.size()));
+    const int port = sim.TcpPort();
     const std::string png = (folder / "x.png").string();
     ChildProcess scope("/usr/bin/env",
                        {"xvfb-run", "-a", QVSCOPE_PATH, "--tcp", "127.0.0.1:" + std::to_string(port), "--screenshot", png},

@@ -42,10 +42,8 @@ protected:
             "--tcp", "0", "--usb-bus", Socket(), "--instruments", "2", "--dmm", "0:1234:3:2:neg",
             "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
-        const std::string marker = "qvsim: tcp 127.0.0.1:";
-        const std::size_t at = sim_->out().find(marker);
-        ASSERT_NE(at, std::string::npos);
-        port_ = std::stoi(sim_->out().substr(at + marker.size()));
+        port_ = sim_->TcpPort();
+        ASSERT_NE(port_, 0) << sim_->out();
     }
     static void TearDownTestSuite() {
         if (sim_) {

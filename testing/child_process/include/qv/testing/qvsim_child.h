@@ -5,7 +5,9 @@
 // the qvsim target).
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qv/testing/child_process.h"
@@ -19,6 +21,15 @@ namespace qv::test {
 class QvsimChild : public ChildProcess {
 public:
     explicit QvsimChild(const std::vector<std::string>& arguments) : ChildProcess(QVSIM_PATH, arguments) {}
+
+    // The loopback port qvsim says it serves TCP on, once its output so far
+    // holds that line (it comes before "qvsim: ready"); 0 until then.
+    int TcpPort() const {
+        constexpr std::string_view kMarker = "qvsim: tcp 127.0.0.1:";
+        const std::size_t at = out().find(kMarker);
+        if (at == std::string::npos) return 0;
+        return std::atoi(out().c_str() + at + kMarker.size());
+    }
 };
 
 }  // namespace qv::test
