@@ -41,12 +41,12 @@
 
 #include "acquisition_worker.h"
 #include "main_window.h"
-#include "test_child.h"
+#include "qv/testing/qvsim_child.h"
 
 namespace {
 
-using qv::sim::test::QvsimChild;
-using qv::sim::test::TestChild;
+using qv::test::ChildProcess;
+using qv::test::QvsimChild;
 using namespace std::chrono_literals;
 
 enum class Link { kTcp, kUsb };
@@ -71,8 +71,7 @@ struct Simulator {
         child = std::make_unique<QvsimChild>(std::vector<std::string>{
             "--usb-bus", socket, "--tcp", "0", "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         if (!child->WaitForOut("qvsim: ready\n", 10s)) return;
-        std::smatch m;
-        if (std::regex_search(child->out(), m, std::regex(R"(qvsim: tcp 127\.0\.0\.1:(\d+))"))) port = std::stoi(m[1].str());
+        port = child->TcpPort();
     }
     ~Simulator() {
         if (child) {
@@ -109,17 +108,17 @@ struct LinkRun {
 std::optional<LinkRun> RunLinkExample(Link link, int frames) {
     Simulator& sim = Sim();
     std::vector<std::string> arguments = {"--frames", std::to_string(frames)};
-    TestChild::Environment environment;
+    qv::test::Environment environment;
     if (link == Link::kTcp) {
         arguments.insert(arguments.end(), {"127.0.0.1", std::to_string(sim.port)});
     } else {
-        environment.emplace_back("QV_USB_SIM", sim.socket);
+        environment.push_back("QV_USB_SIM=" + sim.socket);
     }
-    TestChild child(SCOPE_READOUT_PATH, arguments, environment);
-    child.Finish(600s);
+    ChildProcess child(SCOPE_READOUT_PATH, arguments, environment);
+    const std::string out = child.Finish(600s).out;
     sim.child->WaitForOut("\x01", 1ms);
     std::smatch m;
-    if (!std::regex_search(child.out(), m, std::regex(R"(frames\s+(\d+) in ([0-9.]+) s)"))) return std::nullopt;
+    if (!std::regex_search(out, m, std::regex(R"(frames\s+(\d+) in ([0-9.]+) s)"))) return std::nullopt;
     return LinkRun{std::stod(m[1].str()), std::stod(m[2].str())};
 }
 

@@ -29,12 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "test_child.h"
+#include "qv/testing/qvsim_child.h"
 
 namespace {
 
-using qv::sim::test::QvsimChild;
-using qv::sim::test::TestChild;
+using qv::test::ChildProcess;
+using qv::test::ChildResult;
+using qv::test::QvsimChild;
 using namespace std::chrono_literals;
 
 enum class Link { kTcp, kUsb };
@@ -79,12 +80,11 @@ public:
             error_ = "qvsim did not start: " + child_->err();
             return;
         }
-        std::smatch m;
-        if (!std::regex_search(child_->out(), m, std::regex(R"(qvsim: tcp 127\.0\.0\.1:(\d+))"))) {
+        if (child_->TcpPort() == 0) {
             error_ = "qvsim did not say its TCP port";
             return;
         }
-        port_ = m[1].str();
+        port_ = std::to_string(child_->TcpPort());
     }
     ~Simulator() {
         if (child_) {
@@ -116,14 +116,14 @@ Simulator& Sim() {
 struct Run {
     std::string program;
     std::vector<std::string> arguments;
-    TestChild::Environment environment;
+    qv::test::Environment environment;
 };
 
 Run MakeRun(Tool tool, Link link, int frames) {
     const Simulator& sim = Sim();
     const bool tcp = link == Link::kTcp;
-    TestChild::Environment environment;
-    if (!tcp) environment.emplace_back("QV_USB_SIM", sim.socket());
+    qv::test::Environment environment;
+    if (!tcp) environment.push_back("QV_USB_SIM=" + sim.socket());
     const std::string n = std::to_string(frames);
     switch (tool) {
         case Tool::kC: {
@@ -142,9 +142,9 @@ Run MakeRun(Tool tool, Link link, int frames) {
         }
         case Tool::kPythonBatch:
         case Tool::kPythonLoop: {
-            environment.emplace_back("PYTHONPATH", QV_PACKAGE_DIR);
-            environment.emplace_back("QV_LIBRARY_PATH", QV_LIBRARY_DIRS);
-            environment.emplace_back("PYTHONDONTWRITEBYTECODE", "1");
+            environment.push_back(std::string("PYTHONPATH=") + QV_PACKAGE_DIR);
+            environment.push_back(std::string("QV_LIBRARY_PATH=") + QV_LIBRARY_DIRS);
+            environment.push_back("PYTHONDONTWRITEBYTECODE=1");
             std::vector<std::string> a = {"-c", kPythonScript, tcp ? "tcp" : "usb", n,
                                           tool == Tool::kPythonBatch ? "batch" : "loop"};
             if (tcp) a.insert(a.end(), {"127.0.0.1", sim.port()});
@@ -188,11 +188,11 @@ void BM_Capture(benchmark::State& state, Link link, Tool tool) {
         sim.Drain();
         const double cpu0 = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        TestChild child(run.program, run.arguments, run.environment);
-        const bool ended = child.Finish(std::chrono::milliseconds(60'000 + 200 * static_cast<long>(frames)));
+        ChildProcess child(run.program, run.arguments, run.environment);
+        const ChildResult result = child.Finish(std::chrono::milliseconds(60'000 + 200 * static_cast<long>(frames)));
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ended || child.exitStatus() != 0) {
-            const std::string why = "exit " + std::to_string(child.exitStatus()) + ": " + child.err();
+        if (result.timedOut || result.exitStatus != 0) {
+            const std::string why = "exit " + std::to_string(result.exitStatus) + ": " + result.err;
             state.SkipWithError(why.c_str());
             break;
         }
@@ -202,7 +202,7 @@ void BM_Capture(benchmark::State& state, Link link, Tool tool) {
         state.counters["cpu_ms_per_frame"] = (ChildrenCpuSeconds() - cpu0) * 1e3 / frames;
         if (tool == Tool::kC) cWall[link] = perFrame;
         if (tool != Tool::kC && cWall.count(link) != 0) state.counters["x_c"] = perFrame / cWall[link];
-        if (const auto loop = LoopSeconds(child.out())) {
+        if (const auto loop = LoopSeconds(result.out)) {
             const double loopPerFrame = *loop / frames;
             state.counters["loop_ms_per_frame"] = loopPerFrame * 1e3;
             if (tool == Tool::kC) cLoop[link] = loopPerFrame;

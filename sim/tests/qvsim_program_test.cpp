@@ -14,14 +14,15 @@
 #include <thread>
 
 #include "qv/platform/usb_sim_bus.h"
-#include "test_child.h"
+#include "qv/testing/qvsim_child.h"
 #include "request_builder.h"
 
 namespace qv::sim {
 namespace {
 
 using namespace std::chrono_literals;
-using test::QvsimChild;
+using qv::test::ChildResult;
+using qv::test::QvsimChild;
 
 std::string BusPath(const std::string& name) {
     return ::testing::TempDir() + "qvsim-prog-" + name + "-" + std::to_string(::getpid()) + ".sock";
@@ -44,10 +45,11 @@ TEST(QvsimProgram, CommandLine) {
     };
     for (const auto& c : cases) {
         QvsimChild child(c.arguments);
-        ASSERT_TRUE(child.Finish(5s)) << c.arguments[0];
-        EXPECT_EQ(child.exitStatus(), c.exitStatus) << c.arguments[0];
-        EXPECT_NE(child.out().find(c.out), std::string::npos) << child.out();
-        EXPECT_NE(child.err().find(c.err), std::string::npos) << child.err();
+        const ChildResult result = child.Finish(5s);
+        ASSERT_FALSE(result.timedOut) << c.arguments[0];
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.arguments[0];
+        EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
     }
 }
 
@@ -58,8 +60,9 @@ TEST(QvsimProgram, ValuesAfterAnEqualsSignAreTaken) {
     EXPECT_NE(child.out().find("qvsim: usb bus " + bus), std::string::npos);
     EXPECT_EQ(platform::MakeSimUsbBus(bus)->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
     child.Signal(SIGTERM);
-    ASSERT_TRUE(child.Finish(5s));
-    EXPECT_EQ(child.exitStatus(), 0);
+    const ChildResult result = child.Finish(5s);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
 }
 
 // A TCP client that asks for frames and never reads them, and a bus client
@@ -68,9 +71,8 @@ TEST(QvsimProgram, StopsWithinASecondOfSigtermWhateverItsClientsDo) {
     const std::string bus = BusPath("stuck");
     QvsimChild child({"--tcp", "0", "--usb-bus", bus});
     ASSERT_TRUE(child.WaitForOut("qvsim: ready", 5s)) << child.err();
-    const auto at = child.out().find("qvsim: tcp 127.0.0.1:");
-    ASSERT_NE(at, std::string::npos);
-    const int port = std::stoi(child.out().substr(at + 21));
+    const int port = child.TcpPort();
+    ASSERT_NE(port, 0) << child.out();
 
     const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -97,11 +99,11 @@ TEST(QvsimProgram, StopsWithinASecondOfSigtermWhateverItsClientsDo) {
 
     const auto t0 = std::chrono::steady_clock::now();
     child.Signal(SIGTERM);
-    const bool ended = child.Finish(5s);
+    const ChildResult result = child.Finish(5s);
     const auto took = std::chrono::steady_clock::now() - t0;
-    EXPECT_TRUE(ended);
+    EXPECT_FALSE(result.timedOut);
     EXPECT_LT(took, 1s);
-    EXPECT_EQ(child.exitStatus(), 0);
+    EXPECT_EQ(result.exitStatus, 0);
     reader.join();
     ::close(tcp);
 }
@@ -112,15 +114,16 @@ TEST(QvsimProgram, ASecondQvsimOnTheSameBusIsRefused) {
     ASSERT_TRUE(first.WaitForOut("qvsim: ready", 5s)) << first.err();
 
     QvsimChild second({"--usb-bus", bus});
-    ASSERT_TRUE(second.Finish(5s));
-    EXPECT_EQ(second.exitStatus(), 1);
-    EXPECT_NE(second.err().find("is serving " + bus), std::string::npos) << second.err();
-    EXPECT_EQ(second.out().find("qvsim: ready"), std::string::npos);
+    const ChildResult refused = second.Finish(5s);
+    ASSERT_FALSE(refused.timedOut);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.err.find("is serving " + bus), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("qvsim: ready"), std::string::npos);
     // The first is still reachable under its path.
     EXPECT_EQ(platform::MakeSimUsbBus(bus)->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 1u);
 
     first.Signal(SIGTERM);
-    ASSERT_TRUE(first.Finish(5s));
+    ASSERT_FALSE(first.Finish(5s).timedOut);
 }
 
 }  // namespace

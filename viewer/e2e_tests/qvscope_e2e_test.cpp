@@ -34,15 +34,16 @@
 #include "main_window.h"
 #include "scope_painter.h"
 #include "scope_view.h"
-#include "test_child.h"
+#include "qv/testing/qvsim_child.h"
 #include "trace_colours.h"
 
 namespace qvscope {
 namespace {
 
 using namespace std::chrono_literals;
-using qv::sim::test::QvsimChild;
-using qv::sim::test::TestChild;
+using qv::test::ChildProcess;
+using qv::test::ChildResult;
+using qv::test::QvsimChild;
 
 enum class Link { kTcp, kUsb };
 
@@ -117,10 +118,8 @@ protected:
         sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
             "--tcp", port, "--usb-bus", Socket(), "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
-        const std::string marker = "qvsim: tcp 127.0.0.1:";
-        const std::size_t at = sim_->out().find(marker);
-        ASSERT_NE(at, std::string::npos);
-        port_ = std::stoi(sim_->out().substr(at + marker.size()));
+        port_ = sim_->TcpPort();
+        ASSERT_NE(port_, 0) << sim_->out();
     }
     void StopSim() {
         if (!sim_) return;
@@ -396,14 +395,14 @@ TEST(QvscopeOnX, ScreenshotUnderXvfb) {
     const std::filesystem::path folder = pattern;
     QvsimChild sim({"--tcp", "0"});
     ASSERT_TRUE(sim.WaitForOut("qvsim: ready", 10s)) << sim.err();
-    const std::string marker = "qvsim: tcp 127.0.0.1:";
-    const int port = std::stoi(sim.out().substr(sim.out().find(marker) + marker.size()));
+    const int port = sim.TcpPort();
     const std::string png = (folder / "x.png").string();
-    TestChild scope("/usr/bin/env",
-                    {"xvfb-run", "-a", QVSCOPE_PATH, "--tcp", "127.0.0.1:" + std::to_string(port), "--screenshot", png},
-                    {{"QT_QPA_PLATFORM", "xcb"}, {"XDG_CONFIG_HOME", (folder / "config").string()}});
-    ASSERT_TRUE(scope.Finish(90s)) << scope.err();
-    EXPECT_EQ(scope.exitStatus(), 0) << scope.err();
+    ChildProcess scope("/usr/bin/env",
+                       {"xvfb-run", "-a", QVSCOPE_PATH, "--tcp", "127.0.0.1:" + std::to_string(port), "--screenshot", png},
+                       {"QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + (folder / "config").string()});
+    const ChildResult result = scope.Finish(90s);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
     sim.Signal(SIGTERM);
     sim.Finish(5s);

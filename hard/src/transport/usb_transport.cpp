@@ -19,6 +19,10 @@ using platform::UsbInterfaceClass;
 using platform::UsbOpenFailure;
 using platform::UsbTransferResult;
 
+// The package installs the udev rules with the updater, beside it.
+constexpr const char* kUdevRulesLocation =
+    "Driver/linux/install-udev-rules.sh beside LyraAutoUpdate, or see docs/updater.md";
+
 bool OpenPath(Device& device, UsbOpenFailure& why) {
     device.usbHandle = ActiveUsbBus().Open(device.devicePath, &why);
     return device.usbHandle != nullptr;
@@ -40,7 +44,7 @@ Status ReportOpenRefused(const Device& device, const std::string& path, const Us
     if (why.status == Status::Permission) {
         ReasonLine(dev, Road::Usb,
                    "cannot open %s: %s (no permission); %s and plug the instrument in again", path.c_str(),
-                   why.detail.c_str(), platform::kInstallUdevRulesHint);
+                   why.detail.c_str(), platform::UsbPermissionHint(kUdevRulesLocation).c_str());
         return why.status;
     }
     ReasonLine(dev, Road::Usb, "cannot open %s: %s", path.c_str(), why.detail.c_str());

@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "qv/testing/qvsim_child.h"
 #include "qvctl_child.h"
-#include "test_child.h"
 
 namespace qvctl::test {
 namespace {
 
 using namespace std::chrono_literals;
-using qv::sim::test::QvsimChild;
+using qv::test::ChildResult;
+using qv::test::QvsimChild;
 
 struct Result {
     int exit;
@@ -41,10 +42,8 @@ protected:
             "--tcp", "0", "--usb-bus", Socket(), "--instruments", "2", "--dmm", "0:1234:3:2:neg",
             "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
-        const std::string marker = "qvsim: tcp 127.0.0.1:";
-        const std::size_t at = sim_->out().find(marker);
-        ASSERT_NE(at, std::string::npos);
-        port_ = std::stoi(sim_->out().substr(at + marker.size()));
+        port_ = sim_->TcpPort();
+        ASSERT_NE(port_, 0) << sim_->out();
     }
     static void TearDownTestSuite() {
         if (sim_) {
@@ -68,9 +67,9 @@ protected:
         return RunPlain(arguments);
     }
     static Result RunPlain(const std::vector<std::string>& arguments) {
-        QvctlChild child(arguments, {{"QV_USB_SIM", Socket()}});
-        child.Finish(60s);
-        return Result{child.exitStatus(), child.out(), child.err()};
+        QvctlChild child(arguments, {"QV_USB_SIM=" + Socket()});
+        const ChildResult result = child.Finish(60s);
+        return Result{result.exitStatus, result.out, result.err};
     }
 
     static inline std::filesystem::path folder_;
@@ -196,10 +195,11 @@ TEST_F(QvctlAgainstQvsim, DmmWatchEndsCleanlyOnCtrlC) {
     QvctlChild child({"dmm", "--watch", "--interval", "50m", "--format", "csv", "--tcp", Tcp()});
     ASSERT_TRUE(child.WaitForOut("V,0\n0.", 10s)) << child.out();  // the header and two readings
     child.Signal(SIGINT);
-    ASSERT_TRUE(child.Finish(5s));
-    EXPECT_EQ(child.exitStatus(), 0);
-    EXPECT_EQ(child.err(), "");
-    EXPECT_EQ(child.out().back(), '\n');
+    const ChildResult result = child.Finish(5s);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.back(), '\n');
 }
 
 TEST_F(QvctlAgainstQvsim, FpgaUpdateSendsTheBitstreamAndReportsTheNewVersion) {

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "qv/sim/instrument_host.h"
 #include "qv/sim/update_service_stand_in.h"
 #include "qv/sim/usb_bus_server.h"
+#include "qv/testing/child_process.h"
 
 namespace qv::updater::e2e {
+
+using qv::test::ChildProcess;
+using qv::test::ChildResult;
+using qv::test::RunToEnd;
 
 // The program under test, as built.
 inline const std::string kUpdaterProgram = LYRA_AUTO_UPDATE_PATH;

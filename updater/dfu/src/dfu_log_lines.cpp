@@ -9,6 +9,13 @@
 #include "qv/platform/usb_permission_hint.h"
 
 namespace qv::dfu {
+namespace {
+
+// The installer of the udev rules ships in the updater's own folder.
+constexpr const char* kUdevRulesLocation =
+    "Driver/linux/install-udev-rules.sh beside LyraAutoUpdate, or see docs/updater.md";
+
+}  // namespace
 
 std::string DurationLine(std::int64_t elapsedSeconds) {
     const std::int64_t seconds = std::max<std::int64_t>(elapsedSeconds, 0);
@@ -34,7 +41,8 @@ std::string DeviceLine(int deviceCount, std::string_view name, std::uint32_t alt
 
 std::string NoPermissionLine(std::string_view path, std::string_view detail) {
     return updater::Format("The DFU boot loader %s cannot be opened: %s (no permission); %s and enter DFU mode again",
-                           std::string(path).c_str(), std::string(detail).c_str(), platform::kInstallUdevRulesHint);
+                           std::string(path).c_str(), std::string(detail).c_str(),
+                           platform::UsbPermissionHint(kUdevRulesLocation).c_str());
 }
 
 std::string IdPairText(std::uint16_t vendorId, std::uint16_t productId) {

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The USB bus seam: the only door from the libraries and the updater to USB.
+// The USB bus seam: the only door to USB for everything above this layer.
 //
 // Three backends implement it: libusb (real instruments), the in-process
-// scriptable fake (tests), and the simulator bus (a Unix-domain socket served
-// by qvsim, chosen when QV_USB_SIM names it). `ActiveUsbBus()` picks one, once.
+// scriptable fake (tests; it lives in testing/fakes), and the simulator bus (a
+// Unix-domain socket served by qvsim, chosen when QV_USB_SIM names it).
+// `ActiveUsbBus()` picks one, once.
 #pragma once
 
 #include <cstddef>

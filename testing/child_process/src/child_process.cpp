@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "child_process.h"
+#include "qv/testing/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace qv::updater::e2e {
+namespace qv::test {
 
 namespace {
 
@@ -33,7 +33,7 @@ bool IsDroppedVariable(const std::string& name) {
 
 // The test's environment with the dropped variables out and the extra
 // entries in, replacing inherited ones of the same name.
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+std::vector<std::string> ChildEnvironment(const Environment& extra) {
     const auto isReplaced = [&](const std::string& name) {
         return std::any_of(extra.begin(), extra.end(), [&](const std::string& e) { return NameOf(e) == name; });
     };
@@ -68,7 +68,7 @@ int StatusOf(int waitStatus) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& extraEnvironment) {
+                           const Environment& extraEnvironment) {
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0) return;
@@ -119,7 +119,7 @@ bool ChildProcess::Pump(Clock::time_point deadline) {
     int* owners[2] = {&outFd_, &errFd_};
     for (int i = 0; i < 2; ++i) {
         if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-        char buffer[4096];
+        char buffer[65536];
         const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
         if (got > 0) {
             sinks[i]->append(buffer, static_cast<std::size_t>(got));
@@ -168,7 +168,8 @@ ChildResult ChildProcess::Finish(std::chrono::milliseconds timeout) {
                 ::waitpid(pid_, &status, 0);
                 break;
             }
-            ::usleep(10000);
+            // Finely: the benchmarks time children up to their end.
+            ::usleep(1000);
         }
         result.exitStatus = StatusOf(status);
         pid_ = -1;
@@ -179,7 +180,7 @@ ChildResult ChildProcess::Finish(std::chrono::milliseconds timeout) {
 }
 
 ChildResult RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
-                     std::chrono::milliseconds timeout, const std::vector<std::string>& extraEnvironment) {
+                     std::chrono::milliseconds timeout, const Environment& extraEnvironment) {
     ChildProcess child(program, arguments, extraEnvironment);
     if (!child.started()) {
         ChildResult result;
@@ -189,4 +190,4 @@ ChildResult RunToEnd(const std::string& program, const std::vector<std::string>&
     return child.Finish(timeout);
 }
 
-}  // namespace qv::updater::e2e
+}  // namespace qv::test

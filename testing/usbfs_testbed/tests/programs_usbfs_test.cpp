@@ -17,8 +17,9 @@ namespace qv::usbfs {
 namespace {
 
 using namespace std::chrono_literals;
-using updater::e2e::ChildProcess;
-using updater::e2e::ChildResult;
+using qv::test::ChildProcess;
+using qv::test::ChildResult;
+using qv::test::RunToEnd;
 using updater::e2e::IsLogLine;
 using updater::e2e::Lines;
 using updater::e2e::TempFolder;
@@ -31,11 +32,11 @@ TEST(QvctlOverUsbfs, ListsTheInstrumentAndCapturesATwoChannelFrame) {
     UsbfsTestbed testbed;
     testbed.AddInstrument(std::make_shared<sim::InstrumentHost>());
 
-    const ChildResult list = updater::e2e::RunToEnd(QVCTL_PATH, {"list"}, 30s);
+    const ChildResult list = RunToEnd(QVCTL_PATH, {"list"}, 30s);
     EXPECT_EQ(list.exitStatus, 0) << list.out << list.err;
     EXPECT_NE(list.out.find("vid_0483&pid_7a10"), std::string::npos) << list.out;
 
-    const ChildResult capture = updater::e2e::RunToEnd(
+    const ChildResult capture = RunToEnd(
         QVCTL_PATH, {"capture", "--channels", "1,2", "--volts", "1:500m", "--timebase", "1u", "--measure"}, 60s);
     ASSERT_EQ(capture.exitStatus, 0) << capture.err;
     EXPECT_EQ(capture.out.rfind("frame,time_s,ch1_V,ch2_V\n", 0), 0u) << capture.out.substr(0, 200);

@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// A program run as a child of the test: its standard output and error
+// A built program run as a child of a test: its standard output and error
 // collected, standard input /dev/null (so never a terminal), every wait
 // bounded. A child still running when the object goes is killed.
+//
+//   qv::test::ChildProcess child(QVCTL_PATH, {"list"}, {"QV_USB_SIM=" + socket});
+//   child.WaitForOut("ready", 10s);
+//   const qv::test::ChildResult result = child.Finish(5s);
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +15,10 @@
 #include <string>
 #include <vector>
 
-namespace qv::updater::e2e {
+namespace qv::test {
+
+// Entries of the form "NAME=value".
+using Environment = std::vector<std::string>;
 
 struct ChildResult {
     bool timedOut = false;  // killed at the deadline
@@ -25,22 +32,28 @@ public:
     // Starts `program` (looked up on PATH unless it holds a '/') with
     // `arguments`. The environment is the test's, without QV_USB_SIM, the
     // proxy variables and the display variables, with `extraEnvironment`
-    // ("NAME=value", replacing an inherited variable of that name).
+    // (replacing an inherited variable of the same name).
     ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& extraEnvironment = {});
+                 const Environment& extraEnvironment = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // The child's process id while it runs (-1 once finished or never started).
+    pid_t pid() const { return pid_; }
     // Collects output until `text` has appeared `occurrences` times on
-    // standard output (or error), at most `timeout`; true if it did.
+    // standard output, at most `timeout`; true if it did.
     bool WaitForOut(const std::string& text, std::chrono::milliseconds timeout, int occurrences = 1);
     bool WaitForErr(const std::string& text, std::chrono::milliseconds timeout);
     void Signal(int signal);
     // Collects the rest of the output and waits for the child's end, killing
     // it at the deadline.
     ChildResult Finish(std::chrono::milliseconds timeout);
+
+    // What the child has written so far.
+    const std::string& out() const { return out_; }
+    const std::string& err() const { return err_; }
 
 private:
     // Reads what is there, waiting at most until `deadline`; false once both
@@ -58,6 +71,6 @@ private:
 
 // Runs a program to its end (at most `timeout`).
 ChildResult RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
-                     std::chrono::milliseconds timeout, const std::vector<std::string>& extraEnvironment = {});
+                     std::chrono::milliseconds timeout, const Environment& extraEnvironment = {});
 
-}  // namespace qv::updater::e2e
+}  // namespace qv::test
