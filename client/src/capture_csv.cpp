@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "capture_writers.h"
-#include "number_text.h"
+#include "qv/client/capture_writers.h"
+#include "qv/client/number_text.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
-std::string Field(double value, int digits) { return std::isfinite(value) ? NumberText(value, digits) : ""; }
+std::string CsvField(double value, int digits) { return std::isfinite(value) ? NumberText(value, digits) : ""; }
 
 bool HasMeasurements(const Capture& capture) {
     for (const Frame& frame : capture.frames) {
@@ -30,8 +30,8 @@ void WriteMeasurementRows(const Capture& capture, std::ostream& out) {
             const MeasurementRow& row = *frame.channels[c].measurements;
             for (int item = 0; item < kMeasurementCount; ++item) {
                 const MeasurementItem& about = MeasurementItems()[item];
-                out << f << ',' << capture.channels[c].number << ',' << about.name << ','
-                    << Field(row[item], kValueDigits) << ',' << about.unit << '\n';
+                out << f << ',' << capture.channels[c].number << ',' << about.key << ','
+                    << CsvField(row[item], kValueDigits) << ',' << about.unit << '\n';
             }
         }
     }
@@ -71,4 +71,4 @@ void WriteCaptureCsv(const Capture& capture, std::ostream& out) {
     }
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "capture_writers.h"
-#include "number_text.h"
+#include "qv/client/capture_writers.h"
+#include "qv/client/number_text.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 std::string JsonNumber(double value, int digits) { return std::isfinite(value) ? NumberText(value, digits) : "null"; }
@@ -22,7 +22,7 @@ void WriteMeasurements(const MeasurementRow& row, std::ostream& out) {
     out << '{';
     for (int item = 0; item < kMeasurementCount; ++item) {
         const MeasurementItem& about = MeasurementItems()[item];
-        out << (item ? "," : "") << '"' << about.name << "\":" << JsonNumber(row[item], kValueDigits);
+        out << (item ? "," : "") << '"' << about.key << "\":" << JsonNumber(row[item], kValueDigits);
     }
     out << '}';
 }
@@ -76,4 +76,4 @@ void WriteCaptureJson(const Capture& capture, std::ostream& out) {
     out << "]}\n";
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "capture_writers.h"
+#include "qv/client/capture_writers.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 // Format version 1.0: magic, version, a 16-bit little-endian header length,
@@ -49,4 +49,4 @@ void WriteCaptureNpy(const Capture& capture, std::ostream& out) {
     }
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

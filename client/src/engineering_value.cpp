@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "errors.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 struct Prefix {
@@ -27,10 +27,9 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }
 
 [[noreturn]] void Refuse(std::string_view text, std::string_view unit, std::string_view what) {
-    std::string message = std::string(what) + ": '" + std::string(text) + "' is not a number";
-    message += unit.empty() ? " (suffixes p n u m k M G allowed)"
-                            : " of " + std::string(unit) + " (e.g. 2.5, 500m, 20n, 1k, 500m" + std::string(unit) + ")";
-    throw UsageError(message);
+    throw RequestError(RequestDetails(Field::kNumber, Problem::kMalformed, std::string(text))
+                           .InUnit(std::string(unit))
+                           .About(std::string(what)));
 }
 
 }  // namespace
@@ -93,4 +92,4 @@ std::string FormatEngineering(double value, std::string_view unit, int digits) {
     return number + " " + prefix + unitText;
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,21 +1,18 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "generator.h"
+#include "qv/client/generator.h"
 
 #include <QVHardDll.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "engineering_value.h"
-#include "errors.h"
-#include "identity.h"
+#include "qv/client/engineering_value.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
-constexpr uint16_t kQuery = 0;
-constexpr uint16_t kSet = 1;
 constexpr double kMaxFrequencyHz = 4294967295.0;
 constexpr double kMaxMilliVolts = 32767.0;
 
@@ -23,14 +20,17 @@ struct WaveName {
     int type;
     std::string_view name;
 };
-constexpr WaveName kWaves[] = {{0, "sine"}, {1, "square"}, {2, "ramp"}, {3, "trapezoid"}, {4, "arb"}};
+constexpr WaveName kWaves[kWaveTypeCount] = {
+    {kSineWave, "sine"}, {kSquareWave, "square"}, {kRampWave, "ramp"}, {kTrapezoidWave, "trapezoid"},
+    {kArbitraryWave, "arb"}};
 
 int16_t MilliVolts(double volts) { return static_cast<int16_t>(std::lround(volts * 1000.0)); }
 
-void CheckRange(const std::optional<double>& value, double low, double high, const std::string& what) {
+void CheckRange(const std::optional<double>& value, double low, double high, Field field, const char* unit) {
     if (value && !(*value >= low && *value <= high)) {
-        throw UsageError(what + " " + FormatEngineering(*value, "") + " is outside " + FormatEngineering(low, "") +
-                         " .. " + FormatEngineering(high, ""));
+        throw RequestError(RequestDetails(field, Problem::kOutOfRange, FormatEngineering(*value, ""))
+                               .Within(low, high)
+                               .InUnit(unit));
     }
 }
 
@@ -39,13 +39,13 @@ void CheckRange(const std::optional<double>& value, double low, double high, con
 void ApplyDuty(const Instrument& instrument, int waveType, double percent) {
     const auto duty = static_cast<int16_t>(std::lround(percent));
     if (waveType == kSquareWave) {
-        ddsSDKSquareDuty(instrument.slot(), duty, kSet);
-        if (ddsSDKSquareDuty(instrument.slot(), 0, kQuery) != duty) instrument.Fail("ddsSDKSquareDuty");
+        ddsSDKSquareDuty(instrument.slot(), duty, QV_SET);
+        if (ddsSDKSquareDuty(instrument.slot(), 0, QV_QUERY) != duty) instrument.Fail("ddsSDKSquareDuty");
     } else if (waveType == kRampWave) {
-        ddsSDKRampDuty(instrument.slot(), duty, kSet);
-        if (ddsSDKRampDuty(instrument.slot(), 0, kQuery) != duty) instrument.Fail("ddsSDKRampDuty");
+        ddsSDKRampDuty(instrument.slot(), duty, QV_SET);
+        if (ddsSDKRampDuty(instrument.slot(), 0, QV_QUERY) != duty) instrument.Fail("ddsSDKRampDuty");
     } else {
-        throw UsageError("--duty applies to the square and ramp waves, not " + WaveTypeName(waveType));
+        throw RequestError(RequestDetails(Field::kDuty, Problem::kNotForThisWave).About(WaveTypeName(waveType)));
     }
 }
 
@@ -76,14 +76,10 @@ bool GeneratorRequest::Empty() const {
 }
 
 void CheckGeneratorRequest(const GeneratorRequest& request) {
-    CheckRange(request.frequencyHz, 0.0, kMaxFrequencyHz, "--freq");
-    CheckRange(request.amplitudeVpp, 0.0, kMaxMilliVolts / 1000.0, "--amp");
-    CheckRange(request.offsetVolts, -kMaxMilliVolts / 1000.0, kMaxMilliVolts / 1000.0, "--offset");
-    CheckRange(request.dutyPercent, 0.0, 100.0, "--duty");
-}
-
-void RequireGenerator(const Instrument& instrument) {
-    if (!HasGenerator(instrument)) throw RunError("the instrument on " + instrument.Where() + " has no signal generator");
+    CheckRange(request.frequencyHz, 0.0, kMaxFrequencyHz, Field::kFrequency, "Hz");
+    CheckRange(request.amplitudeVpp, 0.0, kMaxMilliVolts / 1000.0, Field::kAmplitude, "Vpp");
+    CheckRange(request.offsetVolts, -kMaxMilliVolts / 1000.0, kMaxMilliVolts / 1000.0, Field::kOffset, "V");
+    CheckRange(request.dutyPercent, 0.0, 100.0, Field::kDuty, "%");
 }
 
 void ApplyGeneratorRequest(const Instrument& instrument, const GeneratorRequest& request) {
@@ -91,32 +87,32 @@ void ApplyGeneratorRequest(const Instrument& instrument, const GeneratorRequest&
     // Each set is followed by its query: a set form's result is the old
     // cached value, which cannot tell a refused send from a value of 0.
     if (request.waveType) {
-        ddsSDKWaveType(slot, static_cast<int16_t>(*request.waveType), kSet);
-        if (ddsSDKWaveType(slot, 0, kQuery) != *request.waveType) instrument.Fail("ddsSDKWaveType");
+        ddsSDKWaveType(slot, static_cast<int16_t>(*request.waveType), QV_SET);
+        if (ddsSDKWaveType(slot, 0, QV_QUERY) != *request.waveType) instrument.Fail("ddsSDKWaveType");
     }
     if (request.frequencyHz) {
         const auto hz = static_cast<uint32_t>(std::llround(*request.frequencyHz));
-        ddsSDKFre(slot, hz, kSet);
-        if (ddsSDKFre(slot, 0, kQuery) != hz) instrument.Fail("ddsSDKFre");
+        ddsSDKFre(slot, hz, QV_SET);
+        if (ddsSDKFre(slot, 0, QV_QUERY) != hz) instrument.Fail("ddsSDKFre");
     }
     if (request.amplitudeVpp) {
         const int16_t mv = MilliVolts(*request.amplitudeVpp);
-        ddsSDKAmp(slot, mv, kSet);
-        if (ddsSDKAmp(slot, 0, kQuery) != mv) instrument.Fail("ddsSDKAmp");
+        ddsSDKAmp(slot, mv, QV_SET);
+        if (ddsSDKAmp(slot, 0, QV_QUERY) != mv) instrument.Fail("ddsSDKAmp");
     }
     if (request.offsetVolts) {
         const int16_t mv = MilliVolts(*request.offsetVolts);
-        ddsSDKOffset(slot, mv, kSet);
-        if (ddsSDKOffset(slot, 0, kQuery) != std::abs(mv)) instrument.Fail("ddsSDKOffset");
+        ddsSDKOffset(slot, mv, QV_SET);
+        if (ddsSDKOffset(slot, 0, QV_QUERY) != std::abs(mv)) instrument.Fail("ddsSDKOffset");
     }
     if (request.dutyPercent) {
-        const int type = request.waveType ? *request.waveType : ddsSDKWaveType(slot, 0, kQuery);
+        const int type = request.waveType ? *request.waveType : ddsSDKWaveType(slot, 0, QV_QUERY);
         ApplyDuty(instrument, type, *request.dutyPercent);
     }
     if (request.outputOn) {
         const int16_t on = *request.outputOn ? 1 : 0;
-        ddsSDKSetOnOff(slot, on, kSet);
-        if (ddsSDKSetOnOff(slot, 0, kQuery) != on) instrument.Fail("ddsSDKSetOnOff");
+        ddsSDKSetOnOff(slot, on, QV_SET);
+        if (ddsSDKSetOnOff(slot, 0, QV_QUERY) != on) instrument.Fail("ddsSDKSetOnOff");
     }
 }
 
@@ -125,13 +121,13 @@ GeneratorState ReadGenerator(const Instrument& instrument) {
     // check before them has shown that the instrument answers.
     const uint16_t slot = instrument.slot();
     GeneratorState state;
-    state.waveType = ddsSDKWaveType(slot, 0, kQuery);
-    state.frequencyHz = ddsSDKFre(slot, 0, kQuery);
-    state.amplitudeMilliVpp = ddsSDKAmp(slot, 0, kQuery);
-    state.offsetMilliVolts = ddsSDKOffset(slot, 0, kQuery);
-    state.squareDutyPercent = ddsSDKSquareDuty(slot, 0, kQuery);
-    state.rampDutyPercent = ddsSDKRampDuty(slot, 0, kQuery);
-    state.outputOn = ddsSDKSetOnOff(slot, 0, kQuery) != 0;
+    state.waveType = ddsSDKWaveType(slot, 0, QV_QUERY);
+    state.frequencyHz = ddsSDKFre(slot, 0, QV_QUERY);
+    state.amplitudeMilliVpp = ddsSDKAmp(slot, 0, QV_QUERY);
+    state.offsetMilliVolts = ddsSDKOffset(slot, 0, QV_QUERY);
+    state.squareDutyPercent = ddsSDKSquareDuty(slot, 0, QV_QUERY);
+    state.rampDutyPercent = ddsSDKRampDuty(slot, 0, QV_QUERY);
+    state.outputOn = ddsSDKSetOnOff(slot, 0, QV_QUERY) != 0;
     return state;
 }
 
@@ -150,4 +146,4 @@ void DownloadArbitraryWave(const Instrument& instrument, int number, const Arbit
     instrument.Check(ddsSDKDownload(instrument.slot(), static_cast<uint16_t>(number), sent.data()), "ddsSDKDownload");
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "identity.h"
+#include "qv/client/identity.h"
 
 #include <QVHardDll.h>
 
 #include <cstdint>
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 constexpr int16_t kQueryFailed = -12;
@@ -83,4 +83,4 @@ Calibration ReadCalibration(const Instrument& instrument) {
     return calibration;
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,20 +1,20 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "instrument.h"
+#include "qv/client/instrument.h"
 
 #include <QVHardDll.h>
 
-#include "errors.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
-constexpr int kSlotCount = 32;
 constexpr std::size_t kDevicePathSize = 512;
 
 void RequireSlot(int slot) {
-    if (slot < 0 || slot >= kSlotCount) {
-        throw UsageError("--slot " + std::to_string(slot) + ": slots are 0 to " + std::to_string(kSlotCount - 1));
+    if (slot < 0 || slot >= QV_SLOT_COUNT) {
+        throw RequestError(RequestDetails(Field::kSlot, Problem::kOutOfRange, std::to_string(slot))
+                               .Within(0.0, QV_SLOT_COUNT - 1.0));
     }
 }
 
@@ -35,7 +35,7 @@ Instrument Instrument::OnUsb(int slot) {
 std::optional<Instrument> Instrument::NextOnUsb(int slot) {
     RequireSlot(slot);
     const auto index = static_cast<std::uint16_t>(slot);
-    dsoQVConnectType(index, 0, 1);
+    dsoQVConnectType(index, QV_LINK_USB, QV_SET);
     if (dsoQVDeviceConnect(index) != 1) return std::nullopt;
     return Instrument(index, std::nullopt);
 }
@@ -44,7 +44,7 @@ Instrument Instrument::OnTcp(const TcpTarget& target, int slot) {
     RequireSlot(slot);
     const auto index = static_cast<std::uint16_t>(slot);
     Instrument instrument(index, target);
-    dsoQVConnectType(index, 1, 1);
+    dsoQVConnectType(index, QV_LINK_TCP, QV_SET);
     dsoQVSetNetinfo(index, target.address, target.port);
     if (dsoQVDeviceConnect(index) != 1) instrument.Fail("dsoQVDeviceConnect", "no instrument answers");
     return instrument;
@@ -62,9 +62,31 @@ std::string Instrument::UsbPath() const {
 }
 
 void Instrument::Fail(const std::string& exportName, const std::string& reason) const {
-    std::string message = exportName + " failed on " + Where();
-    if (!reason.empty()) message += ": " + reason;
-    throw RunError(message);
+    InstrumentDetails details;
+    details.exportName = exportName;
+    details.slot = slot_;
+    details.where = Where();
+    details.reason = reason;
+    throw InstrumentError(std::move(details));
 }
 
-}  // namespace qvctl
+void Instrument::FailToKeep(const std::string& exportName, long long asked, long long answered) const {
+    InstrumentDetails details;
+    details.exportName = exportName;
+    details.slot = slot_;
+    details.where = Where();
+    details.asked = asked;
+    details.answered = answered;
+    throw InstrumentError(std::move(details));
+}
+
+Instrument Instrument::Open(const InstrumentTarget& target) {
+    return target.tcp ? OnTcp(*target.tcp, target.slot) : OnUsb(target.slot);
+}
+
+std::string InstrumentTarget::Describe() const {
+    if (tcp) return tcp->text;
+    return "USB slot " + std::to_string(slot);
+}
+
+}  // namespace qv::client

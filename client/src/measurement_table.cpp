@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include <iomanip>
 
-#include "capture_writers.h"
-#include "engineering_value.h"
+#include "qv/client/capture_writers.h"
+#include "qv/client/engineering_value.h"
 
-namespace qvctl {
+namespace qv::client {
 
 void WriteMeasurementTable(const Capture& capture, std::ostream& out) {
     for (std::size_t f = 0; f < capture.frames.size(); ++f) {
@@ -16,11 +16,11 @@ void WriteMeasurementTable(const Capture& capture, std::ostream& out) {
             const MeasurementRow& row = *frame.channels[c].measurements;
             for (int item = 0; item < kMeasurementCount; ++item) {
                 const MeasurementItem& about = MeasurementItems()[item];
-                out << "  " << std::left << std::setw(20) << about.name << FormatEngineering(row[item], about.unit)
+                out << "  " << std::left << std::setw(20) << about.key << FormatEngineering(row[item], about.unit)
                     << '\n';
             }
         }
     }
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,19 +1,19 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "multimeter.h"
+#include "qv/client/multimeter.h"
 
 #include <QVHardDll.h>
 
 #include <charconv>
 #include <cmath>
 
-#include "engineering_value.h"
-#include "number_text.h"
+#include "qv/client/engineering_value.h"
+#include "qv/client/number_text.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
-constexpr DmmFunction kFunctions[] = {
+constexpr DmmFunction kFunctions[kDmmFunctionCount] = {
     {0, "DC voltage", "dcv", "V"},    {1, "AC voltage", "acv", "V"},     {2, "DC current", "dca", "A"},
     {3, "AC current", "aca", "A"},    {4, "resistance", "ohm", "Ohm"},   {5, "capacitance", "cap", "F"},
     {6, "diode", "diode", "V"},       {7, "continuity", "cont", "Ohm"},  {8, "frequency", "freq", "Hz"},
@@ -89,4 +89,4 @@ DmmReading ReadDmm(const Instrument& instrument, double secondsSinceStart) {
     return DmmReading{secondsSinceStart, function, value, overRange != 0};
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,89 +1,45 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "scope_control.h"
+#include "qv/client/scope_control.h"
 
-#include <QVHardDll.h>
 #include <QVSoftDll.h>
 
 #include <string>
 #include <vector>
 
-#include "engineering_value.h"
-#include "errors.h"
+#include "qv/client/engineering_value.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
-constexpr uint16_t kQuery = 0;
-constexpr uint16_t kSet = 1;
-constexpr uint32_t kFramePoints = 1200;
-constexpr int kTableRow = kMeasurementCount;
-
-// The query form of a setting export answers 0 both for a failure and for a
-// setting whose value is 0 (a channel off, 10 mV/div): the settings read
-// before it has already shown that the instrument answers, so 0 is a value.
-ScopeState QueryState(uint16_t slot) {
-    ScopeState state;
-    for (uint16_t c = 0; c < 2; ++c) {
-        state.on[c] = dsoQVSetCHOnOff(slot, 0, c, kQuery) != 0;
-        state.scale[c].voltsIndex = dsoQVSetCHVolt(slot, 0, c, kQuery);
-        state.scale[c].position = dsoQVSetCHPos(slot, 0, c, kQuery);
-        state.scale[c].probeCode = dsoQVSetCHProbe(slot, 0, c, kQuery);
-    }
-    state.timeIndex = dsoQVSetTimeDiv(slot, 0, kQuery);
-    state.triggerFraction = dsoQVSetTriggerHPos(slot, 0, kQuery) / 100.0;
-    state.triggerChannel = dsoQVSetTriggerSource(slot, 0, kQuery) == 1 ? 2 : 1;
-    state.triggerLevel = dsoQVSetTriggerVPos(slot, 0, kQuery);
-    state.fallingSlope = dsoQVSetTriggerSlope(slot, 0, kQuery) == 1;
-    return state;
-}
-
-void ApplyChannelRequest(const Instrument& instrument, const ScopeRequest& request, uint16_t c) {
-    const uint16_t slot = instrument.slot();
-    if (request.channelsOn) {
-        const bool on = (*request.channelsOn)[c];
-        // The set form answers the value stored: 0 for "off" reads as failure.
-        if (dsoQVSetCHOnOff(slot, on ? 1 : 0, c, kSet) != (on ? 1 : 0)) instrument.Fail("dsoQVSetCHOnOff");
-    }
-    if (request.voltsIndex[c] && dsoQVSetCHVolt(slot, static_cast<int16_t>(*request.voltsIndex[c]), c, kSet) !=
-                                     *request.voltsIndex[c]) {
-        instrument.Fail("dsoQVSetCHVolt");
-    }
+void ApplyChannelRequest(const Instrument& instrument, const ScopeRequest& request, int c) {
+    if (request.channelsOn) SetScopeSetting(instrument, ScopeSetting::kChannelOn, c, (*request.channelsOn)[c] ? 1 : 0);
+    if (request.voltsIndex[c]) SetScopeSetting(instrument, ScopeSetting::kVoltsIndex, c, *request.voltsIndex[c]);
     if (request.coupling[c]) {
-        const auto code = static_cast<int16_t>(*request.coupling[c]);
-        if (dsoQVSetCHCouple(slot, code, c, kSet) != code) instrument.Fail("dsoQVSetCHCouple");
+        SetScopeSetting(instrument, ScopeSetting::kCoupling, c, static_cast<int>(*request.coupling[c]));
     }
 }
 
 void ApplyTimingRequest(const Instrument& instrument, const ScopeRequest& request) {
-    const uint16_t slot = instrument.slot();
-    if (request.timeIndex &&
-        dsoQVSetTimeDiv(slot, static_cast<int16_t>(*request.timeIndex), kSet) != *request.timeIndex) {
-        instrument.Fail("dsoQVSetTimeDiv");
-    }
-    if (request.triggerChannel) {
-        const int16_t source = static_cast<int16_t>(*request.triggerChannel - 1);
-        if (dsoQVSetTriggerSource(slot, source, kSet) != source) instrument.Fail("dsoQVSetTriggerSource");
-    }
+    if (request.timeIndex) SetScopeSetting(instrument, ScopeSetting::kTimeIndex, 0, *request.timeIndex);
+    if (request.triggerChannel) SetScopeSetting(instrument, ScopeSetting::kTriggerSource, 0, *request.triggerChannel - 1);
     if (request.fallingSlope) {
-        const int16_t slope = *request.fallingSlope ? 1 : 0;
-        if (dsoQVSetTriggerSlope(slot, slope, kSet) != slope) instrument.Fail("dsoQVSetTriggerSlope");
+        SetScopeSetting(instrument, ScopeSetting::kTriggerSlope, 0,
+                        *request.fallingSlope ? QV_SLOPE_FALLING : QV_SLOPE_RISING);
     }
 }
 
-void ApplyTriggerLevel(const Instrument& instrument, double volts, ScopeState& state) {
-    const ChannelScale& scale = state.scale[state.triggerChannel - 1];
+void ApplyTriggerLevel(const Instrument& instrument, double volts, ScopeSettings& settings) {
+    const ChannelScale& scale = settings.scale[settings.triggerChannel - 1];
     const std::optional<int> level = TriggerLevelForVolts(volts, scale);
     if (!level) {
-        throw UsageError("--trigger-level " + FormatEngineering(volts, "V") + " is off the screen of CH" +
-                         std::to_string(state.triggerChannel) + " (" +
-                         FormatEngineering(TriggerLevelToVolts(255, scale), "V") + " .. " +
-                         FormatEngineering(TriggerLevelToVolts(0, scale), "V") + ")");
+        throw RequestError(RequestDetails(Field::kTriggerLevel, Problem::kOffScreen, FormatEngineering(volts, "V"))
+                               .Within(TriggerLevelToVolts(kHighestSample, scale), TriggerLevelToVolts(0, scale))
+                               .InUnit("V")
+                               .OnChannel(settings.triggerChannel));
     }
-    // A failed set stores level 255, which a successful one returns for level 255 too.
-    const int16_t stored = dsoQVSetTriggerVPos(instrument.slot(), static_cast<int16_t>(*level), kSet);
-    if (stored == 0 && *level != 0) instrument.Fail("dsoQVSetTriggerVPos");
-    state.triggerLevel = stored;
+    settings.triggerLevel = SetScopeSetting(instrument, ScopeSetting::kTriggerLevel, 0, *level);
 }
 
 std::vector<double> ToVolts(const std::vector<int16_t>& samples, const ChannelScale& scale) {
@@ -92,58 +48,66 @@ std::vector<double> ToVolts(const std::vector<int16_t>& samples, const ChannelSc
     return volts;
 }
 
-Capture EmptyCapture(const ScopeState& state) {
+Capture EmptyCapture(const ScopeSettings& settings) {
     Capture capture;
-    capture.secondsPerDiv = SecondsPerDivision(state.timeIndex);
-    // The record holds the screen's 100 points per division at every time base.
-    capture.sampleInterval = 1.0 / dsoSFGetFFTSa(capture.secondsPerDiv);
-    capture.triggerChannel = state.triggerChannel;
-    capture.triggerLevelVolts = TriggerLevelToVolts(state.triggerLevel, state.scale[state.triggerChannel - 1]);
-    capture.fallingSlope = state.fallingSlope;
+    capture.secondsPerDiv = SecondsPerDivision(settings.timeIndex);
+    capture.sampleInterval = SampleInterval(settings.timeIndex);
+    capture.triggerChannel = settings.triggerChannel;
+    capture.triggerLevelVolts =
+        TriggerLevelToVolts(settings.triggerLevel, settings.scale[settings.triggerChannel - 1]);
+    capture.fallingSlope = settings.fallingSlope;
     for (int c = 0; c < 2; ++c) {
-        if (state.on[c]) capture.channels.push_back(ChannelSetup{c + 1, state.scale[c]});
+        if (settings.on[c]) capture.channels.push_back(ChannelSetup{c + 1, settings.scale[c]});
     }
-    const double triggerIndex = state.triggerFraction * kFramePoints;
-    capture.time.resize(kFramePoints);
-    for (uint32_t i = 0; i < kFramePoints; ++i) capture.time[i] = (i - triggerIndex) * capture.sampleInterval;
+    const double triggerIndex = settings.triggerFraction * QV_FRAME_LENGTH;
+    capture.time.resize(QV_FRAME_LENGTH);
+    for (uint32_t i = 0; i < QV_FRAME_LENGTH; ++i) capture.time[i] = (i - triggerIndex) * capture.sampleInterval;
     return capture;
 }
 
 }  // namespace
 
-ScopeState ReadScopeState(const Instrument& instrument) {
+ScopeSettings ApplyScopeRequest(const Instrument& instrument, const ScopeRequest& request) {
     instrument.Check(dsoInitHard(instrument.slot()), "dsoInitHard");
-    return QueryState(instrument.slot());
-}
-
-ScopeState ApplyScopeRequest(const Instrument& instrument, const ScopeRequest& request) {
-    instrument.Check(dsoInitHard(instrument.slot()), "dsoInitHard");
-    for (uint16_t c = 0; c < 2; ++c) ApplyChannelRequest(instrument, request, c);
+    for (int c = 0; c < 2; ++c) ApplyChannelRequest(instrument, request, c);
     ApplyTimingRequest(instrument, request);
-    ScopeState state = QueryState(instrument.slot());
-    if (request.triggerLevelVolts) ApplyTriggerLevel(instrument, *request.triggerLevelVolts, state);
-    return state;
+    ScopeSettings settings = QueryScopeSettings(instrument);
+    if (request.triggerLevelVolts) ApplyTriggerLevel(instrument, *request.triggerLevelVolts, settings);
+    return settings;
 }
 
-Capture AcquireFrames(const Instrument& instrument, const ScopeState& state, int count, bool measure,
-                      const std::function<void(int)>& onFrame) {
-    if (!state.on[0] && !state.on[1]) throw UsageError("both channels are off: enable one with --channels");
-    const uint16_t slot = instrument.slot();
-    for (int16_t c = 0; c < 2; ++c) {
-        if (state.on[c]) dsoQVSetMeasureItem(slot, c, measure ? kAllMeasurementsMask : 0);
+void SelectMeasurements(const Instrument& instrument, int channel, bool measure) {
+    dsoQVSetMeasureItem(instrument.slot(), static_cast<int16_t>(channel), measure ? kAllMeasurementsMask : 0);
+}
+
+bool ReadSampleFrame(const Instrument& instrument, const std::array<bool, 2>& on, bool measure, SampleFrame& frame) {
+    for (int c = 0; c < 2; ++c) frame.samples[c].assign(on[c] ? QV_FRAME_LENGTH : 0, 0);
+    if (dsoQVGetSourceData(instrument.slot(), on[0] ? frame.samples[0].data() : nullptr,
+                           on[1] ? frame.samples[1].data() : nullptr, QV_FRAME_LENGTH) != 1) {
+        return false;
     }
-    Capture capture = EmptyCapture(state);
-    std::vector<int16_t> samples[2] = {std::vector<int16_t>(kFramePoints), std::vector<int16_t>(kFramePoints)};
+    if (measure) dsoQVGetGetMeasure(instrument.slot(), frame.measurements.data());
+    return true;
+}
+
+Capture AcquireFrames(const Instrument& instrument, const ScopeSettings& settings, int count, bool measure,
+                      const std::function<void(int)>& onFrame) {
+    if (!settings.on[0] && !settings.on[1]) {
+        throw RequestError(RequestDetails(Field::kChannels, Problem::kNoneEnabled));
+    }
+    for (int c = 0; c < 2; ++c) {
+        if (settings.on[c]) SelectMeasurements(instrument, c, measure);
+    }
+    Capture capture = EmptyCapture(settings);
+    SampleFrame read;
     for (int f = 0; f < count; ++f) {
-        instrument.Check(dsoQVGetSourceData(slot, samples[0].data(), samples[1].data(), kFramePoints),
-                         "dsoQVGetSourceData");
-        double table[2 * kTableRow] = {};
-        if (measure) dsoQVGetGetMeasure(slot, table);
+        read.measurements.fill(0.0);
+        if (!ReadSampleFrame(instrument, settings.on, measure, read)) instrument.Fail("dsoQVGetSourceData");
         Frame frame;
         for (int c = 0; c < 2; ++c) {
-            if (!state.on[c]) continue;
-            ChannelFrame channel{ToVolts(samples[c], state.scale[c]), std::nullopt};
-            if (measure) channel.measurements = ToPhysical(table + c * kTableRow, state.scale[c]);
+            if (!settings.on[c]) continue;
+            ChannelFrame channel{ToVolts(read.samples[c], settings.scale[c]), std::nullopt};
+            if (measure) channel.measurements = ToPhysical(read.measurements.data() + c * kMeasurementCount, settings.scale[c]);
             frame.channels.push_back(std::move(channel));
         }
         capture.frames.push_back(std::move(frame));
@@ -152,4 +116,4 @@ Capture AcquireFrames(const Instrument& instrument, const ScopeState& state, int
     return capture;
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "scope_scales.h"
+#include "qv/client/scope_scales.h"
+
+#include <QVSoftDll.h>
 
 #include <cmath>
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 constexpr double kMantissa[3] = {1.0, 2.0, 5.0};
@@ -19,6 +21,8 @@ bool SameStep(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::fabs(
 double VoltsPerDivision(int index) { return OneTwoFive(index) * 0.01; }
 
 double SecondsPerDivision(int index) { return OneTwoFive(index + 2) * 1e-9; }
+
+double SampleInterval(int timeIndex) { return 1.0 / dsoSFGetFFTSa(SecondsPerDivision(timeIndex)); }
 
 std::optional<int> VoltsIndexOf(double voltsPerDivision) {
     for (int i = 0; i <= kHighestVoltsIndex; ++i) {
@@ -36,9 +40,9 @@ std::optional<int> TimeIndexOf(double secondsPerDivision) {
 
 double ProbeFactor(int probeCode) {
     switch (probeCode) {
-        case 1: return 10.0;
-        case 2: return 100.0;
-        case 3: return 1000.0;
+        case QV_PROBE_X10: return 10.0;
+        case QV_PROBE_X100: return 100.0;
+        case QV_PROBE_X1000: return 1000.0;
         default: return 1.0;
     }
 }
@@ -47,7 +51,7 @@ double ChannelScale::VoltsPerDiv() const { return VoltsPerDivision(voltsIndex) *
 
 double ChannelScale::VoltsPerStep() const { return VoltsPerDiv() / kStepsPerDivision; }
 
-double ChannelScale::ZeroSample() const { return 255.0 - position; }
+double ChannelScale::ZeroSample() const { return kHighestSample - position; }
 
 double SampleToVolts(int16_t sample, const ChannelScale& scale) {
     return (sample - scale.ZeroSample()) * scale.VoltsPerStep();
@@ -56,7 +60,7 @@ double SampleToVolts(int16_t sample, const ChannelScale& scale) {
 std::optional<int> TriggerLevelForVolts(double volts, const ChannelScale& scale) {
     // The sample the trigger compares with is 255 - level = zero + volts / step.
     const double level = std::round(scale.position - volts / scale.VoltsPerStep());
-    if (!(level >= 0.0 && level <= 255.0)) return std::nullopt;
+    if (!(level >= 0.0 && level <= kHighestSample)) return std::nullopt;
     return static_cast<int>(level);
 }
 
@@ -64,4 +68,4 @@ double TriggerLevelToVolts(int level, const ChannelScale& scale) {
     return (scale.position - level) * scale.VoltsPerStep();
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

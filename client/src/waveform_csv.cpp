@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "waveform_csv.h"
+#include "qv/client/waveform_csv.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 constexpr std::string_view kSeparators = ",; \t\r";
@@ -44,8 +44,10 @@ bool ToNumber(std::string_view field, double& value) {
     return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
-[[noreturn]] void Refuse(std::size_t lineNumber, const std::string& why) {
-    throw UsageError("waveform line " + std::to_string(lineNumber) + ": " + why);
+[[noreturn]] void Refuse(std::size_t lineNumber, Problem problem, std::string given) {
+    throw RequestError(RequestDetails(Field::kWaveform, problem, std::move(given))
+                           .Within(-1.0, 1.0)
+                           .AtLine(static_cast<int>(lineNumber)));
 }
 
 std::vector<double> ReadValues(std::string_view text) {
@@ -70,11 +72,11 @@ std::vector<double> ReadValues(std::string_view text) {
         for (std::string_view field : fields) {
             double value = 0.0;
             if (!ToNumber(field, value)) {
-                Refuse(lineNumber, std::string(1, '\'').append(field.substr(0, 32)).append("' is not a number"));
+                Refuse(lineNumber, Problem::kMalformed, std::string(field.substr(0, 32)));
             }
-            if (value < -1.0 || value > 1.0) Refuse(lineNumber, std::string(field) + " is outside -1..1");
+            if (value < -1.0 || value > 1.0) Refuse(lineNumber, Problem::kOutOfRange, std::string(field));
             if (values.size() == kMaxWaveFileValues) {
-                Refuse(lineNumber, "more than " + std::to_string(kMaxWaveFileValues) + " values");
+                Refuse(lineNumber, Problem::kTooManyValues, std::to_string(kMaxWaveFileValues));
             }
             values.push_back(value);
         }
@@ -87,7 +89,8 @@ std::vector<double> ReadValues(std::string_view text) {
 ArbitraryWave ParseWaveformCsv(std::string_view text) {
     const std::vector<double> values = ReadValues(text);
     if (values.size() < 2) {
-        throw UsageError("a waveform needs at least 2 values, found " + std::to_string(values.size()));
+        throw RequestError(RequestDetails(Field::kWaveform, Problem::kTooFewValues, std::to_string(values.size()))
+                               .Within(2.0, kMaxWaveFileValues));
     }
     ArbitraryWave wave{};
     const double step = static_cast<double>(values.size()) / kArbitraryWavePoints;
@@ -102,4 +105,4 @@ ArbitraryWave ParseWaveformCsv(std::string_view text) {
     return wave;
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "capture_writers.h"
+#include "qv/client/capture_writers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <sstream>
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -103,4 +103,4 @@ TEST(MeasurementTable, OneBlockPerMeasuredChannelWithUnits) {
 }
 
 }  // namespace
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,15 +1,15 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "errors.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 struct ParseCase {
@@ -39,8 +39,11 @@ TEST(ParseEngineeringRefusal, NamesTheOptionAndTheText) {
         try {
             ParseEngineering(bad, "Hz", "--freq");
             ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const UsageError& error) {
-            EXPECT_NE(std::string(error.what()).find("--freq"), std::string::npos) << error.what();
+        } catch (const RequestError& error) {
+            EXPECT_EQ(error.details().field, Field::kNumber);
+            EXPECT_EQ(error.details().detail, "--freq");
+            EXPECT_EQ(error.details().given, bad);
+            EXPECT_NE(std::string(error.what()).find(std::string("'") + bad + "'"), std::string::npos) << error.what();
         }
     }
 }
@@ -67,4 +70,4 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatEngineeringTest,
                                            FormatCase{-std::numeric_limits<double>::infinity(), "V", "-inf V"}));
 
 }  // namespace
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,19 +1,24 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "measurement_items.h"
+#include "qv/client/measurement_items.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 TEST(MeasurementItems, ThirteenNamedItemsInTableOrder) {
     ASSERT_EQ(MeasurementItems().size(), 13u);
-    EXPECT_EQ(MeasurementItems()[0].name, "peak_to_peak");
+    EXPECT_EQ(MeasurementItems()[0].key, "peak_to_peak");
     EXPECT_EQ(MeasurementItems()[1].unit, "Hz");
-    EXPECT_EQ(MeasurementItems()[12].name, "standard_deviation");
+    EXPECT_EQ(MeasurementItems()[12].key, "standard_deviation");
+    for (int i = 0; i < kMeasurementCount; ++i) {
+        EXPECT_EQ(MeasurementItems()[i].bit, i) << "the bit is the item's column in the table";
+        EXPECT_EQ(static_cast<int>(MeasurementItems()[i].id), i);
+        EXPECT_FALSE(MeasurementItems()[i].definition.empty());
+    }
 }
 
 TEST(MeasurementItems, UndeterminedOnlyWhereMinusOneCannotBeAReading) {
@@ -41,4 +46,4 @@ TEST(MeasurementItems, VoltagesFollowTheProbeAndStepsBecomeVolts) {
 }
 
 }  // namespace
-}  // namespace qvctl
+}  // namespace qv::client

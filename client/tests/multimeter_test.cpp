@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "multimeter.h"
+#include "qv/client/multimeter.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 std::string Line(const DmmReading& reading, DmmFormat format) {
@@ -44,4 +44,4 @@ TEST(DmmFunctions, FoundByKeyOrNumber) {
 }
 
 }  // namespace
-}  // namespace qvctl
+}  // namespace qv::client

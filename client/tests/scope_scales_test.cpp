@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "scope_scales.h"
+#include "qv/client/scope_scales.h"
 
 #include <gtest/gtest.h>
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 TEST(ScopeScales, VoltsAndTimeStepsFollowOneTwoFive) {
@@ -58,4 +58,4 @@ TEST(ScopeScales, TriggerLevelRoundTripsAndRefusesOffScreen) {
 }
 
 }  // namespace
-}  // namespace qvctl
+}  // namespace qv::client

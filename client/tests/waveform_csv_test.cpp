@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "waveform_csv.h"
+#include "qv/client/waveform_csv.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "errors.h"
+#include "qv/client/errors.h"
 
-namespace qvctl {
+namespace qv::client {
 namespace {
 
 TEST(WaveformCsv, FiveHundredTwelveValuesPassUnchanged) {
@@ -45,8 +45,9 @@ TEST_P(WaveformCsvRefusal, SaysWhere) {
     try {
         ParseWaveformCsv(GetParam().text);
         FAIL() << "accepted";
-    } catch (const UsageError& error) {
+    } catch (const RequestError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+        EXPECT_EQ(error.details().field, Field::kWaveform);
     }
 }
 
@@ -60,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Files, WaveformCsvRefusal,
 TEST(WaveformCsv, RefusesMoreValuesThanAPeriodMayHold) {
     std::string text;
     for (int i = 0; i <= kMaxWaveFileValues; ++i) text += "0\n";
-    EXPECT_THROW(ParseWaveformCsv(text), UsageError);
+    EXPECT_THROW(ParseWaveformCsv(text), RequestError);
 }
 
 }  // namespace
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// What `qvctl capture` collects: frames of one or two channels in volts on a
+// What a capture holds: frames of one or two channels in volts on a
 // common time axis, with the settings they were taken with.
 #pragma once
 
 #include <optional>
 #include <vector>
 
-#include "measurement_items.h"
-#include "scope_scales.h"
+#include "qv/client/measurement_items.h"
+#include "qv/client/scope_scales.h"
 
-namespace qvctl {
+namespace qv::client {
 
 struct ChannelSetup {
     int number = 1;  // 1 or 2
@@ -37,4 +37,4 @@ struct Capture {
     std::vector<Frame> frames;
 };
 
-}  // namespace qvctl
+}  // namespace qv::client

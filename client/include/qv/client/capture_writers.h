@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The three file formats of `qvctl capture`.
+// The three file formats a capture is written in (qvctl capture, qvscope's frame export).
 //
 // csv:  one row per sample: frame, time_s, ch<N>_V ... ; with measurements a
 //       second table follows after an empty line: frame, channel, item,
@@ -14,9 +14,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "capture_data.h"
+#include "qv/client/capture_data.h"
 
-namespace qvctl {
+namespace qv::client {
 
 void WriteCaptureCsv(const Capture& capture, std::ostream& out);
 void WriteCaptureJson(const Capture& capture, std::ostream& out);
@@ -25,4 +25,4 @@ void WriteCaptureNpy(const Capture& capture, std::ostream& out);
 // The measurements of every frame as a text table for a terminal.
 void WriteMeasurementTable(const Capture& capture, std::ostream& out);
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-namespace qvctl {
+namespace qv::client {
 
 // Parses `text` as a finite number with an optional SI prefix (p n u µ m k M G)
-// and an optional trailing `unit`. Throws UsageError naming `what` when the
+// and an optional trailing `unit`. Throws RequestError (Field::kNumber, `what` as its detail) when the
 // text is not such a number.
 double ParseEngineering(std::string_view text, std::string_view unit, std::string_view what);
 
@@ -18,4 +18,4 @@ double ParseEngineering(std::string_view text, std::string_view unit, std::strin
 // gives "--", infinities "inf".
 std::string FormatEngineering(double value, std::string_view unit, int digits = 4);
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -4,21 +4,20 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <vector>
 
-#include "instrument.h"
+#include "qv/client/instrument.h"
 
-namespace qvctl {
+namespace qv::client {
 
 inline constexpr std::size_t kMaxBitstreamBytes = (1u << 20) - 1;
 
-// Reads the bitstream; throws UsageError for a missing, empty or too large file.
-std::vector<std::uint8_t> ReadBitstream(const std::string& path);
+// Sends `bitstream` (about 3 s plus one transfer per 48 bytes) and returns
+// the FPGA version the instrument reports afterwards. The export blocks: it
+// runs on a thread of its own while `progress` is told, every 100 ms, the
+// share done as estimated from the time that takes (0 .. 0.99).
+int UpdateFpga(const Instrument& instrument, const std::vector<std::uint8_t>& bitstream,
+               const std::function<void(double)>& progress);
 
-// Sends it (about 3 s plus one transfer per 48 bytes) with a progress bar
-// estimated from the time that takes, and returns the FPGA version the
-// instrument reports afterwards.
-int UpdateFpga(const Instrument& instrument, const std::vector<std::uint8_t>& bitstream);
-
-}  // namespace qvctl
+}  // namespace qv::client

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The signal generator: its wave names and the settings qvctl sends in the
-// instrument's units (frequency in Hz, amplitude and offset in mV, duties in
+// The signal generator: its wave names and the settings a front end sends in
+// the instrument's units (frequency in Hz, amplitude and offset in mV, duties in
 // percent).
 #pragma once
 
@@ -10,18 +10,23 @@
 #include <string>
 #include <string_view>
 
-#include "instrument.h"
-#include "waveform_csv.h"
+#include "qv/client/instrument.h"
+#include "qv/client/waveform_csv.h"
 
-namespace qvctl {
+namespace qv::client {
 
 // The instrument's wave type numbers by name.
 std::optional<int> WaveTypeOf(std::string_view name);
 std::string WaveTypeName(int type);
 std::string WaveTypeNames();
 
+// The wave type numbers ddsSDKWaveType takes.
+inline constexpr int kSineWave = 0;
 inline constexpr int kSquareWave = 1;
 inline constexpr int kRampWave = 2;
+inline constexpr int kTrapezoidWave = 3;
+inline constexpr int kArbitraryWave = 4;
+inline constexpr int kWaveTypeCount = 5;
 
 struct GeneratorRequest {
     std::optional<int> waveType;
@@ -44,16 +49,15 @@ struct GeneratorState {
     bool outputOn = false;
 };
 
-// Throws UsageError for a value the instrument cannot take, before sending.
+// Throws RequestError (the field, its bounds) for a value the instrument
+// cannot take, before sending.
 void CheckGeneratorRequest(const GeneratorRequest& request);
 void ApplyGeneratorRequest(const Instrument& instrument, const GeneratorRequest& request);
 GeneratorState ReadGenerator(const Instrument& instrument);
 void WriteGeneratorState(const GeneratorState& state, std::ostream& out);
 
-// The instrument plays the negative of the values it is given: qvctl sends
-// the negated wave so that the output follows the file.
+// The instrument plays the negative of the values it is given: the negated
+// wave is sent so that the output follows the file.
 void DownloadArbitraryWave(const Instrument& instrument, int number, const ArbitraryWave& wave);
 
-void RequireGenerator(const Instrument& instrument);
-
-}  // namespace qvctl
+}  // namespace qv::client

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "instrument.h"
+#include "qv/client/instrument.h"
 
-namespace qvctl {
+namespace qv::client {
 
 struct Identity {
     std::string name;
@@ -31,4 +31,4 @@ int ReadWorkType(const Instrument& instrument);
 bool HasGenerator(const Instrument& instrument);
 Calibration ReadCalibration(const Instrument& instrument);
 
-}  // namespace qvctl
+}  // namespace qv::client

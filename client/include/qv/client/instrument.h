@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // One instrument reached through a slot of the hardware library: connects it
-// over USB or TCP and turns the exports' failure results into RunError
+// over USB or TCP and turns the exports' failure results into InstrumentError
 // exceptions that name the export and the slot.
 #pragma once
 
@@ -9,9 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "tcp_target.h"
+#include "qv/client/tcp_target.h"
 
-namespace qvctl {
+namespace qv::client {
+
+// Where an instrument is: a TCP target, or the USB instrument of a slot.
+struct InstrumentTarget {
+    std::optional<TcpTarget> tcp;  // none: USB
+    int slot = 0;
+
+    std::string Describe() const;  // "USB slot 0" or "HOST:PORT"
+};
 
 class Instrument {
 public:
@@ -24,6 +32,7 @@ public:
     static std::optional<Instrument> NextOnUsb(int slot);
     // The instrument at `target`, through slot `slot` set to TCP.
     static Instrument OnTcp(const TcpTarget& target, int slot = 0);
+    static Instrument Open(const InstrumentTarget& target);
 
     std::uint16_t slot() const { return slot_; }
     bool overTcp() const { return tcp_.has_value(); }
@@ -31,14 +40,17 @@ public:
     std::string Where() const;
     std::string UsbPath() const;
 
-    // Returns `result`, or throws RunError "<exportName> failed on <where>"
-    // when it is 0.
+    // Returns `result`, or throws InstrumentError "<exportName> failed on
+    // <where>" when it is 0. A slot outside 0 .. QV_SLOT_COUNT - 1 given to
+    // the factories above is a RequestError (Field::kSlot).
     template <typename Result>
     Result Check(Result result, const char* exportName) const {
         if (result == Result{}) Fail(exportName);
         return result;
     }
     [[noreturn]] void Fail(const std::string& exportName, const std::string& reason = "") const;
+    // A set the instrument answered but did not keep as asked.
+    [[noreturn]] void FailToKeep(const std::string& exportName, long long asked, long long answered) const;
 
 private:
     Instrument(std::uint16_t slot, std::optional<TcpTarget> tcp) : slot_(slot), tcp_(std::move(tcp)) {}
@@ -47,4 +59,4 @@ private:
     std::optional<TcpTarget> tcp_;
 };
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace qvctl {
+namespace qv::client {
 
 inline std::string JsonString(std::string_view text) {
     std::string out = "\"";
@@ -27,4 +27,4 @@ inline std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -7,15 +7,25 @@
 #include <array>
 #include <string_view>
 
-#include "scope_scales.h"
+#include "qv/client/scope_scales.h"
 
-namespace qvctl {
+namespace qv::client {
 
 inline constexpr int kMeasurementCount = 13;
 
+// The items by their bit in the library's item mask, which is also their
+// place in its result table.
+enum class MeasurementId {
+    kPeakToPeak, kFrequency, kMaximum, kMinimum, kPeriod, kRiseTime, kFallTime,
+    kPositiveDuty, kNegativeDuty, kMiddle, kRms, kValleyPeakRatio, kStandardDeviation
+};
+
 struct MeasurementItem {
-    std::string_view name;  // snake_case, used as a key in csv and json
-    std::string_view unit;  // "" for ratios
+    MeasurementId id;
+    int bit;                      // in the item mask, and the item's column in the table
+    std::string_view key;         // snake_case, used as a key in csv and json
+    std::string_view unit;        // of the physical value; "" for ratios
+    std::string_view definition;  // what is measured, in English
 };
 
 const std::array<MeasurementItem, kMeasurementCount>& MeasurementItems();
@@ -31,4 +41,4 @@ using MeasurementRow = std::array<double, kMeasurementCount>;
 // that are never negative (a minimum of -1 V is a real reading).
 MeasurementRow ToPhysical(const double* libraryRow, const ChannelScale& scale);
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "instrument.h"
+#include "qv/client/instrument.h"
 
-namespace qvctl {
+namespace qv::client {
 
 struct DmmFunction {
     int number;
@@ -19,6 +19,9 @@ struct DmmFunction {
     std::string_view key;   // for --function and machine output
     std::string_view unit;
 };
+
+// The functions the instrument names, numbered 0 .. kDmmFunctionCount - 1.
+inline constexpr int kDmmFunctionCount = 11;
 
 // The function of `number`; numbers outside the table get a generic entry
 // without a unit.
@@ -43,4 +46,4 @@ void WriteDmmReading(const DmmReading& reading, DmmFormat format, std::ostream& 
 void SelectDmmFunction(const Instrument& instrument, int function);
 DmmReading ReadDmm(const Instrument& instrument, double secondsSinceStart);
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <string>
 
-namespace qvctl {
+namespace qv::client {
 
 // Samples come from 8-bit codes through a single-precision scale: 9 digits
 // hold them exactly; times and measurements keep 12.
@@ -30,4 +30,4 @@ inline std::string NumberText(double value, int digits) {
     return text;
 }
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -5,14 +5,18 @@
 // division, a channel's 0 V at sample 255 - position.
 #pragma once
 
+#include <QVHardDll.h>
+
+#include <array>
 #include <cstdint>
 #include <optional>
 
-namespace qvctl {
+namespace qv::client {
 
 inline constexpr int kHighestVoltsIndex = 10;  // 20 V/div
 inline constexpr int kHighestTimeIndex = 31;   // 100 s/div
 inline constexpr double kStepsPerDivision = 32.0;
+inline constexpr int kHighestSample = 255;  // the top of the 0..255 sample scale
 inline constexpr int kScreenDivisionsX = 10;
 inline constexpr int kScreenDivisionsY = 8;
 
@@ -20,14 +24,19 @@ inline constexpr int kScreenDivisionsY = 8;
 double VoltsPerDivision(int index);
 // Seconds per division of index 0 (5 ns), 1 (10 ns), ... 1-2-5 steps.
 double SecondsPerDivision(int index);
+// Seconds between two samples of a frame at time/div `index`, as the
+// processing library gives the rate (the screen's 100 points per division).
+double SampleInterval(int timeIndex);
 
 // The index whose step equals `value` (within rounding), if any.
 std::optional<int> VoltsIndexOf(double voltsPerDivision);
 std::optional<int> TimeIndexOf(double secondsPerDivision);
 
-// Attenuation of the probe code the instrument reports: 0 x1, 1 x10, 2 x100,
-// 3 x1000; any other code counts as x1.
+// Attenuation of the probe code the instrument reports: QV_PROBE_X1 x1,
+// QV_PROBE_X10 x10, QV_PROBE_X100 x100, QV_PROBE_X1000 x1000; any other code
+// counts as x1.
 double ProbeFactor(int probeCode);
+inline constexpr std::array<int, 4> kProbeCodes = {QV_PROBE_X1, QV_PROBE_X10, QV_PROBE_X100, QV_PROBE_X1000};
 
 // What converts one channel's samples: its volts/div index, zero position
 // (0..255 sample scale) and probe code.
@@ -39,7 +48,7 @@ struct ChannelScale {
     // Volts per division at the probe tip.
     double VoltsPerDiv() const;
     double VoltsPerStep() const;
-    double ZeroSample() const;
+    double ZeroSample() const;  // kHighestSample - position
 };
 
 double SampleToVolts(int16_t sample, const ChannelScale& scale);
@@ -49,4 +58,4 @@ double SampleToVolts(int16_t sample, const ChannelScale& scale);
 std::optional<int> TriggerLevelForVolts(double volts, const ChannelScale& scale);
 double TriggerLevelToVolts(int level, const ChannelScale& scale);
 
-}  // namespace qvctl
+}  // namespace qv::client

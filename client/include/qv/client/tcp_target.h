@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace qvctl {
+namespace qv::client {
 
 struct TcpTarget {
     std::string text;      // as given, for messages
@@ -16,8 +16,8 @@ struct TcpTarget {
     std::uint16_t port;
 };
 
-// Throws UsageError for a malformed text, a bad port or a host name that
+// Throws RequestError (Field::kTcpTarget) for a malformed text, a bad port or a host name that
 // does not resolve to an IPv4 address.
 TcpTarget ResolveTcpTarget(std::string_view text);
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -10,14 +10,14 @@
 #include <array>
 #include <string_view>
 
-namespace qvctl {
+namespace qv::client {
 
 inline constexpr int kArbitraryWavePoints = 512;
 inline constexpr int kMaxWaveFileValues = 65536;
 
 using ArbitraryWave = std::array<float, kArbitraryWavePoints>;
 
-// Throws UsageError with the line of the first bad value.
+// Throws RequestError (Field::kWaveform) with the line of the first bad value.
 ArbitraryWave ParseWaveformCsv(std::string_view text);
 
-}  // namespace qvctl
+}  // namespace qv::client

@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "errors.h"
-#include "waveform_csv.h"
+#include "qv/client/errors.h"
+#include "qv/client/waveform_csv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const qvctl::ArbitraryWave wave =
-            qvctl::ParseWaveformCsv(std::string_view(reinterpret_cast<const char*>(data), size));
+        const qv::client::ArbitraryWave wave =
+            qv::client::ParseWaveformCsv(std::string_view(reinterpret_cast<const char*>(data), size));
         for (float value : wave) {
             if (!(value >= -1.0f && value <= 1.0f)) std::abort();
         }
-    } catch (const qvctl::UsageError&) {
+    } catch (const qv::client::RequestError&) {
     }
     return 0;
 }
