@@ -12,84 +12,73 @@ constexpr int kCoarseScaleSlack = 2;
 constexpr int kHorizontalSlack = 1;
 constexpr int kHundredths = 100;
 
-std::int16_t ChannelExchange(std::uint16_t slot, ScopeSetting setting, std::uint16_t channel, std::int16_t value,
-                             std::uint16_t write) {
-    switch (setting) {
-        case ScopeSetting::kChannelOn: return dsoQVSetCHOnOff(slot, value, channel, write);
-        case ScopeSetting::kVoltsIndex: return dsoQVSetCHVolt(slot, value, channel, write);
-        case ScopeSetting::kCoupling: return dsoQVSetCHCouple(slot, value, channel, write);
-        case ScopeSetting::kProbe: return dsoQVSetCHProbe(slot, value, channel, write);
-        case ScopeSetting::kBandwidthLimit: return dsoQVSetCHBWLimit(slot, value, channel, write);
-        case ScopeSetting::kPosition:
-            return static_cast<std::int16_t>(dsoQVSetCHPos(slot, value, channel, write));
-        default: return 0;
-    }
-}
+// One exchange with the instrument: the set (write = QV_SET) or query form.
+using ExchangeFunction = int (*)(std::uint16_t slot, std::uint16_t channel, std::int16_t value, std::uint16_t write);
 
-std::int16_t TimingExchange(std::uint16_t slot, ScopeSetting setting, std::int16_t value, std::uint16_t write) {
-    switch (setting) {
-        case ScopeSetting::kTimeIndex: return dsoQVSetTimeDiv(slot, value, write);
-        case ScopeSetting::kHorizontalPosition: return dsoQVSetTriggerHPos(slot, value, write);
-        case ScopeSetting::kTriggerSource: return dsoQVSetTriggerSource(slot, value, write);
-        case ScopeSetting::kTriggerSlope: return dsoQVSetTriggerSlope(slot, value, write);
-        case ScopeSetting::kTriggerLevel: return dsoQVSetTriggerVPos(slot, value, write);
-        case ScopeSetting::kSweep: return dsoQVSetTriggerSweep(slot, value, write);
-        case ScopeSetting::kRunning: return dsoQVSetRunStop(slot, value, write);
-        case ScopeSetting::kYtFormat: return dsoQVSetYTFormat(slot, value, write);
-        default: return 0;
+struct SettingExport {
+    ScopeSetting setting;
+    const char* name;
+    bool perChannel;
+    int keptWithin;
+    ExchangeFunction exchange;
+};
+
+// Every setting, in the order of ScopeSetting: a new setting is one row.
+constexpr SettingExport kExports[kScopeSettingCount] = {
+    {ScopeSetting::kChannelOn, "dsoQVSetCHOnOff", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHOnOff(s, v, c, w); }},
+    {ScopeSetting::kVoltsIndex, "dsoQVSetCHVolt", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHVolt(s, v, c, w); }},
+    {ScopeSetting::kCoupling, "dsoQVSetCHCouple", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHCouple(s, v, c, w); }},
+    {ScopeSetting::kProbe, "dsoQVSetCHProbe", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHProbe(s, v, c, w); }},
+    {ScopeSetting::kBandwidthLimit, "dsoQVSetCHBWLimit", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHBWLimit(s, v, c, w); }},
+    {ScopeSetting::kPosition, "dsoQVSetCHPos", true, kCoarseScaleSlack,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int {
+         return static_cast<std::int16_t>(dsoQVSetCHPos(s, v, c, w));
+     }},
+    {ScopeSetting::kTimeIndex, "dsoQVSetTimeDiv", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTimeDiv(s, v, w); }},
+    {ScopeSetting::kHorizontalPosition, "dsoQVSetTriggerHPos", false, kHorizontalSlack,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerHPos(s, v, w); }},
+    {ScopeSetting::kTriggerSource, "dsoQVSetTriggerSource", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerSource(s, v, w); }},
+    {ScopeSetting::kTriggerSlope, "dsoQVSetTriggerSlope", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerSlope(s, v, w); }},
+    {ScopeSetting::kTriggerLevel, "dsoQVSetTriggerVPos", false, kCoarseScaleSlack,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerVPos(s, v, w); }},
+    {ScopeSetting::kSweep, "dsoQVSetTriggerSweep", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerSweep(s, v, w); }},
+    {ScopeSetting::kRunning, "dsoQVSetRunStop", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetRunStop(s, v, w); }},
+    {ScopeSetting::kYtFormat, "dsoQVSetYTFormat", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetYTFormat(s, v, w); }},
+};
+
+constexpr bool InSettingOrder() {
+    for (int i = 0; i < kScopeSettingCount; ++i) {
+        if (static_cast<int>(kExports[i].setting) != i) return false;
     }
+    return true;
 }
+static_assert(InSettingOrder(), "the rows follow ScopeSetting, which indexes them");
+
+const SettingExport& ExportRow(ScopeSetting setting) { return kExports[static_cast<int>(setting)]; }
 
 int Exchange(const Instrument& instrument, ScopeSetting setting, int channel, int value, std::uint16_t write) {
-    const auto v = static_cast<std::int16_t>(value);
-    if (IsChannelSetting(setting)) {
-        return ChannelExchange(instrument.slot(), setting, static_cast<std::uint16_t>(channel), v, write);
-    }
-    return TimingExchange(instrument.slot(), setting, v, write);
+    return ExportRow(setting).exchange(instrument.slot(), static_cast<std::uint16_t>(channel),
+                                       static_cast<std::int16_t>(value), write);
 }
 
 }  // namespace
 
-bool IsChannelSetting(ScopeSetting setting) {
-    switch (setting) {
-        case ScopeSetting::kChannelOn:
-        case ScopeSetting::kVoltsIndex:
-        case ScopeSetting::kCoupling:
-        case ScopeSetting::kProbe:
-        case ScopeSetting::kBandwidthLimit:
-        case ScopeSetting::kPosition: return true;
-        default: return false;
-    }
-}
+bool IsChannelSetting(ScopeSetting setting) { return ExportRow(setting).perChannel; }
 
-const char* ExportOf(ScopeSetting setting) {
-    switch (setting) {
-        case ScopeSetting::kChannelOn: return "dsoQVSetCHOnOff";
-        case ScopeSetting::kVoltsIndex: return "dsoQVSetCHVolt";
-        case ScopeSetting::kCoupling: return "dsoQVSetCHCouple";
-        case ScopeSetting::kProbe: return "dsoQVSetCHProbe";
-        case ScopeSetting::kBandwidthLimit: return "dsoQVSetCHBWLimit";
-        case ScopeSetting::kPosition: return "dsoQVSetCHPos";
-        case ScopeSetting::kTimeIndex: return "dsoQVSetTimeDiv";
-        case ScopeSetting::kHorizontalPosition: return "dsoQVSetTriggerHPos";
-        case ScopeSetting::kTriggerSource: return "dsoQVSetTriggerSource";
-        case ScopeSetting::kTriggerSlope: return "dsoQVSetTriggerSlope";
-        case ScopeSetting::kTriggerLevel: return "dsoQVSetTriggerVPos";
-        case ScopeSetting::kSweep: return "dsoQVSetTriggerSweep";
-        case ScopeSetting::kRunning: return "dsoQVSetRunStop";
-        case ScopeSetting::kYtFormat: return "dsoQVSetYTFormat";
-    }
-    return "?";
-}
+const char* ExportOf(ScopeSetting setting) { return ExportRow(setting).name; }
 
-int KeptWithin(ScopeSetting setting) {
-    switch (setting) {
-        case ScopeSetting::kPosition:
-        case ScopeSetting::kTriggerLevel: return kCoarseScaleSlack;
-        case ScopeSetting::kHorizontalPosition: return kHorizontalSlack;
-        default: return 0;
-    }
-}
+int KeptWithin(ScopeSetting setting) { return ExportRow(setting).keptWithin; }
 
 int SetScopeSetting(const Instrument& instrument, ScopeSetting setting, int channel, int value) {
     const int stored = Exchange(instrument, setting, channel, value, QV_SET);
