@@ -4,6 +4,8 @@
 // fft levels, the mask test and the newest-frame hand-over.
 #include <gtest/gtest.h>
 
+#include <QVHardDll.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -14,7 +16,7 @@
 namespace qvscope {
 namespace {
 
-constexpr int kLength = 1200;
+constexpr int kLength = QV_FRAME_LENGTH;
 
 // A sine of `cycles` periods over the record around code 128, `amplitude`
 // codes high, shifted by `phase` samples.

@@ -4,6 +4,8 @@
 // table, and their conversion into physical values.
 #pragma once
 
+#include <QVHardDll.h>
+
 #include <array>
 #include <string_view>
 
@@ -11,7 +13,7 @@
 
 namespace qv::client {
 
-inline constexpr int kMeasurementCount = 13;
+inline constexpr int kMeasurementCount = QV_MEASUREMENT_ITEMS;
 
 // The items by their bit in the library's item mask, which is also their
 // place in its result table.
