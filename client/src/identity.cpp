@@ -10,18 +10,20 @@ namespace qv::client {
 namespace {
 
 constexpr int16_t kQueryFailed = -12;
+// Any mode but the write guard reads the identity texts.
+constexpr uint32_t kReadMode = 0;
 
 // The name and version reads write no terminating NUL: the buffers are zeroed
 // and one byte longer than the longest text.
 std::string ReadName(const Instrument& instrument) {
     char text[61] = {};
-    instrument.Check(dsoDeviceName(instrument.slot(), text, 0), "dsoDeviceName");
+    instrument.Check(dsoDeviceName(instrument.slot(), text, kReadMode), "dsoDeviceName");
     return text;
 }
 
 std::string ReadSerial(const Instrument& instrument) {
     char text[34] = {};
-    instrument.Check(dsoDeviceSN(instrument.slot(), text, 0), "dsoDeviceSN");
+    instrument.Check(dsoDeviceSN(instrument.slot(), text, kReadMode), "dsoDeviceSN");
     return text;
 }
 
@@ -57,7 +59,7 @@ Identity ReadIdentity(const Instrument& instrument) {
 int ReadWorkType(const Instrument& instrument) {
     // A work type of 0 reads like a failure; the identity reads before it
     // have shown the instrument answers, so 0 is taken as the value.
-    return dsoWorkType(instrument.slot(), 0, 0);
+    return dsoWorkType(instrument.slot(), 0, QV_QUERY);
 }
 
 bool HasGenerator(const Instrument& instrument) {

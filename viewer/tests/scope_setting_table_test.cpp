@@ -26,7 +26,9 @@ TEST(ScopeSettingTable, HoldsEverySettingOnceWithItsControlsCodes) {
             EXPECT_GE(choice.code, row.low) << row.key;
             EXPECT_LE(choice.code, row.high) << row.key;
         }
-        if (row.control == SettingControl::kChoice) EXPECT_FALSE(row.choices.empty()) << row.key;
+        if (row.control == SettingControl::kChoice) {
+            EXPECT_FALSE(row.choices.empty()) << row.key;
+        }
         EXPECT_EQ(&RowOf(row.setting), &row);
     }
     EXPECT_EQ(static_cast<int>(seen.size()), kScopeSettingCount);
