@@ -307,7 +307,7 @@ void MainWindow::ShowLink(const LinkStatus& status) {
         linkLabel_->setText(tr("Connected: %1").arg(where));
     } else {
         linkLabel_->setText(tr("Disconnected: %1 (%2), trying again")
-                                .arg(where, QString::fromStdString(status.message)));
+                                .arg(where, RefusalText(status.why)));
     }
     emit linkChanged(status.state);
 }

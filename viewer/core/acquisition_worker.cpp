@@ -85,7 +85,7 @@ void AcquisitionWorker::Run() {
         }
         if (!RunCommands()) continue;
         if (!ReadFrame()) {
-            if (++failedReads_ >= kFailedReadsForLoss) Lose("the instrument does not answer");
+            if (++failedReads_ >= kFailedReadsForLoss) Lose(Refusal{std::monostate{}, "the instrument does not answer"});
             continue;
         }
         failedReads_ = 0;
@@ -101,17 +101,17 @@ bool AcquisitionWorker::Connect() {
     } catch (const std::exception& error) {
         if (reported_ != LinkState::kDisconnected) {
             reported_ = LinkState::kDisconnected;
-            if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, error.what()});
+            if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, RefusalOf(error)});
         }
         return false;
     }
     failedReads_ = 0;
     reported_ = LinkState::kConnected;
-    if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kConnected, ""});
+    if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kConnected, Refusal{}});
     return true;
 }
 
-void AcquisitionWorker::Lose(const std::string& why) {
+void AcquisitionWorker::Lose(const Refusal& why) {
     instrument_.reset();
     failedReads_ = 0;
     reported_ = LinkState::kDisconnected;
@@ -148,7 +148,7 @@ bool AcquisitionWorker::RunCommands() {
     try {
         settings_ = qv::client::ReadScopeSettings(*instrument_);
     } catch (const std::exception& error) {
-        Lose(error.what());
+        Lose(RefusalOf(error));
         return false;
     }
     return true;

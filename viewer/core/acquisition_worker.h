@@ -35,7 +35,7 @@ enum class LinkState { kConnecting, kConnected, kDisconnected };
 
 struct LinkStatus {
     LinkState state = LinkState::kConnecting;
-    std::string message;  // why, for a lost link
+    Refusal why;  // for a lost link
 };
 
 class AcquisitionWorker {
@@ -76,7 +76,7 @@ public:
 private:
     void Run();
     bool Connect();
-    void Lose(const std::string& why);
+    void Lose(const Refusal& why);
     bool RunCommands();
     bool ReadFrame();
     void ReadMultimeter();
