@@ -109,9 +109,9 @@ RequestDetails& RequestDetails::AtLine(int number) {
     return *this;
 }
 
-RequestError::RequestError(Details details) : std::runtime_error(Sentence(details)), details_(std::move(details)) {}
+RequestError::RequestError(const RequestDetails& details) : DetailedError(Sentence(details), details) {}
 
-InstrumentError::InstrumentError(Details details)
-    : std::runtime_error(InstrumentSentence(details)), details_(std::move(details)) {}
+InstrumentError::InstrumentError(const InstrumentDetails& details)
+    : DetailedError(InstrumentSentence(details), details) {}
 
 }  // namespace qv::client

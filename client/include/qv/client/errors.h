@@ -65,15 +65,23 @@ struct RequestDetails {
     int line = 0;                  // of a waveform's text, from 1
 };
 
-// Refused before anything reached the instrument.
-class RequestError : public std::runtime_error {
+// An error that carries what it is about as a value.
+template <typename DetailsType>
+class DetailedError : public std::runtime_error {
 public:
-    using Details = RequestDetails;
-    explicit RequestError(Details details);
+    using Details = DetailsType;
+    DetailedError(const std::string& sentence, const Details& details)
+        : std::runtime_error(sentence), details_(details) {}
     const Details& details() const { return details_; }
 
 private:
     Details details_;
+};
+
+// Refused before anything reached the instrument.
+class RequestError : public DetailedError<RequestDetails> {
+public:
+    explicit RequestError(const RequestDetails& details);
 };
 
 // Which export failed on which instrument.
@@ -88,14 +96,9 @@ struct InstrumentDetails {
 
 // An export reported failure on an instrument, or did not keep a setting.
 // what() is "<export> failed on <where>[: <reason>]".
-class InstrumentError : public std::runtime_error {
+class InstrumentError : public DetailedError<InstrumentDetails> {
 public:
-    using Details = InstrumentDetails;
-    explicit InstrumentError(Details details);
-    const Details& details() const { return details_; }
-
-private:
-    Details details_;
+    explicit InstrumentError(const InstrumentDetails& details);
 };
 
 }  // namespace qv::client
