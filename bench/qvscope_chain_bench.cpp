@@ -191,7 +191,7 @@ void RunEventLoopFor(std::chrono::milliseconds span) {
 
 qvscope::InstrumentTarget TargetOf(Link link) {
     if (link == Link::kTcp) {
-        return {qvctl::ResolveTcpTarget("127.0.0.1:" + std::to_string(Sim().port)), 0};
+        return {qv::client::ResolveTcpTarget("127.0.0.1:" + std::to_string(Sim().port)), 0};
     }
     return {std::nullopt, 0};
 }

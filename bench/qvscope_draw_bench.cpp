@@ -24,16 +24,16 @@ constexpr int kHeight = 1000;
 // A square wave with noise on CH1 and a sine on CH2, filling the screen.
 std::shared_ptr<qvscope::ShownFrame> LongFrame() {
     auto frame = std::make_shared<qvscope::ShownFrame>();
-    qvscope::InstrumentSettings& settings = frame->settings;
-    settings.scope.on = {true, true};
-    settings.scope.timeIndex = 6;  // 500 ns/div
-    settings.scope.triggerFraction = 0.5;
-    for (int c = 0; c < 2; ++c) settings.scope.scale[c] = qvctl::ChannelScale{5, 128, 0};
-    const double span = 10 * qvctl::SecondsPerDivision(settings.scope.timeIndex);
+    qv::client::ScopeSettings& settings = frame->settings;
+    settings.on = {true, true};
+    settings.timeIndex = 6;  // 500 ns/div
+    settings.triggerFraction = 0.5;
+    for (int c = 0; c < 2; ++c) settings.scale[c] = qv::client::ChannelScale{5, 128, 0};
+    const double span = 10 * qv::client::SecondsPerDivision(settings.timeIndex);
     for (int c = 1; c <= 2; ++c) {
         qvscope::ShownTrace trace;
         trace.channel = c;
-        trace.scale = settings.scope.scale[c - 1];
+        trace.scale = settings.scale[c - 1];
         trace.interval = span / kPoints;
         trace.firstTime = -span / 2;
         trace.volts.resize(kPoints);

@@ -19,7 +19,7 @@ static int ProbeTcp(const char* text, const char* portText) {
     if (!ParseTcpTarget(text, portText, &address, &port)) {
         return 2;
     }
-    dsoQVConnectType(0, 1, 1);
+    dsoQVConnectType(0, QV_LINK_TCP, QV_SET);
     dsoQVSetNetinfo(0, address, port);
     const int16_t connected = dsoQVDeviceConnect(0);
     printf("tcp %s:%s: %s\n", text, portText, connected ? "connected" : "no answer");
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return ProbeTcp(argv[1], argv[2]);
     }
     int found = 0;
-    for (uint16_t dev = 0; dev < 32; ++dev) {
+    for (uint16_t dev = 0; dev < QV_SLOT_COUNT; ++dev) {
         if (dsoQVDeviceConnect(dev) != 1) {
             break; /* instruments fill successive slots */
         }

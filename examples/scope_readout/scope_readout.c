@@ -20,7 +20,7 @@
 #include "tcp_target.h"
 
 #define SLOT 0
-#define POINTS 1200
+#define POINTS QV_FRAME_LENGTH
 
 /* Measurement items, by bit number (also their index in the result table). */
 enum { PEAK_TO_PEAK = 0, FREQUENCY = 1, MAXIMUM = 2, MINIMUM = 3, PERIOD = 4, RMS = 10 };
@@ -59,7 +59,7 @@ static int Connect(int argc, char** argv) {
         if (!ParseTcpTarget(argv[1], argv[2], &address, &port)) {
             return 0;
         }
-        dsoQVConnectType(SLOT, 1, 1);
+        dsoQVConnectType(SLOT, QV_LINK_TCP, QV_SET);
         dsoQVSetNetinfo(SLOT, address, port);
         if (dsoQVDeviceConnect(SLOT) != 1) {
             fprintf(stderr, "no instrument at %s:%s\n", argv[1], argv[2]);
@@ -114,11 +114,11 @@ static int PrintFrame(void) {
         fprintf(stderr, "cannot read a frame\n");
         return 0;
     }
-    double table[26];
+    double table[2 * QV_MEASUREMENT_ITEMS];
     dsoQVGetGetMeasure(SLOT, table);
     for (int c = 0; c < 2; ++c) {
         if (!on[c]) continue;
-        const double* m = table + 13 * c;
+        const double* m = table + QV_MEASUREMENT_ITEMS * c;
         char f[32], p[32], pp[32], mx[32], mn[32], rms[32];
         printf("  CH%d frame     frequency %sHz, period %ss\n", c + 1, Engineering(m[FREQUENCY], f, sizeof f),
                Engineering(m[PERIOD], p, sizeof p));

@@ -557,9 +557,15 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
  * exports (`set`): query the instrument's value, or set it. */
 #define QV_QUERY 0
 #define QV_SET 1
+/* dsoQVConnectType `type`: how a slot reaches its instrument. */
+#define QV_LINK_USB 0
+#define QV_LINK_TCP 1
 /* Samples per channel in one frame as the instrument sends it: the usual
  * `len` of dsoQVGetSourceData and dsoQVGetRealData. */
 #define QV_FRAME_LENGTH 1200
+/* Measurement items per channel (dsoQVSetMeasureItem's bits 0 .. 12); the
+ * table of dsoQVGetGetMeasure holds 2 * QV_MEASUREMENT_ITEMS values. */
+#define QV_MEASUREMENT_ITEMS 13
 /* dsoQVSetCHCouple codes. */
 #define QV_COUPLING_AC 0
 #define QV_COUPLING_DC 1

@@ -14,13 +14,12 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "errors.h"
+#include "client_texts.h"
+#include "qv/client/errors.h"
 #include "panel_helpers.h"
 
 namespace qvscope {
 namespace {
-
-constexpr int kWaveTypes = 5;
 
 QDoubleSpinBox* Spin(QWidget* parent, const QString& name, double low, double high, double value, const QString& suffix) {
     auto* box = new QDoubleSpinBox(parent);
@@ -39,7 +38,7 @@ GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QFormLayout;
     wave_ = new QComboBox(this);
     wave_->setObjectName("generatorWave");
-    for (int type = 0; type < kWaveTypes; ++type) wave_->addItem(QString::fromStdString(qvctl::WaveTypeName(type)), type);
+    for (int type = 0; type < qv::client::kWaveTypeCount; ++type) wave_->addItem(WaveName(type), type);
     frequency_ = Spin(this, "generatorFrequency", 0.001, 25e6, 1000.0, " Hz");
     frequency_->setDecimals(0);
     amplitude_ = Spin(this, "generatorAmplitude", 0.0, 10.0, 1.0, " Vpp");
@@ -71,22 +70,22 @@ GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
     connect(read, &QPushButton::clicked, this, &GeneratorPanel::readBackRequested);
 }
 
-qvctl::GeneratorRequest GeneratorPanel::Request() const {
-    qvctl::GeneratorRequest request;
+qv::client::GeneratorRequest GeneratorPanel::Request() const {
+    qv::client::GeneratorRequest request;
     request.waveType = wave_->currentData().toInt();
     request.frequencyHz = frequency_->value();
     request.amplitudeVpp = amplitude_->value();
     request.offsetVolts = offset_->value();
-    if (*request.waveType == qvctl::kSquareWave || *request.waveType == qvctl::kRampWave) {
+    if (*request.waveType == qv::client::kSquareWave || *request.waveType == qv::client::kRampWave) {
         request.dutyPercent = duty_->value();
     }
     request.outputOn = output_->isChecked();
     return request;
 }
 
-void GeneratorPanel::ShowState(const qvctl::GeneratorState& state) {
+void GeneratorPanel::ShowState(const qv::client::GeneratorState& state) {
     readBack_->setText(tr("Instrument: %1, %2, %3 Vpp, offset %4 mV, output %5")
-                           .arg(QString::fromStdString(qvctl::WaveTypeName(state.waveType)))
+                           .arg(WaveName(state.waveType))
                            .arg(EngText(state.frequencyHz, "Hz"))
                            .arg(state.amplitudeMilliVpp / 1000.0)
                            .arg(state.offsetMilliVolts)
@@ -121,9 +120,9 @@ void GeneratorPanel::LoadArbitrary() {
     }
     const QByteArray text = file.read(16 * 1024 * 1024);
     try {
-        emit arbitraryLoaded(qvctl::ParseWaveformCsv(std::string_view(text.constData(), size_t(text.size()))));
-    } catch (const qvctl::UsageError& error) {
-        ShowMessage(QString::fromStdString(error.what()));
+        emit arbitraryLoaded(qv::client::ParseWaveformCsv(std::string_view(text.constData(), size_t(text.size()))));
+    } catch (const qv::client::RequestError& error) {
+        ShowMessage(RequestText(error.details()));
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "generator.h"
-#include "waveform_csv.h"
+#include "qv/client/generator.h"
+#include "qv/client/waveform_csv.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,16 +21,16 @@ class GeneratorPanel : public QWidget {
     Q_OBJECT
 public:
     explicit GeneratorPanel(QWidget* parent = nullptr);
-    qvctl::GeneratorRequest Request() const;
-    void ShowState(const qvctl::GeneratorState& state);
+    qv::client::GeneratorRequest Request() const;
+    void ShowState(const qv::client::GeneratorState& state);
     void ShowMessage(const QString& text);
     // The fields as the user left them, kept between runs.
     void SaveFields(QSettings& settings) const;
     void RestoreFields(const QSettings& settings);
 
 signals:
-    void applyRequested(const qvctl::GeneratorRequest& request);
-    void arbitraryLoaded(const qvctl::ArbitraryWave& wave);
+    void applyRequested(const qv::client::GeneratorRequest& request);
+    void arbitraryLoaded(const qv::client::ArbitraryWave& wave);
     void readBackRequested();
 
 private:

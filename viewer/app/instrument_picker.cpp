@@ -12,21 +12,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "errors.h"
-#include "identity.h"
+#include <QVHardDll.h>
+
+#include "client_texts.h"
+#include "qv/client/errors.h"
+#include "qv/client/identity.h"
 
 namespace qvscope {
-namespace {
-
-constexpr int kSlotCount = 32;
-
-}  // namespace
 
 std::optional<InstrumentTarget> TcpTargetOf(const QString& text, QString& error) {
     try {
-        return InstrumentTarget{qvctl::ResolveTcpTarget(text.trimmed().toStdString()), 0};
+        return InstrumentTarget{qv::client::ResolveTcpTarget(text.trimmed().toStdString()), 0};
     } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
+        error = RefusalText(RefusalOf(e));
         return std::nullopt;
     }
 }
@@ -60,11 +58,11 @@ InstrumentPicker::InstrumentPicker(QWidget* parent) : QDialog(parent) {
 void InstrumentPicker::Search() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     list_->clear();
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < QV_SLOT_COUNT; ++slot) {
         try {
-            const std::optional<qvctl::Instrument> instrument = qvctl::Instrument::NextOnUsb(slot);
+            const std::optional<qv::client::Instrument> instrument = qv::client::Instrument::NextOnUsb(slot);
             if (!instrument) break;
-            const qvctl::Identity id = qvctl::ReadIdentity(*instrument);
+            const qv::client::Identity id = qv::client::ReadIdentity(*instrument);
             auto* item = new QListWidgetItem(tr("Slot %1: %2, serial %3, ARM %4, FPGA %5")
                                                  .arg(slot)
                                                  .arg(QString::fromStdString(id.name), QString::fromStdString(id.serial),
@@ -73,7 +71,7 @@ void InstrumentPicker::Search() {
             item->setData(Qt::UserRole, slot);
             list_->addItem(item);
         } catch (const std::exception& error) {
-            list_->addItem(tr("Slot %1: %2").arg(slot).arg(QString::fromStdString(error.what())));
+            list_->addItem(tr("Slot %1: %2").arg(slot).arg(RefusalText(RefusalOf(error))));
             break;
         }
     }

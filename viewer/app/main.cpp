@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <QVHardDll.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,7 +39,7 @@ std::optional<Options> ParseOptions(QApplication& application) {
     // Our own --version: Qt's prints the version only, without the licence.
     const QCommandLineOption version({"v", "version"}, QApplication::translate("main", "Show the version and licence and exit."));
     const QCommandLineOption tcp("tcp", QApplication::translate("main", "Open the instrument at HOST:PORT over TCP."), "HOST:PORT");
-    const QCommandLineOption slot("slot", QApplication::translate("main", "Open the USB instrument of slot N (0..31)."), "N");
+    const QCommandLineOption slot("slot", QApplication::translate("main", "Open the USB instrument of slot N (0..%1).").arg(QV_SLOT_COUNT - 1), "N");
     const QCommandLineOption screenshot("screenshot",
                                         QApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
     const QCommandLineOption fft("fft", QApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
@@ -59,8 +61,9 @@ std::optional<Options> ParseOptions(QApplication& application) {
     } else if (parser.isSet(slot)) {
         bool ok = false;
         const int n = parser.value(slot).toInt(&ok);
-        if (!ok || n < 0 || n > 31) {
-            std::fprintf(stderr, "qvscope: --slot %s: slots are 0 to 31\n", qPrintable(parser.value(slot)));
+        if (!ok || n < 0 || n >= QV_SLOT_COUNT) {
+            std::fprintf(stderr, "qvscope: --slot %s: slots are 0 to %d\n", qPrintable(parser.value(slot)),
+                         QV_SLOT_COUNT - 1);
             return std::nullopt;
         }
         options.target = qvscope::InstrumentTarget{std::nullopt, n};

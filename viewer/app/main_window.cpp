@@ -15,7 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "errors.h"
+#include "client_texts.h"
 #include "generator_panel.h"
 #include "instrument_picker.h"
 #include "measurement_panel.h"
@@ -76,25 +76,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(controls_, &ScopeControls::singleRequested, this, [this] {
         if (worker_) worker_->Single();
     });
-    connect(controls_, &ScopeControls::autosetRequested, this, [this] { SendToInstrument(RunAutoset); });
+    connect(controls_, &ScopeControls::autosetRequested, this, [this] { SendToInstrument(qv::client::RunAutoset); });
     connect(scope_, &ScopeView::positionDragged, this,
-            [this](int c, int position) { worker_ ? worker_->Change({Setting::kPosition, c, position}) : void(); });
+            [this](int c, int position) { worker_ ? worker_->Change({ScopeSetting::kPosition, c, position}) : void(); });
     connect(scope_, &ScopeView::triggerLevelDragged, this,
-            [this](int level) { worker_ ? worker_->Change({Setting::kTriggerLevel, 0, level}) : void(); });
+            [this](int level) { worker_ ? worker_->Change({ScopeSetting::kTriggerLevel, 0, level}) : void(); });
     connect(scope_, &ScopeView::horizontalPositionDragged, this,
-            [this](int h) { worker_ ? worker_->Change({Setting::kHorizontalPosition, 0, h}) : void(); });
+            [this](int h) { worker_ ? worker_->Change({ScopeSetting::kHorizontalPosition, 0, h}) : void(); });
     connect(scope_, &ScopeView::cursorsMoved, this,
             [this] { measurements_->ShowCursors(scope_->cursors(), scope_->cursorChannel()); });
     connect(measurements_, &MeasurementPanel::cursorsToggled, this, [this](bool time, bool volts, int channel) {
         Cursors& cursors = scope_->cursors();
         const auto frame = scope_->frame();
         if (time && !cursors.timeShown && frame) {
-            const double div = qvctl::SecondsPerDivision(frame->settings.scope.timeIndex);
+            const double div = qv::client::SecondsPerDivision(frame->settings.timeIndex);
             cursors.time1 = -div;
             cursors.time2 = div;
         }
         if (volts && !cursors.voltsShown && frame) {
-            const double div = frame->settings.scope.scale[channel - 1].VoltsPerDiv();
+            const double div = frame->settings.scale[channel - 1].VoltsPerDiv();
             cursors.volts1 = -div;
             cursors.volts2 = div;
         }
@@ -111,29 +111,29 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         if (worker_) worker_->ClearPassFail();
     });
     connect(multimeter_, &MultimeterPanel::functionChosen, this, [this](int function) {
-        SendToInstrument([function](const qvctl::Instrument& i) { qvctl::SelectDmmFunction(i, function); });
+        SendToInstrument([function](const qv::client::Instrument& i) { qv::client::SelectDmmFunction(i, function); });
     });
     const QPointer<GeneratorPanel> generator = generator_;
-    const auto showGenerator = [generator](const qvctl::GeneratorState& state) {
+    const auto showGenerator = [generator](const qv::client::GeneratorState& state) {
         QMetaObject::invokeMethod(generator, [generator, state] {
             if (generator) generator->ShowState(state);
         }, Qt::QueuedConnection);
     };
-    connect(generator_, &GeneratorPanel::applyRequested, this, [this, showGenerator](const qvctl::GeneratorRequest& r) {
-        SendToInstrument([r, showGenerator](const qvctl::Instrument& i) {
-            qvctl::CheckGeneratorRequest(r);
-            qvctl::ApplyGeneratorRequest(i, r);
-            showGenerator(qvctl::ReadGenerator(i));
+    connect(generator_, &GeneratorPanel::applyRequested, this, [this, showGenerator](const qv::client::GeneratorRequest& r) {
+        SendToInstrument([r, showGenerator](const qv::client::Instrument& i) {
+            qv::client::CheckGeneratorRequest(r);
+            qv::client::ApplyGeneratorRequest(i, r);
+            showGenerator(qv::client::ReadGenerator(i));
         });
     });
-    connect(generator_, &GeneratorPanel::arbitraryLoaded, this, [this, showGenerator](const qvctl::ArbitraryWave& w) {
-        SendToInstrument([w, showGenerator](const qvctl::Instrument& i) {
-            qvctl::DownloadArbitraryWave(i, 0, w);
-            showGenerator(qvctl::ReadGenerator(i));
+    connect(generator_, &GeneratorPanel::arbitraryLoaded, this, [this, showGenerator](const qv::client::ArbitraryWave& w) {
+        SendToInstrument([w, showGenerator](const qv::client::Instrument& i) {
+            qv::client::DownloadArbitraryWave(i, 0, w);
+            showGenerator(qv::client::ReadGenerator(i));
         });
     });
     connect(generator_, &GeneratorPanel::readBackRequested, this, [this, showGenerator] {
-        SendToInstrument([showGenerator](const qvctl::Instrument& i) { showGenerator(qvctl::ReadGenerator(i)); });
+        SendToInstrument([showGenerator](const qv::client::Instrument& i) { showGenerator(qv::client::ReadGenerator(i)); });
     });
     RestoreSettings();
 }
@@ -245,9 +245,9 @@ void MainWindow::Open(const InstrumentTarget& target) {
             if (self) self->ShowLink(status);
         }, Qt::QueuedConnection);
     };
-    callbacks.refused = [self](const std::string& why) {
+    callbacks.refused = [self](const Refusal& why) {
         QMetaObject::invokeMethod(self, [self, why] {
-            if (self) self->statusBar()->showMessage(QString::fromStdString(why), kRefusalShownMs);
+            if (self) self->statusBar()->showMessage(RefusalText(why), kRefusalShownMs);
         }, Qt::QueuedConnection);
     };
     worker_ = std::make_unique<AcquisitionWorker>(target, std::move(callbacks));
@@ -294,7 +294,7 @@ void MainWindow::TakeFrame() {
 }
 
 void MainWindow::UpdateStatusLine(const ShownFrame& frame) {
-    const double secondsPerDiv = qvctl::SecondsPerDivision(frame.settings.scope.timeIndex);
+    const double secondsPerDiv = qv::client::SecondsPerDivision(frame.settings.timeIndex);
     scaleLabel_->setText(tr("%1/div   %2Sa/s   %3 fps")
                              .arg(EngText(secondsPerDiv, "s"), EngText(frame.sampleRate, ""))
                              .arg(shownFps_, 0, 'f', 1));
@@ -307,7 +307,7 @@ void MainWindow::ShowLink(const LinkStatus& status) {
         linkLabel_->setText(tr("Connected: %1").arg(where));
     } else {
         linkLabel_->setText(tr("Disconnected: %1 (%2), trying again")
-                                .arg(where, QString::fromStdString(status.message)));
+                                .arg(where, RefusalText(status.why)));
     }
     emit linkChanged(status.state);
 }
@@ -321,7 +321,7 @@ void MainWindow::ChooseInstrument() {
 
 void MainWindow::SaveFrame(const QString& path, FrameFileFormat format) const {
     const auto frame = lastFrame();
-    if (!frame) throw qvctl::RunError("no frame is shown yet");
+    if (!frame) throw std::runtime_error("no frame is shown yet");
     qvscope::SaveFrame(*frame, path.toStdString(), format);
 }
 

@@ -11,21 +11,22 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "client_texts.h"
 #include "panel_helpers.h"
 
 namespace qvscope {
 MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
-    const auto& items = qvctl::MeasurementItems();
-    table_ = new QTableWidget(qvctl::kMeasurementCount, 2, this);
+    const auto& items = qv::client::MeasurementItems();
+    table_ = new QTableWidget(qv::client::kMeasurementCount, 2, this);
     table_->setObjectName("measurements");
     table_->setHorizontalHeaderLabels({"CH1", "CH2"});
     QStringList names;
-    for (const auto& item : items) names << QString::fromUtf8(item.name.data(), int(item.name.size())).replace('_', ' ');
+    for (const auto& item : items) names << MeasurementName(item.id);
     table_->setVerticalHeaderLabels(names);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int r = 0; r < qvctl::kMeasurementCount; ++r) {
+    for (int r = 0; r < qv::client::kMeasurementCount; ++r) {
         for (int c = 0; c < 2; ++c) table_->setItem(r, c, new QTableWidgetItem("--"));
     }
     layout->addWidget(table_);
@@ -56,9 +57,9 @@ MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void MeasurementPanel::ShowFrame(const ShownFrame& frame) {
-    const auto& items = qvctl::MeasurementItems();
+    const auto& items = qv::client::MeasurementItems();
     for (int c = 0; c < 2; ++c) {
-        for (int r = 0; r < qvctl::kMeasurementCount; ++r) {
+        for (int r = 0; r < qv::client::kMeasurementCount; ++r) {
             QString text = "--";
             if (frame.measurements[c]) {
                 const std::string unit(items[r].unit);

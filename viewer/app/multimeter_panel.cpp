@@ -7,22 +7,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "client_texts.h"
 #include "panel_helpers.h"
 
 namespace qvscope {
-namespace {
-
-constexpr int kFunctionCount = 11;
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), int(text.size())); }
-
-}  // namespace
 
 MultimeterPanel::MultimeterPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     function_ = new QComboBox(this);
-    for (int f = 0; f < kFunctionCount; ++f) function_->addItem(Text(qvctl::DmmFunctionOf(f).name), f);
+    for (int f = 0; f < qv::client::kDmmFunctionCount; ++f) function_->addItem(DmmFunctionName(f), f);
     form->addRow(tr("Function"), function_);
     layout->addLayout(form);
     reading_ = new QLabel("--", this);
@@ -41,16 +35,16 @@ MultimeterPanel::MultimeterPanel(QWidget* parent) : QWidget(parent) {
             [this](int) { emit functionChosen(function_->currentData().toInt()); });
 }
 
-void MultimeterPanel::ShowReading(const std::optional<qvctl::DmmReading>& reading) {
+void MultimeterPanel::ShowReading(const std::optional<qv::client::DmmReading>& reading) {
     if (!reading) {
         reading_->setText("--");
         return;
     }
-    const qvctl::DmmFunction function = qvctl::DmmFunctionOf(reading->function);
+    const qv::client::DmmFunction function = qv::client::DmmFunctionOf(reading->function);
     SelectData(function_, reading->function);
     const std::string unit(function.unit);
     reading_->setText(reading->overRange ? tr("OL") : EngText(reading->value, unit.c_str()));
-    name_->setText(Text(function.name));
+    name_->setText(DmmFunctionName(reading->function));
 }
 
 }  // namespace qvscope

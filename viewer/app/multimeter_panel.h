@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "multimeter.h"
+#include "qv/client/multimeter.h"
 
 class QComboBox;
 class QLabel;
@@ -19,7 +19,7 @@ class MultimeterPanel : public QWidget {
     Q_OBJECT
 public:
     explicit MultimeterPanel(QWidget* parent = nullptr);
-    void ShowReading(const std::optional<qvctl::DmmReading>& reading);
+    void ShowReading(const std::optional<qv::client::DmmReading>& reading);
 
 signals:
     void functionChosen(int function);

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 
 namespace qvscope {
 
@@ -22,7 +22,7 @@ inline void SelectData(QComboBox* box, int code) {
 }
 
 inline QString EngText(double value, const char* unit) {
-    return QString::fromStdString(qvctl::FormatEngineering(value, unit, 4));
+    return QString::fromStdString(qv::client::FormatEngineering(value, unit, 4));
 }
 
 }  // namespace qvscope

@@ -1,21 +1,19 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The scope's front panel: per channel on/off, volts/div, coupling, probe,
-// bandwidth limit and position; time/div and horizontal position; trigger
-// source, slope, level and sweep; run/stop, single, autoset and YT format.
+// The scope's front panel, built from the display model's setting table:
+// per channel on/off, volts/div, coupling, probe, bandwidth limit and
+// position; time/div and horizontal position; trigger source, slope, level
+// and sweep; run/stop and YT format, with single and autoset beside them.
 // Every control sends its setting and shows the instrument's read-back.
 #pragma once
 
 #include <QWidget>
 
-#include <array>
+#include <vector>
 
-#include "instrument_settings.h"
+#include "scope_setting_table.h"
 
-class QCheckBox;
-class QComboBox;
 class QPushButton;
-class QSpinBox;
 
 namespace qvscope {
 
@@ -23,7 +21,7 @@ class ScopeControls : public QWidget {
     Q_OBJECT
 public:
     explicit ScopeControls(QWidget* parent = nullptr);
-    void ShowSettings(const InstrumentSettings& settings);
+    void ShowSettings(const qv::client::ScopeSettings& settings);
 
 signals:
     void changeRequested(const qvscope::SettingChange& change);
@@ -31,28 +29,19 @@ signals:
     void autosetRequested();
 
 private:
-    struct ChannelWidgets {
-        QCheckBox* on;
-        QComboBox* volts;
-        QComboBox* coupling;
-        QComboBox* probe;
-        QCheckBox* bandwidth;
-        QSpinBox* position;
+    // One row's control for one channel (channel 0 for a setting of the scope).
+    struct Control {
+        const ScopeSettingRow* row;
+        int channel;
+        QWidget* widget;
     };
-    QWidget* BuildChannel(int channel);
-    QWidget* BuildTiming();
-    QWidget* BuildTrigger();
-    QWidget* BuildAcquisition();
-    void Request(Setting setting, int channel, int value);
+    QWidget* BuildGroup(SettingGroup group, int channel, const QString& title);
+    QWidget* BuildControl(const ScopeSettingRow& row, int channel, QWidget* parent);
+    QWidget* BuildAcquisitionButtons(QWidget* parent);
+    void Request(const ScopeSettingRow& row, int channel, int value);
+    static void Show(const Control& control, int code);
 
-    std::array<ChannelWidgets, 2> channels_{};
-    QComboBox* timeDiv_ = nullptr;
-    QSpinBox* horizontal_ = nullptr;
-    QComboBox* source_ = nullptr;
-    QComboBox* slope_ = nullptr;
-    QSpinBox* level_ = nullptr;
-    QComboBox* sweep_ = nullptr;
-    QComboBox* format_ = nullptr;
+    std::vector<Control> controls_;
     QPushButton* runStop_ = nullptr;
     bool running_ = true;
 };

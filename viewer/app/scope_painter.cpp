@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 #include "trace_colours.h"
 #include "trace_decimation.h"
 
 namespace qvscope {
 namespace {
 
-QString Eng(double value, const char* unit) { return QString::fromStdString(qvctl::FormatEngineering(value, unit, 3)); }
+QString Eng(double value, const char* unit) { return QString::fromStdString(qv::client::FormatEngineering(value, unit, 3)); }
 
 // Laying out a text costs more than drawing it, and the screen's texts change
 // seldom: each is laid out once (per thread that paints) and drawn as laid out.
@@ -126,7 +126,7 @@ void PaintMarker(QPainter& painter, const QRegion& exposed, QPointF at, Edge edg
 }
 
 void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame) {
-    const qvctl::ScopeState& scope = frame.settings.scope;
+    const qv::client::ScopeSettings& scope = frame.settings;
     const QRect& s = layout.screen;
     QFont font = painter.font();
     font.setPixelSize(9);
@@ -153,7 +153,7 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
         }
     }
     if (cursors.voltsShown && frame != nullptr) {
-        const qvctl::ChannelScale& scale = frame->settings.scope.scale[cursorChannel == 2 ? 1 : 0];
+        const qv::client::ChannelScale& scale = frame->settings.scale[cursorChannel == 2 ? 1 : 0];
         for (double v : {cursors.volts1, cursors.volts2}) {
             const double y = s.top() + layout.mapping.YOfVolts(v, scale);
             painter.drawLine(QPointF(s.left(), y), QPointF(s.right(), y));
@@ -165,7 +165,7 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
     constexpr int kLabelBand = 20;  // from the screen's bottom: the 12-pixel texts above a 4-pixel gap
     const QRect& s = layout.screen;
     if (!exposed.intersects(QRect(s.left(), s.bottom() - kLabelBand, s.width(), kLabelBand + 1))) return;
-    const qvctl::ScopeState& scope = frame.settings.scope;
+    const qv::client::ScopeSettings& scope = frame.settings;
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
@@ -178,7 +178,7 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
     painter.setPen(CursorColour());
-    DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qvctl::SecondsPerDivision(scope.timeIndex), "s")));
+    DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s")));
 }
 
 }  // namespace
@@ -189,8 +189,8 @@ ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame) {
     layout.mapping.width = std::max(1, layout.screen.width());
     layout.mapping.height = std::max(1, layout.screen.height());
     if (frame != nullptr) {
-        layout.mapping.secondsPerDiv = qvctl::SecondsPerDivision(frame->settings.scope.timeIndex);
-        layout.mapping.triggerFraction = std::clamp(frame->settings.scope.triggerFraction, 0.0, 1.0);
+        layout.mapping.secondsPerDiv = qv::client::SecondsPerDivision(frame->settings.timeIndex);
+        layout.mapping.triggerFraction = std::clamp(frame->settings.triggerFraction, 0.0, 1.0);
     }
     return layout;
 }
@@ -225,8 +225,8 @@ void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, c
 }
 
 bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {
-    const qvctl::ScopeState& x = a.settings.scope;
-    const qvctl::ScopeState& y = b.settings.scope;
+    const qv::client::ScopeSettings& x = a.settings;
+    const qv::client::ScopeSettings& y = b.settings;
     for (int c = 0; c < 2; ++c) {
         if (x.on[c] != y.on[c] || x.scale[c].voltsIndex != y.scale[c].voltsIndex ||
             x.scale[c].position != y.scale[c].position || x.scale[c].probeCode != y.scale[c].probeCode) {

@@ -71,7 +71,7 @@ ScopeView::Grip ScopeView::GripAt(QPointF point) const {
     if (!frame_) return Grip::kNone;
     const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
     const QRect& s = layout.screen;
-    const qvctl::ScopeState& scope = frame_->settings.scope;
+    const qv::client::ScopeSettings& scope = frame_->settings;
     const auto near = [](double a, double b) { return std::fabs(a - b) <= kGripDistance; };
     if (point.x() < s.left()) {
         for (int c = 0; c < 2; ++c) {
@@ -89,7 +89,7 @@ ScopeView::Grip ScopeView::GripAt(QPointF point) const {
         if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors_.time2))) return Grip::kTime2;
     }
     if (cursors_.voltsShown) {
-        const qvctl::ChannelScale& scale = scope.scale[cursorChannel_ - 1];
+        const qv::client::ChannelScale& scale = scope.scale[cursorChannel_ - 1];
         if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors_.volts1, scale))) return Grip::kVolts1;
         if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors_.volts2, scale))) return Grip::kVolts2;
     }
@@ -100,7 +100,7 @@ void ScopeView::DragTo(QPointF point, bool finished) {
     if (!frame_) return;
     const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
     const QPointF local = point - QPointF(layout.screen.topLeft());
-    const qvctl::ChannelScale& cursorScale = frame_->settings.scope.scale[cursorChannel_ - 1];
+    const qv::client::ChannelScale& cursorScale = frame_->settings.scale[cursorChannel_ - 1];
     switch (grip_) {
         case Grip::kZero1:
         case Grip::kZero2:

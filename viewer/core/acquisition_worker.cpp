@@ -5,12 +5,12 @@
 #include <QVHardDll.h>
 #include <pthread.h>
 
-#include "errors.h"
+#include "qv/client/scope_control.h"
+#include "scope_setting_table.h"
 
 namespace qvscope {
 namespace {
 
-constexpr std::uint32_t kRecordLength = 1200;
 // One failed read can be a frame the instrument was not ready with; two in a
 // row are a lost link.
 constexpr int kFailedReadsForLoss = 2;
@@ -18,11 +18,6 @@ constexpr auto kMultimeterInterval = std::chrono::milliseconds(250);
 constexpr auto kIdleWait = std::chrono::milliseconds(100);
 
 }  // namespace
-
-std::string InstrumentTarget::Describe() const {
-    if (tcp) return tcp->text;
-    return "USB slot " + std::to_string(slot);
-}
 
 AcquisitionWorker::AcquisitionWorker(InstrumentTarget target, Callbacks callbacks,
                                      std::chrono::milliseconds retryInterval)
@@ -41,7 +36,7 @@ AcquisitionWorker::~AcquisitionWorker() {
 }
 
 void AcquisitionWorker::Change(const SettingChange& change) {
-    Post([change](const qvctl::Instrument& instrument) { SendSetting(instrument, change); });
+    Post([change](const qv::client::Instrument& instrument) { SendSetting(instrument, change); });
 }
 
 void AcquisitionWorker::Post(Command command) {
@@ -90,7 +85,7 @@ void AcquisitionWorker::Run() {
         }
         if (!RunCommands()) continue;
         if (!ReadFrame()) {
-            if (++failedReads_ >= kFailedReadsForLoss) Lose("the instrument does not answer");
+            if (++failedReads_ >= kFailedReadsForLoss) Lose(Refusal{std::monostate{}, "the instrument does not answer"});
             continue;
         }
         failedReads_ = 0;
@@ -99,25 +94,24 @@ void AcquisitionWorker::Run() {
 
 bool AcquisitionWorker::Connect() {
     try {
-        qvctl::Instrument instrument =
-            target_.tcp ? qvctl::Instrument::OnTcp(*target_.tcp, target_.slot) : qvctl::Instrument::OnUsb(target_.slot);
-        settings_ = ReadInstrumentSettings(instrument);
-        for (std::int16_t c = 0; c < 2; ++c) dsoQVSetMeasureItem(instrument.slot(), c, qvctl::kAllMeasurementsMask);
+        qv::client::Instrument instrument = qv::client::Instrument::Open(target_);
+        settings_ = qv::client::ReadScopeSettings(instrument);
+        for (int c = 0; c < 2; ++c) qv::client::SelectMeasurements(instrument, c, true);
         instrument_ = std::move(instrument);
     } catch (const std::exception& error) {
         if (reported_ != LinkState::kDisconnected) {
             reported_ = LinkState::kDisconnected;
-            if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, error.what()});
+            if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, RefusalOf(error)});
         }
         return false;
     }
     failedReads_ = 0;
     reported_ = LinkState::kConnected;
-    if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kConnected, ""});
+    if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kConnected, Refusal{}});
     return true;
 }
 
-void AcquisitionWorker::Lose(const std::string& why) {
+void AcquisitionWorker::Lose(const Refusal& why) {
     instrument_.reset();
     failedReads_ = 0;
     reported_ = LinkState::kDisconnected;
@@ -138,8 +132,8 @@ bool AcquisitionWorker::RunCommands() {
         std::swap(single, single_);
     }
     if (single) {
-        commands.push_back([](const qvctl::Instrument& instrument) {
-            SendSetting(instrument, SettingChange{Setting::kRunning, 0, 1});
+        commands.push_back([](const qv::client::Instrument& instrument) {
+            SendSetting(instrument, SettingChange{ScopeSetting::kRunning, 0, 1});
         });
         stopAfterFrame_ = true;
     }
@@ -148,31 +142,25 @@ bool AcquisitionWorker::RunCommands() {
         try {
             command(*instrument_);
         } catch (const std::exception& error) {
-            if (callbacks_.refused) callbacks_.refused(error.what());
+            if (callbacks_.refused) callbacks_.refused(RefusalOf(error));
         }
     }
     try {
-        settings_ = ReadInstrumentSettings(*instrument_);
+        settings_ = qv::client::ReadScopeSettings(*instrument_);
     } catch (const std::exception& error) {
-        Lose(error.what());
+        Lose(RefusalOf(error));
         return false;
     }
     return true;
 }
 
 bool AcquisitionWorker::ReadFrame() {
-    const qvctl::ScopeState& scope = settings_.scope;
-    const std::uint16_t slot = instrument_->slot();
-    if (scope.on[0] || scope.on[1]) {
-        for (int c = 0; c < 2; ++c) raw_.samples[c].assign(scope.on[c] ? kRecordLength : 0, 0);
-        if (dsoQVGetSourceData(slot, scope.on[0] ? raw_.samples[0].data() : nullptr,
-                               scope.on[1] ? raw_.samples[1].data() : nullptr, kRecordLength) != 1) {
-            return false;
-        }
-        dsoQVGetGetMeasure(slot, raw_.measurements.data());
+    const std::array<bool, 2>& on = settings_.on;
+    if (on[0] || on[1]) {
+        if (!qv::client::ReadSampleFrame(*instrument_, on, true, raw_)) return false;
         raw_.measured = true;
         for (int c = 0; c < 2; ++c) {
-            if (!scope.on[c]) raw_.samples[c].assign(kRecordLength, 0);
+            if (!on[c]) raw_.samples[c].assign(QV_FRAME_LENGTH, 0);
         }
     } else {
         // Nothing to read: the settings still reach the window.
@@ -183,7 +171,9 @@ bool AcquisitionWorker::ReadFrame() {
     ++framesRead_;
     if (stopAfterFrame_) {
         stopAfterFrame_ = false;
-        Post([](const qvctl::Instrument& instrument) { SendSetting(instrument, SettingChange{Setting::kRunning, 0, 0}); });
+        Post([](const qv::client::Instrument& instrument) {
+            SendSetting(instrument, SettingChange{ScopeSetting::kRunning, 0, 0});
+        });
     }
     ReadMultimeter();
     HandOver();
@@ -232,7 +222,7 @@ void AcquisitionWorker::ReadMultimeter() {
     if (now < multimeterDue_) return;
     multimeterDue_ = now + kMultimeterInterval;
     try {
-        multimeter_ = qvctl::ReadDmm(*instrument_, std::chrono::duration<double>(now - start_).count());
+        multimeter_ = qv::client::ReadDmm(*instrument_, std::chrono::duration<double>(now - start_).count());
     } catch (const std::exception&) {
         multimeter_.reset();
     }

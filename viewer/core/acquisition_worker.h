@@ -21,24 +21,21 @@
 #include <thread>
 
 #include "frame_processor.h"
-#include "instrument.h"
 #include "newest_frame_slot.h"
-#include "tcp_target.h"
+#include "qv/client/instrument.h"
+#include "qv/client/multimeter.h"
+#include "refusal.h"
+#include "setting_change.h"
 
 namespace qvscope {
 
-struct InstrumentTarget {
-    std::optional<qvctl::TcpTarget> tcp;  // none: USB
-    int slot = 0;
-
-    std::string Describe() const;  // "USB slot 0" or "HOST:PORT"
-};
+using qv::client::InstrumentTarget;
 
 enum class LinkState { kConnecting, kConnected, kDisconnected };
 
 struct LinkStatus {
     LinkState state = LinkState::kConnecting;
-    std::string message;  // why, for a lost link
+    Refusal why;  // for a lost link
 };
 
 class AcquisitionWorker {
@@ -47,12 +44,12 @@ public:
     static constexpr const char* kReaderThreadName = "qvscope-reader";
     static constexpr const char* kProcessorThreadName = "qvscope-process";
 
-    using Command = std::function<void(const qvctl::Instrument&)>;
+    using Command = std::function<void(const qv::client::Instrument&)>;
     struct Callbacks {
         // Called on the worker thread; each must return quickly.
         std::function<void()> frameReady;           // the slot went from empty to holding a frame
         std::function<void(const LinkStatus&)> linkChanged;
-        std::function<void(const std::string&)> refused;  // a change the instrument did not take
+        std::function<void(const Refusal&)> refused;  // a change the instrument did not take
     };
 
     AcquisitionWorker(InstrumentTarget target, Callbacks callbacks,
@@ -79,7 +76,7 @@ public:
 private:
     void Run();
     bool Connect();
-    void Lose(const std::string& why);
+    void Lose(const Refusal& why);
     bool RunCommands();
     bool ReadFrame();
     void ReadMultimeter();
@@ -102,8 +99,8 @@ private:
     // The frame read waiting for the processor, with what it was read under.
     struct ReadFrameWork {
         RawFrame raw;
-        InstrumentSettings settings;
-        std::optional<qvctl::DmmReading> multimeter;
+        qv::client::ScopeSettings settings;
+        std::optional<qv::client::DmmReading> multimeter;
         std::uint64_t number = 0;
     };
     std::optional<ReadFrameWork> waiting_;
@@ -117,13 +114,13 @@ private:
     FrameProcessor processor_;
 
     // Reader thread only.
-    std::optional<qvctl::Instrument> instrument_;
-    InstrumentSettings settings_;
+    std::optional<qv::client::Instrument> instrument_;
+    qv::client::ScopeSettings settings_;
     RawFrame raw_;
     LinkState reported_ = LinkState::kConnecting;
     int failedReads_ = 0;
     bool stopAfterFrame_ = false;
-    std::optional<qvctl::DmmReading> multimeter_;
+    std::optional<qv::client::DmmReading> multimeter_;
     std::chrono::steady_clock::time_point multimeterDue_{};
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 

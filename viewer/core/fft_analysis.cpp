@@ -35,7 +35,7 @@ struct FftAnalyser::Plan {
 FftAnalyser::FftAnalyser() = default;
 FftAnalyser::~FftAnalyser() = default;
 
-FftTrace FftAnalyser::Analyse(const std::vector<std::uint16_t>& codes, const qvctl::ChannelScale& scale,
+FftTrace FftAnalyser::Analyse(const std::vector<std::uint16_t>& codes, const qv::client::ChannelScale& scale,
                               double sampleRate, int channel) {
     FftTrace trace;
     trace.channel = channel;
@@ -45,7 +45,7 @@ FftTrace FftAnalyser::Analyse(const std::vector<std::uint16_t>& codes, const qvc
     if (dsoSFGetFFTSrcData(codes.data(), centre, source.data()) != 1) return trace;
     if (!plan_) plan_ = std::make_unique<Plan>();
     for (int i = 0; i < kPoints; ++i) {
-        plan_->input[i] = qvctl::SampleToVolts(static_cast<std::int16_t>(source[i]), scale) * plan_->window[i];
+        plan_->input[i] = qv::client::SampleToVolts(static_cast<std::int16_t>(source[i]), scale) * plan_->window[i];
     }
     fftw_execute(plan_->plan);
     // A sine of amplitude A gives |X| = A * N / 4 under the Hann window

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "scope_scales.h"
+#include "qv/client/scope_scales.h"
 
 namespace qvscope {
 
@@ -29,7 +29,7 @@ public:
 
     // `codes`: the record's sample codes (at least kPoints); empty result
     // when the record is too short or the rate is not positive.
-    FftTrace Analyse(const std::vector<std::uint16_t>& codes, const qvctl::ChannelScale& scale,
+    FftTrace Analyse(const std::vector<std::uint16_t>& codes, const qv::client::ChannelScale& scale,
                      double sampleRate, int channel);
 
 private:

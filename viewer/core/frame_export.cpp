@@ -3,20 +3,20 @@
 #include "frame_export.h"
 
 #include <fstream>
+#include <stdexcept>
 
-#include "capture_writers.h"
-#include "errors.h"
+#include "qv/client/capture_writers.h"
 
 namespace qvscope {
 
-qvctl::Capture CaptureOf(const ShownFrame& frame) {
-    const qvctl::ScopeState& scope = frame.settings.scope;
-    qvctl::Capture capture;
-    capture.secondsPerDiv = qvctl::SecondsPerDivision(scope.timeIndex);
+qv::client::Capture CaptureOf(const ShownFrame& frame) {
+    const qv::client::ScopeSettings& scope = frame.settings;
+    qv::client::Capture capture;
+    capture.secondsPerDiv = qv::client::SecondsPerDivision(scope.timeIndex);
     capture.triggerChannel = scope.triggerChannel;
-    capture.triggerLevelVolts = qvctl::TriggerLevelToVolts(scope.triggerLevel, scope.scale[scope.triggerChannel - 1]);
+    capture.triggerLevelVolts = qv::client::TriggerLevelToVolts(scope.triggerLevel, scope.scale[scope.triggerChannel - 1]);
     capture.fallingSlope = scope.fallingSlope;
-    qvctl::Frame out;
+    qv::client::Frame out;
     for (int channel = 1; channel <= 2; ++channel) {
         const ShownTrace* trace = frame.Trace(channel);
         if (trace == nullptr) continue;
@@ -26,8 +26,8 @@ qvctl::Capture CaptureOf(const ShownFrame& frame) {
             capture.time.resize(trace->volts.size());
             for (std::size_t i = 0; i < capture.time.size(); ++i) capture.time[i] = trace->firstTime + i * trace->interval;
         }
-        capture.channels.push_back(qvctl::ChannelSetup{channel, trace->scale});
-        qvctl::ChannelFrame samples;
+        capture.channels.push_back(qv::client::ChannelSetup{channel, trace->scale});
+        qv::client::ChannelFrame samples;
         samples.volts.assign(trace->volts.begin(), trace->volts.end());
         samples.volts.resize(capture.time.size(), 0.0);
         samples.measurements = frame.measurements[channel - 1];
@@ -39,15 +39,15 @@ qvctl::Capture CaptureOf(const ShownFrame& frame) {
 
 void SaveFrame(const ShownFrame& frame, const std::string& path, FrameFileFormat format) {
     std::ofstream file(path, std::ios::binary);
-    if (!file) throw qvctl::RunError("cannot write '" + path + "'");
-    const qvctl::Capture capture = CaptureOf(frame);
+    if (!file) throw std::runtime_error("cannot write '" + path + "'");
+    const qv::client::Capture capture = CaptureOf(frame);
     if (format == FrameFileFormat::kCsv) {
-        qvctl::WriteCaptureCsv(capture, file);
+        qv::client::WriteCaptureCsv(capture, file);
     } else {
-        qvctl::WriteCaptureNpy(capture, file);
+        qv::client::WriteCaptureNpy(capture, file);
     }
     file.flush();
-    if (!file) throw qvctl::RunError("cannot write '" + path + "'");
+    if (!file) throw std::runtime_error("cannot write '" + path + "'");
 }
 
 }  // namespace qvscope

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "capture_data.h"
+#include "qv/client/capture_data.h"
 #include "shown_frame.h"
 
 namespace qvscope {
 
 enum class FrameFileFormat { kCsv, kNpy };
 
-qvctl::Capture CaptureOf(const ShownFrame& frame);
+qv::client::Capture CaptureOf(const ShownFrame& frame);
 
 // Throws RunError when the file cannot be written.
 void SaveFrame(const ShownFrame& frame, const std::string& path, FrameFileFormat format);

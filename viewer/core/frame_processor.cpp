@@ -22,14 +22,14 @@ double TimeOfPosition(double position, const CaptureControl& control, double int
     return (position - control.triggerPosPercent * 0.01 * control.recordLength) * interval;
 }
 
-std::vector<std::int16_t> StepsFromZero(const std::vector<std::int16_t>& samples, const qvctl::ChannelScale& scale) {
+std::vector<std::int16_t> StepsFromZero(const std::vector<std::int16_t>& samples, const qv::client::ChannelScale& scale) {
     std::vector<std::int16_t> steps(samples.size());
     const int zero = static_cast<int>(scale.ZeroSample());
     for (std::size_t i = 0; i < samples.size(); ++i) steps[i] = static_cast<std::int16_t>(samples[i] - zero);
     return steps;
 }
 
-ShownTrace MathTrace(const RawFrame& raw, const qvctl::ScopeState& scope, MathOperation operation,
+ShownTrace MathTrace(const RawFrame& raw, const qv::client::ScopeSettings& scope, MathOperation operation,
                      const CaptureControl& control, double interval) {
     const std::vector<std::int16_t> a = StepsFromZero(raw.samples[0], scope.scale[0]);
     const std::vector<std::int16_t> b = StepsFromZero(raw.samples[1], scope.scale[1]);
@@ -62,7 +62,7 @@ std::vector<std::uint16_t> CodesOf(const std::vector<std::int16_t>& samples) {
 }
 
 ShownTrace FrameProcessor::ChannelTrace(int channel, const std::vector<std::uint16_t>& codes,
-                                        const CaptureControl& control, const qvctl::ChannelScale& scale,
+                                        const CaptureControl& control, const qv::client::ChannelScale& scale,
                                         double interval, const ProcessingOptions& options) {
     const InterpolationLayout layout = Interpolate(options.method, control, codes, interpolated_, sincTable_);
     ShownTrace trace;
@@ -73,7 +73,7 @@ ShownTrace FrameProcessor::ChannelTrace(int channel, const std::vector<std::uint
     const std::size_t end = std::min<std::size_t>(layout.first + std::size_t{layout.count}, interpolated_.size());
     trace.volts.reserve(end > layout.first ? end - layout.first : 0);
     for (std::size_t i = layout.first; i < end; ++i) {
-        trace.volts.push_back(static_cast<float>(qvctl::SampleToVolts(static_cast<std::int16_t>(interpolated_[i]), scale)));
+        trace.volts.push_back(static_cast<float>(qv::client::SampleToVolts(static_cast<std::int16_t>(interpolated_[i]), scale)));
     }
     return trace;
 }
@@ -94,12 +94,11 @@ double FrameProcessor::SoftwareTriggerShift(const std::vector<std::uint16_t>& co
     return TimeOfPosition(layout.sourceAtFirst + (crossing - layout.first) * layout.sourceStep, control, interval);
 }
 
-ShownFrame FrameProcessor::Process(const RawFrame& raw, const InstrumentSettings& settings,
+ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeSettings& scope,
                                    const ProcessingOptions& options) {
-    const qvctl::ScopeState& scope = settings.scope;
     ShownFrame frame;
-    frame.settings = settings;
-    const double secondsPerDiv = qvctl::SecondsPerDivision(scope.timeIndex);
+    frame.settings = scope;
+    const double secondsPerDiv = qv::client::SecondsPerDivision(scope.timeIndex);
     frame.sampleRate = dsoSFGetFFTSa(secondsPerDiv);
     if (!(frame.sampleRate > 0.0)) return frame;
     const double interval = 1.0 / frame.sampleRate;
@@ -138,7 +137,7 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const InstrumentSettings
 
     for (int c = 0; c < 2; ++c) {
         if (scope.on[c] && raw.measured) {
-            frame.measurements[c] = qvctl::ToPhysical(raw.measurements.data() + c * qvctl::kMeasurementCount, scope.scale[c]);
+            frame.measurements[c] = qv::client::ToPhysical(raw.measurements.data() + c * qv::client::kMeasurementCount, scope.scale[c]);
         }
     }
     const int fftIndex = options.fftChannel - 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interpolation.h"
+#include "qv/client/scope_control.h"
 #include "pass_fail_test.h"
 #include "shown_frame.h"
 #include "fft_analysis.h"
@@ -25,20 +26,20 @@ struct ProcessingOptions {
     int fftChannel = 0;  // 1 or 2; 0 none
 };
 
-struct RawFrame {
-    std::array<std::vector<std::int16_t>, 2> samples;  // codes, one record per channel
-    std::array<double, 2 * qvctl::kMeasurementCount> measurements{};
+// One record per channel (codes; a channel that is off reads zeros) and the
+// measurement table, as read.
+struct RawFrame : qv::client::SampleFrame {
     bool measured = false;
 };
 
 class FrameProcessor {
 public:
-    ShownFrame Process(const RawFrame& raw, const InstrumentSettings& settings, const ProcessingOptions& options);
+    ShownFrame Process(const RawFrame& raw, const qv::client::ScopeSettings& scope, const ProcessingOptions& options);
     PassFailTest& passFail() { return passFail_; }
 
 private:
     ShownTrace ChannelTrace(int channel, const std::vector<std::uint16_t>& codes, const CaptureControl& control,
-                            const qvctl::ChannelScale& scale, double interval, const ProcessingOptions& options);
+                            const qv::client::ChannelScale& scale, double interval, const ProcessingOptions& options);
     double SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control,
                                 double interval, const ProcessingOptions& options);
 

@@ -25,11 +25,11 @@ double ScreenMapping::YOfCode(double code) const { return (kSampleSteps - code) 
 
 double ScreenMapping::CodeOfY(double y) const { return kSampleSteps - y / height * kSampleSteps; }
 
-double ScreenMapping::YOfVolts(double volts, const qvctl::ChannelScale& scale) const {
+double ScreenMapping::YOfVolts(double volts, const qv::client::ChannelScale& scale) const {
     return YOfCode(scale.ZeroSample() + volts / scale.VoltsPerStep());
 }
 
-double ScreenMapping::VoltsOfY(double y, const qvctl::ChannelScale& scale) const {
+double ScreenMapping::VoltsOfY(double y, const qv::client::ChannelScale& scale) const {
     return (CodeOfY(y) - scale.ZeroSample()) * scale.VoltsPerStep();
 }
 

@@ -6,12 +6,12 @@
 // per division, so a channel's picture follows its volts/div and position.
 #pragma once
 
-#include "scope_scales.h"
+#include "qv/client/scope_scales.h"
 
 namespace qvscope {
 
-inline constexpr int kDivisionsX = qvctl::kScreenDivisionsX;
-inline constexpr int kDivisionsY = qvctl::kScreenDivisionsY;
+inline constexpr int kDivisionsX = qv::client::kScreenDivisionsX;
+inline constexpr int kDivisionsY = qv::client::kScreenDivisionsY;
 inline constexpr double kSampleSteps = 255.0;
 
 struct ScreenMapping {
@@ -29,8 +29,8 @@ struct ScreenMapping {
     double YOfCode(double code) const;
     double CodeOfY(double y) const;
 
-    double YOfVolts(double volts, const qvctl::ChannelScale& scale) const;
-    double VoltsOfY(double y, const qvctl::ChannelScale& scale) const;
+    double YOfVolts(double volts, const qv::client::ChannelScale& scale) const;
+    double VoltsOfY(double y, const qv::client::ChannelScale& scale) const;
 };
 
 // What a dragged marker asks the instrument for, clamped to what it takes:

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "instrument_settings.h"
-#include "measurement_items.h"
-#include "multimeter.h"
+#include "qv/client/measurement_items.h"
+#include "qv/client/multimeter.h"
+#include "qv/client/scope_settings.h"
 #include "pass_fail_test.h"
 #include "fft_analysis.h"
 
@@ -24,19 +24,19 @@ struct ShownTrace {
     std::vector<float> volts;
     double firstTime = 0.0;  // seconds from the trigger
     double interval = 0.0;
-    qvctl::ChannelScale scale;  // the math trace uses channel 1's
+    qv::client::ChannelScale scale;  // the math trace uses channel 1's
 };
 
 struct ShownFrame {
     std::uint64_t number = 0;
-    InstrumentSettings settings;
+    qv::client::ScopeSettings settings;
     double sampleRate = 0.0;       // of the record as read
     double interpolationFactor = 1.0;
     std::vector<ShownTrace> traces;  // the channels that are on, then math
-    std::array<std::optional<qvctl::MeasurementRow>, 2> measurements;
+    std::array<std::optional<qv::client::MeasurementRow>, 2> measurements;
     std::optional<FftTrace> fft;
     std::optional<PassFailCounts> passFail;
-    std::optional<qvctl::DmmReading> multimeter;
+    std::optional<qv::client::DmmReading> multimeter;
 
     const ShownTrace* Trace(int channel) const;
 };

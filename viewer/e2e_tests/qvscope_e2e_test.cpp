@@ -133,7 +133,7 @@ protected:
 
     InstrumentTarget Target() const {
         if (GetParam() == Link::kUsb) return InstrumentTarget{std::nullopt, 0};
-        return InstrumentTarget{qvctl::ResolveTcpTarget("127.0.0.1:" + std::to_string(port_)), 0};
+        return InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:" + std::to_string(port_)), 0};
     }
 
     void OpenAndWaitForFrames(std::uint64_t frames = 3) {
@@ -174,7 +174,7 @@ TEST_P(QvscopeAgainstQvsim, ShowsBothChannelsInTheirColoursWhereTheSignalIs) {
     const QImage image = view->grab().toImage();
     const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
     for (int channel = 1; channel <= 2; ++channel) {
-        const qvctl::ChannelScale& scale = frame->settings.scope.scale[channel - 1];
+        const qv::client::ChannelScale& scale = frame->settings.scale[channel - 1];
         // The square wave swings 1 V and the sine 0.5 V about 0 V.
         const double peak = channel == 1 ? 1.0 : 0.5;
         const double top = layout.screen.top() + layout.mapping.YOfVolts(peak, scale);
@@ -194,15 +194,15 @@ TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
     OpenAndWaitForFrames();
     auto* timeDiv = window_->findChild<QComboBox*>("timeDiv");
     ASSERT_NE(timeDiv, nullptr);
-    const int wanted = window_->lastFrame()->settings.scope.timeIndex == 9 ? 10 : 9;
+    const int wanted = window_->lastFrame()->settings.timeIndex == 9 ? 10 : 9;
     timeDiv->setCurrentIndex(timeDiv->findData(wanted));
     emit timeDiv->activated(timeDiv->currentIndex());
-    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.scope.timeIndex == wanted; }, 20s));
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.timeIndex == wanted; }, 20s));
     window_->CloseInstrument();
     // The instrument itself, asked through the library with the window's worker gone.
-    const qvctl::Instrument instrument = GetParam() == Link::kUsb
-                                             ? qvctl::Instrument::OnUsb(0)
-                                             : qvctl::Instrument::OnTcp(Target().tcp.value(), 0);
+    const qv::client::Instrument instrument = GetParam() == Link::kUsb
+                                             ? qv::client::Instrument::OnUsb(0)
+                                             : qv::client::Instrument::OnTcp(Target().tcp.value(), 0);
     EXPECT_EQ(dsoQVSetTimeDiv(instrument.slot(), 0, 0), wanted);
 }
 
@@ -212,7 +212,7 @@ TEST_P(QvscopeAgainstQvsim, DraggedTriggerMarkerSetsTheLevel) {
     ScopeView* view = window_->scopeView();
     const auto frame = window_->lastFrame();
     const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
-    const int from = frame->settings.scope.triggerLevel;
+    const int from = frame->settings.triggerLevel;
     const int wanted = from > 150 ? 100 : 200;
     const auto at = [&](int level) {
         return QPointF(layout.screen.right() + kMarkerMargin / 2.0, layout.screen.top() + layout.mapping.YOfCode(255.0 - level));
@@ -225,8 +225,8 @@ TEST_P(QvscopeAgainstQvsim, DraggedTriggerMarkerSetsTheLevel) {
     send(QEvent::MouseMove, at((from + wanted) / 2), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, at(wanted), Qt::NoButton);
     // The instrument keeps levels on a coarser scale: one step either way.
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.scope.triggerLevel - wanted) <= 1; }, 20s))
-        << "level shown: " << window_->lastFrame()->settings.scope.triggerLevel;
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.triggerLevel - wanted) <= 1; }, 20s))
+        << "level shown: " << window_->lastFrame()->settings.triggerLevel;
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
@@ -274,7 +274,7 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     {
         MainWindow window;
         window.SetProcessing(options);
-        window.Open(InstrumentTarget{qvctl::ResolveTcpTarget("127.0.0.1:1"), 3});
+        window.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 3});
         window.close();
     }
     MainWindow again;
@@ -293,17 +293,17 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
 // `shift` volts added: what the live view repaints only in part.
 ShownFrame TwoTraceFrame(double shift) {
     ShownFrame frame;
-    frame.settings.scope.on = {true, true};
-    frame.settings.scope.timeIndex = 10;
+    frame.settings.on = {true, true};
+    frame.settings.timeIndex = 10;
     for (int c = 0; c < 2; ++c) {
-        frame.settings.scope.scale[c].voltsIndex = 5;
-        frame.settings.scope.scale[c].position = c == 0 ? 160 : 96;
+        frame.settings.scale[c].voltsIndex = 5;
+        frame.settings.scale[c].position = c == 0 ? 160 : 96;
     }
-    const double seconds = 10 * qvctl::SecondsPerDivision(frame.settings.scope.timeIndex);
+    const double seconds = 10 * qv::client::SecondsPerDivision(frame.settings.timeIndex);
     for (int c = 0; c < 2; ++c) {
         ShownTrace trace;
         trace.channel = c + 1;
-        trace.scale = frame.settings.scope.scale[c];
+        trace.scale = frame.settings.scale[c];
         trace.interval = seconds / 1200;
         trace.firstTime = -seconds / 2;
         for (int i = 0; i < 1200; ++i) {
@@ -355,18 +355,18 @@ TEST(ScopeRepaint, TraceRegionHoldsEveryPixelTheTracesChange) {
 TEST(ScopeRepaint, OnlyFramesWithTheSameScreenFurnitureArePaintedInPart) {
     const ShownFrame base = TwoTraceFrame(0);
     EXPECT_TRUE(SameScreenFurniture(base, TwoTraceFrame(0.3)));
-    const std::vector<std::pair<const char*, std::function<void(qvctl::ScopeState&)>>> changes = {
-        {"channel off", [](qvctl::ScopeState& s) { s.on[1] = false; }},
-        {"volts/div", [](qvctl::ScopeState& s) { s.scale[0].voltsIndex = 6; }},
-        {"position", [](qvctl::ScopeState& s) { s.scale[1].position = 90; }},
-        {"probe", [](qvctl::ScopeState& s) { s.scale[0].probeCode = 1; }},
-        {"time/div", [](qvctl::ScopeState& s) { s.timeIndex = 11; }},
-        {"trigger position", [](qvctl::ScopeState& s) { s.triggerFraction = 0.25; }},
-        {"trigger level", [](qvctl::ScopeState& s) { s.triggerLevel = 40; }},
+    const std::vector<std::pair<const char*, std::function<void(qv::client::ScopeSettings&)>>> changes = {
+        {"channel off", [](qv::client::ScopeSettings& s) { s.on[1] = false; }},
+        {"volts/div", [](qv::client::ScopeSettings& s) { s.scale[0].voltsIndex = 6; }},
+        {"position", [](qv::client::ScopeSettings& s) { s.scale[1].position = 90; }},
+        {"probe", [](qv::client::ScopeSettings& s) { s.scale[0].probeCode = 1; }},
+        {"time/div", [](qv::client::ScopeSettings& s) { s.timeIndex = 11; }},
+        {"trigger position", [](qv::client::ScopeSettings& s) { s.triggerFraction = 0.25; }},
+        {"trigger level", [](qv::client::ScopeSettings& s) { s.triggerLevel = 40; }},
     };
     for (const auto& [what, change] : changes) {
         ShownFrame changed = TwoTraceFrame(0);
-        change(changed.settings.scope);
+        change(changed.settings);
         EXPECT_FALSE(SameScreenFurniture(base, changed)) << what;
     }
 }

@@ -104,7 +104,7 @@ TEST(ScreenMapping, TriggerPositionAndDivisions) {
 
 TEST(ScreenMapping, VoltsFollowScaleAndPosition) {
     ScreenMapping screen{1000.0, 255.0, 1e-3, 0.5};
-    qvctl::ChannelScale scale{5, 128, 0};  // 500 mV/div, 0 V at code 127
+    qv::client::ChannelScale scale{5, 128, 0};  // 500 mV/div, 0 V at code 127
     EXPECT_DOUBLE_EQ(screen.YOfVolts(0.0, scale), 128.0);
     EXPECT_DOUBLE_EQ(screen.YOfVolts(0.5, scale), 128.0 - 32.0);  // one division up
     EXPECT_NEAR(screen.VoltsOfY(screen.YOfVolts(1.25, scale), scale), 1.25, 1e-12);
@@ -112,7 +112,7 @@ TEST(ScreenMapping, VoltsFollowScaleAndPosition) {
 
 TEST(ScreenMapping, DraggedMarkersAskForWhatTheyShowClamped) {
     ScreenMapping screen{1000.0, 255.0, 1e-3, 0.5};
-    qvctl::ChannelScale scale{5, 100, 0};
+    qv::client::ChannelScale scale{5, 100, 0};
     // The zero marker drawn at the channel's 0 V asks for the same position back.
     EXPECT_EQ(PositionForY(screen, screen.YOfVolts(0.0, scale)), 100);
     EXPECT_EQ(PositionForY(screen, -40.0), 0);

@@ -4,6 +4,8 @@
 // fft levels, the mask test and the newest-frame hand-over.
 #include <gtest/gtest.h>
 
+#include <QVHardDll.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -14,7 +16,7 @@
 namespace qvscope {
 namespace {
 
-constexpr int kLength = 1200;
+constexpr int kLength = QV_FRAME_LENGTH;
 
 // A sine of `cycles` periods over the record around code 128, `amplitude`
 // codes high, shifted by `phase` samples.
@@ -27,15 +29,15 @@ std::vector<std::int16_t> SineCodes(double cycles, double amplitude, double phas
     return codes;
 }
 
-InstrumentSettings Settings(int timeIndex, bool both) {
-    InstrumentSettings settings;
-    settings.scope.on = {true, both};
-    settings.scope.scale[0] = qvctl::ChannelScale{5, 128, 0};  // 500 mV/div, 0 V at 127
-    settings.scope.scale[1] = qvctl::ChannelScale{5, 128, 0};
-    settings.scope.timeIndex = timeIndex;
-    settings.scope.triggerFraction = 0.5;
-    settings.scope.triggerChannel = 1;
-    settings.scope.triggerLevel = 255 - 127;
+qv::client::ScopeSettings Settings(int timeIndex, bool both) {
+    qv::client::ScopeSettings settings;
+    settings.on = {true, both};
+    settings.scale[0] = qv::client::ChannelScale{5, 128, 0};  // 500 mV/div, 0 V at 127
+    settings.scale[1] = qv::client::ChannelScale{5, 128, 0};
+    settings.timeIndex = timeIndex;
+    settings.triggerFraction = 0.5;
+    settings.triggerChannel = 1;
+    settings.triggerLevel = 255 - 127;
     return settings;
 }
 
@@ -103,7 +105,7 @@ TEST(FrameProcessor, SoftwareTriggerPutsTheCrossingAtTimeZero) {
     // A rising crossing of code 127 sits 10 samples after the middle (the search spans 15).
     const RawFrame raw = Raw(SineCodes(1, 100, 610), {});
     FrameProcessor processor;
-    InstrumentSettings settings = Settings(12, false);
+    qv::client::ScopeSettings settings = Settings(12, false);
     const ShownFrame frame = processor.Process(raw, settings, ProcessingOptions{});
     ASSERT_EQ(frame.traces.size(), 1u);
     const ShownTrace& trace = frame.traces[0];
@@ -131,7 +133,7 @@ TEST(FrameProcessor, MathTraceAddsTheChannels) {
 TEST(Fft, SineShowsAtItsBinWithItsRmsLevel) {
     // 60 cycles over the 600 source points: bin 60; 1 V amplitude is -3 dBV.
     std::vector<std::uint16_t> codes(kLength);
-    const qvctl::ChannelScale scale{7, 128, 0};  // 2 V/div: 1 V is 16 codes
+    const qv::client::ChannelScale scale{7, 128, 0};  // 2 V/div: 1 V is 16 codes
     for (int i = 0; i < kLength; ++i) codes[i] = static_cast<std::uint16_t>(127 + 16 * std::sin(2 * std::numbers::pi * 60 * i / 600.0) + 0.5);
     FftAnalyser analyser;
     const FftTrace trace = analyser.Analyse(codes, scale, 1e6, 1);
@@ -178,7 +180,7 @@ TEST(NewestFrameSlot, KeepsOnlyTheNewestAndSaysWhenToTell) {
 TEST(FrameExport, ShownChannelsShareOneTimeAxis) {
     FrameProcessor processor;
     const ShownFrame frame = processor.Process(Raw(SineCodes(2, 40), SineCodes(4, 20)), Settings(6, true), {});
-    const qvctl::Capture capture = CaptureOf(frame);
+    const qv::client::Capture capture = CaptureOf(frame);
     ASSERT_EQ(capture.channels.size(), 2u);
     ASSERT_EQ(capture.frames.size(), 1u);
     EXPECT_EQ(capture.frames[0].channels[0].volts.size(), capture.time.size());

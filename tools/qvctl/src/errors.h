@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The two kinds of failure qvctl reports, each with its own exit status: a
 // request the user can fix on the command line (or in an input file), and an
-// instrument or system that did not do what was asked.
+// instrument or system that did not do what was asked. The client's
+// RequestError and InstrumentError fall into the same two.
 #pragma once
 
 #include <stdexcept>
@@ -19,7 +20,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An export reported failure, or a file could not be written.
+// A file could not be written, or the instrument lacks what was asked of it.
 class RunError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

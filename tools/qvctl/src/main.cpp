@@ -8,6 +8,7 @@
 
 #include "commands/commands.h"
 #include "errors.h"
+#include "flag_text.h"
 #include "qv/common/program_version.h"
 
 namespace {
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
         return ReportParseError(app, error);
     } catch (const qvctl::UsageError& error) {
         std::cerr << "qvctl: " << error.what() << '\n';
+        return qvctl::kExitUsage;
+    } catch (const qv::client::RequestError& error) {
+        std::cerr << "qvctl: " << qvctl::FlagText(error) << '\n';
         return qvctl::kExitUsage;
     } catch (const qvctl::RunError& error) {
         std::cerr << "qvctl: " << error.what() << '\n';

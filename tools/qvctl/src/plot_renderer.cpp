@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 #include "errors.h"
 
 namespace qvctl {

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "capture_data.h"
+#include "client_names.h"
+#include "qv/client/capture_data.h"
 
 namespace qvctl {
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <sstream>
 
-#include "capture_writers.h"
+#include "qv/client/capture_writers.h"
 #include "commands.h"
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 #include "errors.h"
 #include "plot_renderer.h"
 #include "progress.h"
-#include "scope_control.h"
+#include "qv/client/scope_control.h"
 #include "target_options.h"
 
 namespace qvctl {
@@ -121,11 +121,11 @@ void Run(const CaptureOptions& options) {
         throw UsageError("--format npy is binary: give -o FILE or redirect the output");
     }
     const Instrument instrument = OpenTarget(options.target);
-    const ScopeState state = ApplyScopeRequest(instrument, request);
+    const ScopeSettings settings = ApplyScopeRequest(instrument, request);
     Capture capture;
     {
         Progress progress("reading frames");
-        capture = AcquireFrames(instrument, state, options.count, options.measure,
+        capture = AcquireFrames(instrument, settings, options.count, options.measure,
                                 [&](int done) { progress.Update(static_cast<double>(done) / options.count); });
     }
     WriteCapture(capture, options);

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "client_names.h"
+
 namespace qvctl {
 
 void AddListCommand(CLI::App& app);

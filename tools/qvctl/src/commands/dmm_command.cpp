@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "commands.h"
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 #include "errors.h"
-#include "multimeter.h"
+#include "qv/client/multimeter.h"
 #include "stop_request.h"
 #include "target_options.h"
 

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "commands.h"
-#include "fpga_update.h"
+#include "bitstream_file.h"
+#include "progress.h"
+#include "qv/client/fpga_update.h"
 #include "target_options.h"
 
 namespace qvctl {
@@ -26,7 +28,11 @@ void AddFpgaUpdateCommand(CLI::App& app) {
     command->callback([options] {
         const std::vector<std::uint8_t> bitstream = ReadBitstream(options->file);
         const Instrument instrument = OpenTarget(options->target);
-        const int version = UpdateFpga(instrument, bitstream);
+        int version = 0;
+        {
+            Progress progress("writing FPGA bitstream");
+            version = UpdateFpga(instrument, bitstream, [&](double done) { progress.Update(done); });
+        }
         std::cout << "wrote " << bitstream.size() << " bytes; FPGA version now " << version << '\n';
     });
 }

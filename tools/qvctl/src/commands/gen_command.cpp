@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "commands.h"
-#include "engineering_value.h"
+#include "qv/client/engineering_value.h"
 #include "errors.h"
-#include "generator.h"
+#include "flag_text.h"
+#include "qv/client/generator.h"
+#include "qv/client/identity.h"
 #include "target_options.h"
-#include "waveform_csv.h"
+#include "qv/client/waveform_csv.h"
 
 namespace qvctl {
 namespace {
@@ -48,6 +50,10 @@ GeneratorRequest ParseRequest(const GenOptions& options) {
     return request;
 }
 
+void RequireGenerator(const Instrument& instrument) {
+    if (!HasGenerator(instrument)) throw RunError("the instrument on " + instrument.Where() + " has no signal generator");
+}
+
 void RunSettings(const GenOptions& options) {
     const GeneratorRequest request = ParseRequest(options);
     const Instrument instrument = OpenTarget(options.target);
@@ -74,6 +80,8 @@ void RunLoad(const LoadOptions& options) {
         wave = ParseWaveformCsv(ReadWaveFile(options.file));
     } catch (const UsageError& error) {
         throw UsageError(options.file + ": " + error.what());
+    } catch (const RequestError& error) {
+        throw UsageError(options.file + ": " + FlagText(error));
     }
     const Instrument instrument = OpenTarget(options.target);
     RequireGenerator(instrument);

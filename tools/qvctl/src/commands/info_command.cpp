@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "commands.h"
-#include "engineering_value.h"
-#include "identity.h"
+#include "qv/client/engineering_value.h"
+#include "qv/client/identity.h"
 #include "target_options.h"
 
 namespace qvctl {

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // qvctl list: every instrument on USB, and those named with --tcp.
+#include <QVHardDll.h>
+
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,14 +10,12 @@
 
 #include "commands.h"
 #include "errors.h"
-#include "identity.h"
-#include "json_text.h"
+#include "qv/client/identity.h"
+#include "qv/client/json_text.h"
 #include "progress.h"
 
 namespace qvctl {
 namespace {
-
-constexpr int kSlotCount = 32;
 
 struct ListOptions {
     std::vector<std::string> tcp;
@@ -32,7 +32,7 @@ struct Found {
 // The library hands successive USB slots the successive instruments found:
 // the search ends at the first slot that finds none.
 void ListUsb(std::vector<Found>& found, Progress& progress) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < QV_SLOT_COUNT; ++slot) {
         const std::optional<Instrument> instrument = Instrument::NextOnUsb(slot);
         if (!instrument) return;
         found.push_back(Found{slot, instrument->UsbPath(), false, ReadIdentity(*instrument)});
@@ -43,7 +43,7 @@ void ListUsb(std::vector<Found>& found, Progress& progress) {
 void ListTcp(const std::vector<std::string>& targets, std::vector<Found>& found) {
     int slot = found.empty() ? 0 : found.back().slot + 1;
     for (const std::string& text : targets) {
-        if (slot >= kSlotCount) throw UsageError("--tcp: no free slot left for " + text);
+        if (slot >= QV_SLOT_COUNT) throw UsageError("--tcp: no free slot left for " + text);
         const Instrument instrument = Instrument::OnTcp(ResolveTcpTarget(text), slot);
         found.push_back(Found{slot, text, true, ReadIdentity(instrument)});
         ++slot;

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "instrument.h"
+#include "client_names.h"
+#include "qv/client/instrument.h"
 
 namespace qvctl {
 

@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "qv/client/multimeter.h"
+
+#include <QVHardDll.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "qv/client/engineering_value.h"
+#include "qv/client/number_text.h"
+
+namespace qv::client {
+namespace {
+
+constexpr DmmFunction kFunctions[kDmmFunctionCount] = {
+    {0, "DC voltage", "dcv", "V"},    {1, "AC voltage", "acv", "V"},     {2, "DC current", "dca", "A"},
+    {3, "AC current", "aca", "A"},    {4, "resistance", "ohm", "Ohm"},   {5, "capacitance", "cap", "F"},
+    {6, "diode", "diode", "V"},       {7, "continuity", "cont", "Ohm"},  {8, "frequency", "freq", "Hz"},
+    {9, "duty cycle", "duty", "%"},   {10, "temperature", "temp", "degC"},
+};
+
+}  // namespace
+
+DmmFunction DmmFunctionOf(int number) {
+    for (const DmmFunction& f : kFunctions) {
+        if (f.number == number) return f;
+    }
+    return DmmFunction{number, "function", "function", ""};
+}
+
+std::optional<DmmFunction> FindDmmFunction(std::string_view text) {
+    for (const DmmFunction& f : kFunctions) {
+        if (f.key == text) return f;
+    }
+    int number = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc() && end == text.data() + text.size() && number >= 0 && number <= 255) {
+        return DmmFunctionOf(number);
+    }
+    return std::nullopt;
+}
+
+std::string DmmFunctionKeys() {
+    std::string keys;
+    for (const DmmFunction& f : kFunctions) keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+    return keys + " or a number 0..255";
+}
+
+void WriteDmmHeader(DmmFormat format, std::ostream& out) {
+    if (format == DmmFormat::kCsv) out << "time_s,function,name,value,unit,over_range\n";
+}
+
+void WriteDmmReading(const DmmReading& reading, DmmFormat format, std::ostream& out) {
+    const DmmFunction function = DmmFunctionOf(reading.function);
+    switch (format) {
+        case DmmFormat::kText: {
+            std::string name(function.name);
+            if (function.key == "function") name.append(" ").append(std::to_string(reading.function));
+            out << name << "  " << (reading.overRange ? "OL " + std::string(function.unit)
+                                                       : FormatEngineering(reading.value, function.unit, 4))
+                << '\n';
+            break;
+        }
+        case DmmFormat::kCsv:
+            out << NumberText(reading.secondsSinceStart, 6) << ',' << reading.function << ',' << function.key << ','
+                << (reading.overRange ? "" : NumberText(reading.value, kValueDigits)) << ',' << function.unit << ','
+                << (reading.overRange ? 1 : 0) << '\n';
+            break;
+        case DmmFormat::kJson:
+            out << "{\"time_s\":" << NumberText(reading.secondsSinceStart, 6) << ",\"function\":" << reading.function
+                << ",\"name\":\"" << function.key << "\",\"value\":"
+                << (reading.overRange ? "null" : NumberText(reading.value, kValueDigits)) << ",\"unit\":\""
+                << function.unit << "\",\"over_range\":" << (reading.overRange ? "true" : "false") << "}\n";
+            break;
+    }
+    out.flush();
+}
+
+void SelectDmmFunction(const Instrument& instrument, int function) {
+    instrument.Check(dsoSetDMMType(instrument.slot(), static_cast<uint16_t>(function)), "dsoSetDMMType");
+}
+
+DmmReading ReadDmm(const Instrument& instrument, double secondsSinceStart) {
+    double value = 0.0;
+    int16_t function = 0;
+    int16_t overRange = 0;
+    instrument.Check(dsoGetDMMData(instrument.slot(), &value, &function, &overRange), "dsoGetDMMData");
+    return DmmReading{secondsSinceStart, function, value, overRange != 0};
+}
+
+}  // namespace qv::client

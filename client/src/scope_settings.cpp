@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "qv/client/scope_settings.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace qv::client {
+namespace {
+
+constexpr int kCoarseScaleSlack = 2;
+constexpr int kHorizontalSlack = 1;
+constexpr int kHundredths = 100;
+
+// One exchange with the instrument: the set (write = QV_SET) or query form.
+using ExchangeFunction = int (*)(std::uint16_t slot, std::uint16_t channel, std::int16_t value, std::uint16_t write);
+
+struct SettingExport {
+    ScopeSetting setting;
+    const char* name;
+    bool perChannel;
+    int keptWithin;
+    ExchangeFunction exchange;
+};
+
+// Every setting, in the order of ScopeSetting: a new setting is one row.
+constexpr SettingExport kExports[kScopeSettingCount] = {
+    {ScopeSetting::kChannelOn, "dsoQVSetCHOnOff", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHOnOff(s, v, c, w); }},
+    {ScopeSetting::kVoltsIndex, "dsoQVSetCHVolt", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHVolt(s, v, c, w); }},
+    {ScopeSetting::kCoupling, "dsoQVSetCHCouple", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHCouple(s, v, c, w); }},
+    {ScopeSetting::kProbe, "dsoQVSetCHProbe", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHProbe(s, v, c, w); }},
+    {ScopeSetting::kBandwidthLimit, "dsoQVSetCHBWLimit", true, 0,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetCHBWLimit(s, v, c, w); }},
+    {ScopeSetting::kPosition, "dsoQVSetCHPos", true, kCoarseScaleSlack,
+     [](std::uint16_t s, std::uint16_t c, std::int16_t v, std::uint16_t w) -> int {
+         return static_cast<std::int16_t>(dsoQVSetCHPos(s, v, c, w));
+     }},
+    {ScopeSetting::kTimeIndex, "dsoQVSetTimeDiv", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTimeDiv(s, v, w); }},
+    {ScopeSetting::kHorizontalPosition, "dsoQVSetTriggerHPos", false, kHorizontalSlack,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerHPos(s, v, w); }},
+    {ScopeSetting::kTriggerSource, "dsoQVSetTriggerSource", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerSource(s, v, w); }},
+    {ScopeSetting::kTriggerSlope, "dsoQVSetTriggerSlope", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerSlope(s, v, w); }},
+    {ScopeSetting::kTriggerLevel, "dsoQVSetTriggerVPos", false, kCoarseScaleSlack,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerVPos(s, v, w); }},
+    {ScopeSetting::kSweep, "dsoQVSetTriggerSweep", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetTriggerSweep(s, v, w); }},
+    {ScopeSetting::kRunning, "dsoQVSetRunStop", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetRunStop(s, v, w); }},
+    {ScopeSetting::kYtFormat, "dsoQVSetYTFormat", false, 0,
+     [](std::uint16_t s, std::uint16_t, std::int16_t v, std::uint16_t w) -> int { return dsoQVSetYTFormat(s, v, w); }},
+};
+
+constexpr bool InSettingOrder() {
+    for (int i = 0; i < kScopeSettingCount; ++i) {
+        if (static_cast<int>(kExports[i].setting) != i) return false;
+    }
+    return true;
+}
+static_assert(InSettingOrder(), "the rows follow ScopeSetting, which indexes them");
+
+const SettingExport& ExportRow(ScopeSetting setting) { return kExports[static_cast<int>(setting)]; }
+
+int Exchange(const Instrument& instrument, ScopeSetting setting, int channel, int value, std::uint16_t write) {
+    return ExportRow(setting).exchange(instrument.slot(), static_cast<std::uint16_t>(channel),
+                                       static_cast<std::int16_t>(value), write);
+}
+
+}  // namespace
+
+bool IsChannelSetting(ScopeSetting setting) { return ExportRow(setting).perChannel; }
+
+const char* ExportOf(ScopeSetting setting) { return ExportRow(setting).name; }
+
+int KeptWithin(ScopeSetting setting) { return ExportRow(setting).keptWithin; }
+
+int SetScopeSetting(const Instrument& instrument, ScopeSetting setting, int channel, int value) {
+    const int stored = Exchange(instrument, setting, channel, value, QV_SET);
+    const int slack = KeptWithin(setting);
+    const bool indistinguishable = stored == 0 && std::abs(value) <= slack;
+    if (std::abs(stored - value) > slack && !indistinguishable) {
+        instrument.FailToKeep(ExportOf(setting), value, stored);
+    }
+    return stored;
+}
+
+int QueryScopeSetting(const Instrument& instrument, ScopeSetting setting, int channel) {
+    return Exchange(instrument, setting, channel, 0, QV_QUERY);
+}
+
+ScopeSettings QueryScopeSettings(const Instrument& instrument) {
+    const auto query = [&](ScopeSetting setting, int channel = 0) {
+        return QueryScopeSetting(instrument, setting, channel);
+    };
+    ScopeSettings s;
+    for (int c = 0; c < 2; ++c) {
+        s.on[c] = query(ScopeSetting::kChannelOn, c) != 0;
+        s.scale[c].voltsIndex = query(ScopeSetting::kVoltsIndex, c);
+        s.scale[c].position = query(ScopeSetting::kPosition, c);
+        s.scale[c].probeCode = query(ScopeSetting::kProbe, c);
+    }
+    s.timeIndex = query(ScopeSetting::kTimeIndex);
+    s.triggerFraction = query(ScopeSetting::kHorizontalPosition) / static_cast<double>(kHundredths);
+    s.triggerChannel = query(ScopeSetting::kTriggerSource) == 1 ? 2 : 1;
+    s.triggerLevel = query(ScopeSetting::kTriggerLevel);
+    s.fallingSlope = query(ScopeSetting::kTriggerSlope) == QV_SLOPE_FALLING;
+    for (int c = 0; c < 2; ++c) {
+        s.coupling[c] = query(ScopeSetting::kCoupling, c);
+        s.bandwidthLimit[c] = query(ScopeSetting::kBandwidthLimit, c) != 0;
+    }
+    s.sweep = query(ScopeSetting::kSweep);
+    s.running = query(ScopeSetting::kRunning) != 0;
+    s.ytFormat = query(ScopeSetting::kYtFormat);
+    return s;
+}
+
+ScopeSettings ReadScopeSettings(const Instrument& instrument) {
+    instrument.Check(dsoInitHard(instrument.slot()), "dsoInitHard");
+    return QueryScopeSettings(instrument);
+}
+
+void RunAutoset(const Instrument& instrument) {
+    instrument.Check(dsoQVScopeAutoSet(instrument.slot()), "dsoQVScopeAutoSet");
+}
+
+}  // namespace qv::client

@@ -1,0 +1,153 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "client_texts.h"
+
+#include <QCoreApplication>
+
+#include "panel_helpers.h"
+#include "qv/client/generator.h"
+
+namespace qvscope {
+
+// The context the catalogue keeps these texts under.
+class ClientTexts {
+    Q_DECLARE_TR_FUNCTIONS(qvscope::ClientTexts)
+};
+
+namespace {
+
+using qv::client::Field;
+using qv::client::MeasurementId;
+using qv::client::Problem;
+
+QString FieldName(Field field) {
+    switch (field) {
+        case Field::kFrequency: return ClientTexts::tr("frequency");
+        case Field::kAmplitude: return ClientTexts::tr("amplitude");
+        case Field::kOffset: return ClientTexts::tr("offset");
+        case Field::kDuty: return ClientTexts::tr("duty");
+        case Field::kTriggerLevel: return ClientTexts::tr("trigger level");
+        default: return ClientTexts::tr("value");
+    }
+}
+
+QString Given(const qv::client::RequestDetails& d) { return QString::fromStdString(d.given); }
+
+QString Span(const qv::client::RequestDetails& d) {
+    if (!d.bounds) return QString();
+    return ClientTexts::tr("%1 .. %2").arg(EngText(d.bounds->low, d.unit.c_str()), EngText(d.bounds->high, d.unit.c_str()));
+}
+
+QString TcpText(const qv::client::RequestDetails& d) {
+    switch (d.problem) {
+        case Problem::kBadPort: return ClientTexts::tr("%1: the port must be a number from 1 to 65535.").arg(Given(d));
+        case Problem::kUnknownHost:
+            return ClientTexts::tr("%1: cannot find the IPv4 address of '%2' (%3).")
+                .arg(Given(d), QString::fromStdString(d.detail), QString::fromStdString(d.reason));
+        default: return ClientTexts::tr("'%1' is not HOST:PORT, e.g. 192.168.1.20:5025.").arg(Given(d));
+    }
+}
+
+QString WaveformText(const qv::client::RequestDetails& d) {
+    switch (d.problem) {
+        case Problem::kMalformed: return ClientTexts::tr("Waveform line %1: '%2' is not a number.").arg(d.line).arg(Given(d));
+        case Problem::kOutOfRange: return ClientTexts::tr("Waveform line %1: %2 is outside -1..1.").arg(d.line).arg(Given(d));
+        case Problem::kTooManyValues: return ClientTexts::tr("Waveform line %1: more than %2 values.").arg(d.line).arg(Given(d));
+        default: return ClientTexts::tr("A waveform needs at least 2 values, found %1.").arg(Given(d));
+    }
+}
+
+}  // namespace
+
+QString MeasurementName(MeasurementId id) {
+    switch (id) {
+        case MeasurementId::kPeakToPeak: return ClientTexts::tr("peak to peak");
+        case MeasurementId::kFrequency: return ClientTexts::tr("frequency");
+        case MeasurementId::kMaximum: return ClientTexts::tr("maximum");
+        case MeasurementId::kMinimum: return ClientTexts::tr("minimum");
+        case MeasurementId::kPeriod: return ClientTexts::tr("period");
+        case MeasurementId::kRiseTime: return ClientTexts::tr("rise time");
+        case MeasurementId::kFallTime: return ClientTexts::tr("fall time");
+        case MeasurementId::kPositiveDuty: return ClientTexts::tr("positive duty");
+        case MeasurementId::kNegativeDuty: return ClientTexts::tr("negative duty");
+        case MeasurementId::kMiddle: return ClientTexts::tr("middle");
+        case MeasurementId::kRms: return ClientTexts::tr("rms");
+        case MeasurementId::kValleyPeakRatio: return ClientTexts::tr("valley peak ratio");
+        case MeasurementId::kStandardDeviation: return ClientTexts::tr("standard deviation");
+    }
+    return QString();
+}
+
+QString DmmFunctionName(int function) {
+    switch (function) {
+        case 0: return ClientTexts::tr("DC voltage");
+        case 1: return ClientTexts::tr("AC voltage");
+        case 2: return ClientTexts::tr("DC current");
+        case 3: return ClientTexts::tr("AC current");
+        case 4: return ClientTexts::tr("resistance");
+        case 5: return ClientTexts::tr("capacitance");
+        case 6: return ClientTexts::tr("diode");
+        case 7: return ClientTexts::tr("continuity");
+        case 8: return ClientTexts::tr("frequency");
+        case 9: return ClientTexts::tr("duty cycle");
+        case 10: return ClientTexts::tr("temperature");
+        default: return ClientTexts::tr("function %1").arg(function);
+    }
+}
+
+QString WaveName(int waveType) {
+    switch (waveType) {
+        case qv::client::kSineWave: return ClientTexts::tr("sine");
+        case qv::client::kSquareWave: return ClientTexts::tr("square");
+        case qv::client::kRampWave: return ClientTexts::tr("ramp");
+        case qv::client::kTrapezoidWave: return ClientTexts::tr("trapezoid");
+        case qv::client::kArbitraryWave: return ClientTexts::tr("arbitrary");
+        default: return ClientTexts::tr("type %1").arg(waveType);
+    }
+}
+
+QString SettingText(const char* english) { return QCoreApplication::translate("qvscope::ScopeControls", english); }
+
+QString RequestText(const qv::client::RequestDetails& d) {
+    switch (d.field) {
+        case Field::kSlot: return ClientTexts::tr("There is no slot %1: slots are 0 to %2.").arg(Given(d)).arg(d.bounds->high);
+        case Field::kTcpTarget: return TcpText(d);
+        case Field::kChannels: return ClientTexts::tr("Both channels are off.");
+        case Field::kWaveform: return WaveformText(d);
+        case Field::kNumber: return ClientTexts::tr("'%1' is not a number.").arg(Given(d));
+        default: break;
+    }
+    switch (d.problem) {
+        case Problem::kOffScreen:
+            return ClientTexts::tr("The trigger level %1 is off the screen of CH%2 (%3).").arg(Given(d)).arg(d.channel).arg(Span(d));
+        case Problem::kNotForThisWave: {
+            const std::optional<int> type = qv::client::WaveTypeOf(d.detail);
+            return ClientTexts::tr("A duty applies to the square and ramp waves, not to %1.")
+                .arg(type ? WaveName(*type) : QString::fromStdString(d.detail));
+        }
+        default: return ClientTexts::tr("The %1 %2 is outside %3.").arg(FieldName(d.field), Given(d), Span(d));
+    }
+}
+
+QString InstrumentText(const qv::client::InstrumentDetails& d) {
+    const QString where = QString::fromStdString(d.where);
+    const QString call = QString::fromStdString(d.exportName);
+    if (d.asked && d.answered) {
+        return ClientTexts::tr("The instrument on %1 did not keep %2 = %3 (it answered %4).")
+            .arg(where, call)
+            .arg(*d.asked)
+            .arg(*d.answered);
+    }
+    if (!d.reason.empty()) return ClientTexts::tr("%1 failed on %2: %3.").arg(call, where, QString::fromStdString(d.reason));
+    return ClientTexts::tr("%1 failed on %2.").arg(call, where);
+}
+
+QString RefusalText(const Refusal& refusal) {
+    if (const auto* request = std::get_if<qv::client::RequestDetails>(&refusal.details)) return RequestText(*request);
+    if (const auto* failure = std::get_if<qv::client::InstrumentDetails>(&refusal.details)) {
+        return InstrumentText(*failure);
+    }
+    return QString::fromStdString(refusal.what);
+}
+
+}  // namespace qvscope

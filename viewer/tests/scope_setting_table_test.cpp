@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "scope_setting_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QVHardDll.h>
+
+#include <map>
+#include <set>
+
+namespace qvscope {
+namespace {
+
+using qv::client::kScopeSettingCount;
+
+TEST(ScopeSettingTable, HoldsEverySettingOnceWithItsControlsCodes) {
+    std::set<int> seen;
+    std::set<std::string> keys;
+    for (const ScopeSettingRow& row : ScopeSettingTable()) {
+        EXPECT_TRUE(seen.insert(static_cast<int>(row.setting)).second) << row.key << " twice";
+        EXPECT_TRUE(keys.insert(row.key).second) << row.key;
+        EXPECT_NE(row.read, nullptr) << row.key;
+        EXPECT_EQ(row.PerChannel(), row.group == SettingGroup::kChannel) << row.key;
+        for (const SettingChoice& choice : row.choices) {
+            EXPECT_GE(choice.code, row.low) << row.key;
+            EXPECT_LE(choice.code, row.high) << row.key;
+        }
+        if (row.control == SettingControl::kChoice) {
+            EXPECT_FALSE(row.choices.empty()) << row.key;
+        }
+        EXPECT_EQ(&RowOf(row.setting), &row);
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), kScopeSettingCount);
+}
+
+struct PhysicalCase {
+    ScopeSetting setting;
+    int code;
+    double value;
+};
+
+TEST(ScopeSettingTable, CodesReadAsPhysicalValues) {
+    const PhysicalCase cases[] = {
+        {ScopeSetting::kVoltsIndex, 0, 0.01},     {ScopeSetting::kVoltsIndex, 5, 0.5},
+        {ScopeSetting::kVoltsIndex, 10, 20.0},    {ScopeSetting::kTimeIndex, 0, 5e-9},
+        {ScopeSetting::kTimeIndex, 7, 1e-6},      {ScopeSetting::kProbe, QV_PROBE_X10, 10.0},
+        {ScopeSetting::kProbe, QV_PROBE_X1000, 1000.0}, {ScopeSetting::kTriggerLevel, 200, 200.0},
+    };
+    for (const PhysicalCase& c : cases) {
+        EXPECT_NEAR(RowOf(c.setting).Physical(c.code), c.value, 1e-9 * c.value) << RowOf(c.setting).key << " " << c.code;
+    }
+    const ScopeSettingRow& coupling = RowOf(ScopeSetting::kCoupling);
+    ASSERT_EQ(coupling.choices.size(), 3u);
+    EXPECT_EQ(coupling.choices[0].code, QV_COUPLING_AC);
+    EXPECT_EQ(coupling.choices[2].code, QV_COUPLING_GND);
+    EXPECT_EQ(RowOf(ScopeSetting::kVoltsIndex).choices.size(), std::size_t{qv::client::kHighestVoltsIndex + 1});
+    EXPECT_EQ(RowOf(ScopeSetting::kTimeIndex).choices.size(), std::size_t{qv::client::kHighestTimeIndex + 1});
+}
+
+TEST(ScopeSettingTable, EveryReadBackIsListedUnderItsKey) {
+    ScopeSettings settings;
+    settings.on = {true, false};
+    settings.scale[1] = qv::client::ChannelScale{7, 100, QV_PROBE_X100};
+    settings.coupling = {QV_COUPLING_AC, QV_COUPLING_GND};
+    settings.bandwidthLimit = {false, true};
+    settings.timeIndex = 12;
+    settings.triggerFraction = 0.25;
+    settings.triggerChannel = 2;
+    settings.triggerLevel = 140;
+    settings.fallingSlope = true;
+    settings.sweep = 1;
+    settings.running = false;
+    settings.ytFormat = 2;
+    std::map<std::string, int> codes;
+    for (const auto& [key, code] : SettingCodes(settings)) codes[key] = code;
+    const std::map<std::string, int> expected = {
+        {"channelOn1", 1}, {"channelOn2", 0}, {"voltsDiv2", 7}, {"position2", 100}, {"probe2", QV_PROBE_X100},
+        {"coupling1", QV_COUPLING_AC}, {"coupling2", QV_COUPLING_GND}, {"bandwidthLimit2", 1}, {"timeDiv", 12},
+        {"horizontalPosition", 25}, {"triggerSource", 1}, {"triggerLevel", 140}, {"triggerSlope", QV_SLOPE_FALLING},
+        {"triggerSweep", 1}, {"runStop", 0}, {"ytFormat", 2},
+    };
+    for (const auto& [key, code] : expected) EXPECT_EQ(codes.at(key), code) << key;
+    EXPECT_EQ(codes.size(), 6u * 2 + 8u);
+}
+
+}  // namespace
+}  // namespace qvscope
