@@ -99,9 +99,9 @@ void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout&
     PaintMarker(painter, exposed, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
 }
 
-void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const Cursors& cursors,
-                  int cursorChannel) {
+void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const DisplayState& display) {
     const QRect& s = layout.screen;
+    const Cursors& cursors = display.cursors;
     painter.setPen(QPen(CursorColour(), 1, Qt::DashLine));
     if (cursors.timeShown) {
         for (double t : {cursors.time1, cursors.time2}) {
@@ -110,7 +110,7 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
         }
     }
     if (cursors.voltsShown && frame != nullptr) {
-        const qvctl::ChannelScale& scale = frame->settings.scope.scale[cursorChannel == 2 ? 1 : 0];
+        const qvctl::ChannelScale& scale = frame->settings.scope.scale[CursorChannelOf(display.cursorChannel) - 1];
         for (double v : {cursors.volts1, cursors.volts2}) {
             const double y = s.top() + layout.mapping.YOfVolts(v, scale);
             painter.drawLine(QPointF(s.left(), y), QPointF(s.right(), y));
@@ -165,20 +165,19 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
     PaintGraticule(painter, LayoutScreen(area, nullptr).screen);
 }
 
-void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                          int cursorChannel, const QRegion& exposed) {
+void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
+                          const QRegion& exposed) {
     if (frame == nullptr) return;
     const ScreenLayout layout = LayoutScreen(area, frame);
     PaintTraces(painter, layout, *frame);
     PaintMarkers(painter, exposed, layout, *frame);
-    PaintCursors(painter, layout, frame, cursors, cursorChannel);
+    PaintCursors(painter, layout, frame, display);
     PaintLabels(painter, exposed, layout, *frame);
 }
 
-void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                int cursorChannel) {
+void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display) {
     PaintEmptyScreen(painter, area);
-    PaintFrameOverScreen(painter, area, frame, cursors, cursorChannel, QRegion(area));
+    PaintFrameOverScreen(painter, area, frame, display, QRegion(area));
 }
 
 bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {
