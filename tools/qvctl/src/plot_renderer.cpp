@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -66,18 +67,22 @@ void DrawTimeLabels(QPainter& painter, const plot::PlotScreen& screen) {
 }
 
 // Volt labels of channel `index` on its side: channel 1 left, channel 2 right.
-// Each division line labelled with the volts of the sample code it shows.
+// Whole volts/div from the channel's 0 V, each at the row it is drawn on:
+// the 255 steps of the screen make 8 divisions, a channel's volts/div is 32
+// steps, so the labels stand within a pixel or two of the division lines.
 void DrawVoltLabels(QPainter& painter, const plot::PlotScreen& screen, const ChannelSetup& channel, int side) {
     const QRectF grid = GridOf(screen);
     painter.setPen(kPalette.Trace(channel.number));
-    for (int i = 0; i <= plot::kDivisionsY; ++i) {
-        const double code = i * plot::kSampleSteps / plot::kDivisionsY;
-        const double y = screen.YOfCode(code);
-        const double volts = (code - channel.scale.ZeroSample()) * channel.scale.VoltsPerStep();
+    const double zero = channel.scale.ZeroSample();
+    const double stepsPerDiv = channel.scale.VoltsPerDiv() / channel.scale.VoltsPerStep();
+    const int lowest = static_cast<int>(std::ceil(-zero / stepsPerDiv));
+    const int highest = static_cast<int>(std::floor((plot::kSampleSteps - zero) / stepsPerDiv));
+    for (int k = lowest; k <= highest; ++k) {
+        const double y = screen.YOfCode(zero + k * stepsPerDiv);
         const QRectF box = side == 0 ? QRectF(0, y - 10, kMarginLeft - 6, 20)
                                      : QRectF(grid.right() + 6, y - 10, kMarginRight - 6, 20);
         painter.drawText(box, (side == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                         QString::fromStdString(FormatEngineering(volts, "V", 3)));
+                         QString::fromStdString(FormatEngineering(k * channel.scale.VoltsPerDiv(), "V", 3)));
     }
     const QString title = QString::fromStdString("CH" + std::to_string(channel.number) + "  " +
                                                  FormatEngineering(channel.scale.VoltsPerDiv(), "V", 3) + "/div");
