@@ -17,8 +17,13 @@ SLOT_COUNT = 32
 # The last argument of the setting and generator exports.
 QUERY = 0
 SET = 1
+# dsoQVConnectType's link types.
+LINK_USB = 0
+LINK_TCP = 1
 # Samples per channel in one frame as the instrument sends it.
 FRAME_LENGTH = 1200
+# Measurement items per channel (dsoQVSetMeasureItem's bits 0 .. 12).
+MEASUREMENT_ITEMS = 13
 
 COUPLING_AC = 0
 COUPLING_DC = 1

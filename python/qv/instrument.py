@@ -18,6 +18,8 @@ from ._checks import check_int as _check_int
 from .constants import (
     FRAME_LENGTH,
     IDENTITY_WRITE_GUARD,
+    LINK_TCP,
+    LINK_USB,
     QUERY,
     SET,
     SETTINGS_RECORD_SIZE,
@@ -44,9 +46,6 @@ from .settings import ScopeSettings, query_settings
 
 DEFAULT_POINTS = FRAME_LENGTH
 
-# dsoQVConnectType's link types.
-_USB = 0
-_TCP = 1
 # Any mode of dsoDeviceName and dsoDeviceSN other than the write guard reads.
 _READ_MODE = 0
 _SLOPE_CODES = {"rising": SLOPE_RISING, "falling": SLOPE_FALLING}
@@ -99,7 +98,7 @@ class Instrument:
         library = _lib.hard()
         slots.claim(slot, "usb")
         try:
-            library.dsoQVConnectType(slot, _USB, SET)
+            library.dsoQVConnectType(slot, LINK_USB, SET)
             if library.dsoQVDeviceConnect(slot) != 1:
                 raise NotConnectedError("dsoQVDeviceConnect", slot, "no instrument answers on USB")
         except BaseException:
@@ -122,7 +121,7 @@ class Instrument:
         library = _lib.hard()
         slot = slots.claim_tcp(slot, (address, port))
         try:
-            library.dsoQVConnectType(slot, _TCP, SET)
+            library.dsoQVConnectType(slot, LINK_TCP, SET)
             library.dsoQVSetNetinfo(slot, address, port)
             if library.dsoQVDeviceConnect(slot) != 1:
                 raise NotConnectedError("dsoQVDeviceConnect", slot, f"no instrument answers at {host}:{port}")
@@ -582,7 +581,7 @@ def instruments() -> list[InstrumentInfo]:
         if kind == "tcp":
             continue
         if kind is None:
-            library.dsoQVConnectType(slot, _USB, SET)
+            library.dsoQVConnectType(slot, LINK_USB, SET)
             if library.dsoQVDeviceConnect(slot) != 1:
                 break
         path = ctypes.create_string_buffer(512)

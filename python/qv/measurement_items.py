@@ -11,6 +11,8 @@ from __future__ import annotations
 import math
 from typing import Mapping, Sequence
 
+from . import constants
+
 MEASUREMENT_UNITS: Mapping[str, str] = {
     "peak_to_peak": "V",
     "frequency": "Hz",
@@ -27,6 +29,7 @@ MEASUREMENT_UNITS: Mapping[str, str] = {
     "standard_deviation": "V",
 }
 MEASUREMENT_ITEMS: tuple[str, ...] = tuple(MEASUREMENT_UNITS)
+assert len(MEASUREMENT_ITEMS) == constants.MEASUREMENT_ITEMS, "one name for each of the library's items"
 
 # Every item in a channel's measurement mask.
 ALL_ITEMS_MASK = (1 << len(MEASUREMENT_ITEMS)) - 1

@@ -7,13 +7,12 @@ from __future__ import annotations
 from dataclasses import dataclass
 from typing import Callable
 
-from .constants import QUERY
+from .constants import LINK_TCP, QUERY
 from .scales import COUPLING_NAMES, seconds_per_div, volts_per_div
 
 # Call of a hardware export on the instrument's slot: call(export, *arguments).
 SlotCall = Callable[..., int]
 
-_TCP = 1  # dsoQVConnectType's answer for a slot reached over TCP
 
 
 @dataclass(frozen=True)
@@ -96,6 +95,6 @@ def query_settings(call: SlotCall, record: bytes) -> ScopeSettings:
         trigger_slope=ask("dsoQVSetTriggerSlope"),
         trigger_sweep=ask("dsoQVSetTriggerSweep"),
         trigger_level=ask("dsoQVSetTriggerVPos"),
-        connection="tcp" if ask("dsoQVConnectType") == _TCP else "usb",
+        connection="tcp" if ask("dsoQVConnectType") == LINK_TCP else "usb",
         raw=bytes(record),
     )

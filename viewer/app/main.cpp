@@ -3,7 +3,6 @@
 // qvscope: the instruments' oscilloscope, multimeter and generator, live.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QSettings>
 #include <QTimer>
 
 #include <QVHardDll.h>
@@ -14,6 +13,7 @@
 #include "instrument_picker.h"
 #include "language.h"
 #include "main_window.h"
+#include "viewer_settings.h"
 #include "qv/common/program_version.h"
 
 namespace {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("qvscope");
     QApplication::setApplicationVersion(QString::fromUtf8(qv::kProjectVersion.data(), qsizetype(qv::kProjectVersion.size())));
     QApplication::setDesktopFileName("qvscope");
-    qvscope::InstallTranslation(application, QSettings().value("language", "system").toString());
+    qvscope::InstallTranslation(application, qvscope::ViewerSettings().Language());
     const std::optional<Options> options = ParseOptions(application);
     if (!options) return kExitUsage;
 

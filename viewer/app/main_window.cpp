@@ -3,38 +3,33 @@
 #include "main_window.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPointer>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "client_texts.h"
-#include "generator_panel.h"
-#include "instrument_picker.h"
-#include "measurement_panel.h"
-#include "multimeter_panel.h"
-#include "panel_helpers.h"
-#include "processing_controls.h"
-#include "scope_controls.h"
-#include "scope_view.h"
+#include "connection_controller.h"
 #include "fft_view.h"
+#include "generator_controller.h"
+#include "generator_panel.h"
+#include "instrument_session.h"
+#include "measurement_controller.h"
+#include "measurement_panel.h"
+#include "multimeter_controller.h"
+#include "multimeter_panel.h"
+#include "processing_controller.h"
+#include "processing_controls.h"
+#include "save_controller.h"
+#include "scope_controls.h"
+#include "scope_dock_controller.h"
+#include "scope_view.h"
+#include "screen_controller.h"
+#include "status_line_controller.h"
 
 namespace qvscope {
 namespace {
-
-constexpr int kRefusalShownMs = 5000;
-constexpr int kFpsWindowMs = 500;
-
-QString TargetKey(const InstrumentTarget& target) {
-    return target.tcp ? "tcp:" + QString::fromStdString(target.tcp->text) : "usb:" + QString::number(target.slot);
-}
 
 QDockWidget* Dock(QMainWindow* window, const QString& title, const QString& name, QWidget* content) {
     auto* dock = new QDockWidget(title, window);
@@ -46,7 +41,7 @@ QDockWidget* Dock(QMainWindow* window, const QString& title, const QString& name
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new InstrumentSession(this)) {
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -56,294 +51,113 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->addWidget(scope_);
     splitter->addWidget(fft_);
     setCentralWidget(splitter);
-    controls_ = new ScopeControls(this);
-    processing_ = new ProcessingControls(this);
-    measurements_ = new MeasurementPanel(this);
-    multimeter_ = new MultimeterPanel(this);
-    generator_ = new GeneratorPanel(this);
-    BuildDocks();
+    BuildControllers();
     BuildMenus();
-    linkLabel_ = new QLabel(tr("No instrument"), this);
-    linkLabel_->setObjectName("linkStatus");
-    scaleLabel_ = new QLabel(this);
-    scaleLabel_->setObjectName("scaleStatus");
-    statusBar()->addWidget(linkLabel_, 1);
-    statusBar()->addPermanentWidget(scaleLabel_);
-
-    connect(controls_, &ScopeControls::changeRequested, this, [this](const SettingChange& change) {
-        if (worker_) worker_->Change(change);
-    });
-    connect(controls_, &ScopeControls::singleRequested, this, [this] {
-        if (worker_) worker_->Single();
-    });
-    connect(controls_, &ScopeControls::autosetRequested, this, [this] { SendToInstrument(qv::client::RunAutoset); });
-    connect(scope_, &ScopeView::positionDragged, this,
-            [this](int c, int position) { worker_ ? worker_->Change({ScopeSetting::kPosition, c, position}) : void(); });
-    connect(scope_, &ScopeView::triggerLevelDragged, this,
-            [this](int level) { worker_ ? worker_->Change({ScopeSetting::kTriggerLevel, 0, level}) : void(); });
-    connect(scope_, &ScopeView::horizontalPositionDragged, this,
-            [this](int h) { worker_ ? worker_->Change({ScopeSetting::kHorizontalPosition, 0, h}) : void(); });
-    connect(scope_, &ScopeView::cursorsMoved, this,
-            [this] { measurements_->ShowCursors(scope_->cursors(), scope_->cursorChannel()); });
-    connect(measurements_, &MeasurementPanel::cursorsToggled, this, [this](bool time, bool volts, int channel) {
-        Cursors& cursors = scope_->cursors();
-        const auto frame = scope_->frame();
-        if (time && !cursors.timeShown && frame) {
-            const double div = qv::client::SecondsPerDivision(frame->settings.timeIndex);
-            cursors.time1 = -div;
-            cursors.time2 = div;
-        }
-        if (volts && !cursors.voltsShown && frame) {
-            const double div = frame->settings.scale[channel - 1].VoltsPerDiv();
-            cursors.volts1 = -div;
-            cursors.volts2 = div;
-        }
-        cursors.timeShown = time;
-        cursors.voltsShown = volts;
-        scope_->SetCursorChannel(channel);
-        measurements_->ShowCursors(cursors, channel);
-    });
-    connect(processing_, &ProcessingControls::optionsChanged, this, &MainWindow::ApplyProcessing);
-    connect(processing_, &ProcessingControls::passFailArmed, this, [this](float h, float v) {
-        if (worker_) worker_->ArmPassFail(h, v);
-    });
-    connect(processing_, &ProcessingControls::passFailCleared, this, [this] {
-        if (worker_) worker_->ClearPassFail();
-    });
-    connect(multimeter_, &MultimeterPanel::functionChosen, this, [this](int function) {
-        SendToInstrument([function](const qv::client::Instrument& i) { qv::client::SelectDmmFunction(i, function); });
-    });
-    const QPointer<GeneratorPanel> generator = generator_;
-    const auto showGenerator = [generator](const qv::client::GeneratorState& state) {
-        QMetaObject::invokeMethod(generator, [generator, state] {
-            if (generator) generator->ShowState(state);
-        }, Qt::QueuedConnection);
-    };
-    connect(generator_, &GeneratorPanel::applyRequested, this, [this, showGenerator](const qv::client::GeneratorRequest& r) {
-        SendToInstrument([r, showGenerator](const qv::client::Instrument& i) {
-            qv::client::CheckGeneratorRequest(r);
-            qv::client::ApplyGeneratorRequest(i, r);
-            showGenerator(qv::client::ReadGenerator(i));
-        });
-    });
-    connect(generator_, &GeneratorPanel::arbitraryLoaded, this, [this, showGenerator](const qv::client::ArbitraryWave& w) {
-        SendToInstrument([w, showGenerator](const qv::client::Instrument& i) {
-            qv::client::DownloadArbitraryWave(i, 0, w);
-            showGenerator(qv::client::ReadGenerator(i));
-        });
-    });
-    connect(generator_, &GeneratorPanel::readBackRequested, this, [this, showGenerator] {
-        SendToInstrument([showGenerator](const qv::client::Instrument& i) { showGenerator(qv::client::ReadGenerator(i)); });
-    });
-    RestoreSettings();
+    connect(session_, &InstrumentSession::frameShown, this, &MainWindow::frameShown);
+    connect(session_, &InstrumentSession::linkChanged, this,
+            [this](const LinkStatus& status) { emit linkChanged(status.state); });
+    settings_.RestoreWindow(*this);
+    processingController_->SetOptions(settings_.Processing());
+    settings_.RestoreGenerator(*generator_);
 }
 
-MainWindow::~MainWindow() { worker_.reset(); }
+MainWindow::~MainWindow() { session_->Close(); }
 
-void MainWindow::BuildDocks() {
-    Dock(this, tr("Scope"), "scopeDock", controls_);
-    auto* processingDock = Dock(this, tr("Processing"), "processingDock", processing_);
-    auto* measurementDock = Dock(this, tr("Measurements"), "measurementDock", measurements_);
-    multimeterDock_ = Dock(this, tr("Multimeter"), "multimeterDock", multimeter_);
+// Each dock's panel with its controller; the order of the controllers is the
+// order each frame reaches them.
+void MainWindow::BuildControllers() {
+    auto* controls = new ScopeControls(this);
+    auto* processing = new ProcessingControls(this);
+    auto* measurements = new MeasurementPanel(this);
+    auto* multimeter = new MultimeterPanel(this);
+    generator_ = new GeneratorPanel(this);
+    Dock(this, tr("Scope"), "scopeDock", controls);
+    auto* processingDock = Dock(this, tr("Processing"), "processingDock", processing);
+    auto* measurementDock = Dock(this, tr("Measurements"), "measurementDock", measurements);
+    auto* multimeterDock = Dock(this, tr("Multimeter"), "multimeterDock", multimeter);
     auto* generatorDock = Dock(this, tr("Generator"), "generatorDock", generator_);
     tabifyDockWidget(processingDock, measurementDock);
-    tabifyDockWidget(measurementDock, multimeterDock_);
-    tabifyDockWidget(multimeterDock_, generatorDock);
+    tabifyDockWidget(measurementDock, multimeterDock);
+    tabifyDockWidget(multimeterDock, generatorDock);
     measurementDock->raise();
+
+    auto* link = new QLabel(this);
+    link->setObjectName("linkStatus");
+    auto* scales = new QLabel(this);
+    scales->setObjectName("scaleStatus");
+    statusBar()->addWidget(link, 1);
+    statusBar()->addPermanentWidget(scales);
+
+    new ScreenController(session_, scope_, this);
+    processingController_ = new ProcessingController(session_, processing, fft_, this);
+    new ScopeDockController(session_, controls, this);
+    new MeasurementController(session_, measurements, scope_, this);
+    new MultimeterController(session_, multimeter, this);
+    new GeneratorController(session_, generator_, this);
+    status_ = new StatusLineController(session_, statusBar(), link, scales, this);
+    save_ = new SaveController(session_, this, status_, this);
+    connection_ = new ConnectionController(session_, &settings_, status_, this, this);
 }
 
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open instrument..."), this, &MainWindow::ChooseInstrument);
+    file->addAction(tr("&Open instrument..."), connection_, &ConnectionController::Choose);
     file->addSeparator();
-    file->addAction(tr("Save frame as &CSV..."), this, [this] { AskSaveFrame(FrameFileFormat::kCsv); });
-    file->addAction(tr("Save frame as &NPY..."), this, [this] { AskSaveFrame(FrameFileFormat::kNpy); });
-    file->addAction(tr("Save screen as &PNG..."), this, &MainWindow::AskSavePng);
+    file->addAction(tr("Save frame as &CSV..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kCsv); });
+    file->addAction(tr("Save frame as &NPY..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kNpy); });
+    file->addAction(tr("Save screen as &PNG..."), save_, &SaveController::AskSavePng);
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
+    BuildLanguageMenu();
+}
 
+void MainWindow::BuildLanguageMenu() {
     QMenu* language = menuBar()->addMenu(tr("&Language"));
     auto* group = new QActionGroup(this);
-    const QString chosen = QSettings().value("language", "system").toString();
+    const QString chosen = settings_.Language();
     for (const auto& [code, name] : {std::pair{QString("system"), tr("System language")},
                                      std::pair{QString("en"), QString("English")},
                                      std::pair{QString("zh_CN"), QString::fromUtf8("中文")}}) {
-        QAction* action = language->addAction(name, this, [this, code] { ChooseLanguage(code); });
+        QAction* action = language->addAction(name, this, [this, code] {
+            settings_.SetLanguage(code);
+            status_->ShowLanguageChosen();
+        });
         action->setCheckable(true);
         action->setChecked(code == chosen);
         group->addAction(action);
     }
 }
 
-void MainWindow::ChooseLanguage(const QString& code) {
-    QSettings().setValue("language", code);
-    statusBar()->showMessage(tr("The language changes when qvscope starts again."), kRefusalShownMs);
-}
-
-void MainWindow::RestoreSettings() {
-    QSettings settings;
-    restoreGeometry(settings.value("geometry").toByteArray());
-    restoreState(settings.value("windowState").toByteArray());
-    ProcessingOptions options;
-    options.method = static_cast<InterpolationMethod>(settings.value("processing/method", int(options.method)).toInt());
-    options.softwareTrigger = settings.value("processing/softwareTrigger", options.softwareTrigger).toBool();
-    options.math = static_cast<MathOperation>(settings.value("processing/math", int(options.math)).toInt());
-    options.fftChannel = settings.value("processing/fft", options.fftChannel).toInt();
-    SetProcessing(options);
-    generator_->RestoreFields(settings);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-    QSettings settings;
-    settings.setValue("geometry", saveGeometry());
-    settings.setValue("windowState", saveState());
-    const ProcessingOptions options = processing_->Options();
-    settings.setValue("processing/method", int(options.method));
-    settings.setValue("processing/softwareTrigger", options.softwareTrigger);
-    settings.setValue("processing/math", int(options.math));
-    settings.setValue("processing/fft", options.fftChannel);
-    generator_->SaveFields(settings);
-    CloseInstrument();
+    settings_.SaveWindow(*this);
+    settings_.SetProcessing(processingController_->Options());
+    settings_.SaveGenerator(*generator_);
+    session_->Close();
     event->accept();
 }
 
-std::optional<InstrumentTarget> MainWindow::RememberedTarget() const {
-    const QString key = QSettings().value("instrument").toString();
-    if (key.startsWith("usb:")) return InstrumentTarget{std::nullopt, key.mid(4).toInt()};
-    if (key.startsWith("tcp:")) {
-        QString error;
-        return TcpTargetOf(key.mid(4), error);
-    }
-    return std::nullopt;
-}
+void MainWindow::Open(const InstrumentTarget& target) { connection_->Open(target); }
 
-void MainWindow::SetProcessing(const ProcessingOptions& options) {
-    processing_->SetOptions(options);
-    ApplyProcessing(options);
-}
+void MainWindow::CloseInstrument() { connection_->Close(); }
 
-ProcessingOptions MainWindow::processing() const { return processing_->Options(); }
+std::optional<InstrumentTarget> MainWindow::RememberedTarget() const { return connection_->Remembered(); }
 
-void MainWindow::ApplyProcessing(const ProcessingOptions& options) {
-    fft_->setVisible(options.fftChannel != 0);
-    if (worker_) worker_->SetProcessing(options);
-}
+std::shared_ptr<const ShownFrame> MainWindow::lastFrame() const { return session_->lastFrame(); }
 
-void MainWindow::Open(const InstrumentTarget& target) {
-    CloseInstrument();
-    QSettings().setValue("instrument", TargetKey(target));
-    linkLabel_->setText(tr("Connecting to %1...").arg(QString::fromStdString(target.Describe())));
-    const QPointer<MainWindow> self = this;
-    AcquisitionWorker::Callbacks callbacks;
-    callbacks.frameReady = [self] {
-        QMetaObject::invokeMethod(self, [self] {
-            if (self) self->TakeFrame();
-        }, Qt::QueuedConnection);
-    };
-    callbacks.linkChanged = [self](const LinkStatus& status) {
-        QMetaObject::invokeMethod(self, [self, status] {
-            if (self) self->ShowLink(status);
-        }, Qt::QueuedConnection);
-    };
-    callbacks.refused = [self](const Refusal& why) {
-        QMetaObject::invokeMethod(self, [self, why] {
-            if (self) self->statusBar()->showMessage(RefusalText(why), kRefusalShownMs);
-        }, Qt::QueuedConnection);
-    };
-    worker_ = std::make_unique<AcquisitionWorker>(target, std::move(callbacks));
-    worker_->SetProcessing(processing_->Options());
-    fpsClock_.start();
-    framesInSecond_ = 0;
-}
+LinkState MainWindow::linkState() const { return session_->linkState(); }
 
-void MainWindow::CloseInstrument() {
-    worker_.reset();
-    linkState_ = LinkState::kConnecting;
-}
+std::uint64_t MainWindow::framesShown() const { return session_->framesShown(); }
 
-void MainWindow::SendToInstrument(AcquisitionWorker::Command command) {
-    if (worker_) worker_->Post(std::move(command));
-}
+std::uint64_t MainWindow::framesRead() const { return session_->framesRead(); }
 
-std::shared_ptr<const ShownFrame> MainWindow::lastFrame() const { return scope_->frame(); }
+double MainWindow::shownFramesPerSecond() const { return session_->framesPerSecond(); }
 
-void MainWindow::TakeFrame() {
-    if (!worker_) return;
-    std::shared_ptr<const ShownFrame> frame = worker_->frames().Take();
-    if (!frame) return;
-    scope_->ShowFrame(frame);
-    if (fft_->isVisible()) fft_->ShowFrame(frame);
-    controls_->ShowSettings(frame->settings);
-    measurements_->ShowFrame(*frame);
-    processing_->ShowCounts(frame->passFail);
-    if (frame->multimeter) multimeter_->ShowReading(frame->multimeter);
-    // A dock behind another tab counts as visible: only one on screen is read,
-    // as each reading takes the link's time from the scope.
-    worker_->SetMultimeterShown(!multimeter_->visibleRegion().isEmpty());
-    ++framesShown_;
-    ++framesInSecond_;
-    const qint64 elapsed = fpsClock_.elapsed();
-    if (elapsed >= kFpsWindowMs) {
-        shownFps_ = framesInSecond_ * 1000.0 / fpsClock_.restart();
-        framesInSecond_ = 0;
-    } else if (framesShown_ == framesInSecond_ && elapsed > 0) {
-        shownFps_ = framesInSecond_ * 1000.0 / elapsed;  // the first frames, before a whole window
-    }
-    UpdateStatusLine(*frame);
-    emit frameShown();
-}
+void MainWindow::SetProcessing(const ProcessingOptions& options) { processingController_->SetOptions(options); }
 
-void MainWindow::UpdateStatusLine(const ShownFrame& frame) {
-    const double secondsPerDiv = qv::client::SecondsPerDivision(frame.settings.timeIndex);
-    scaleLabel_->setText(tr("%1/div   %2Sa/s   %3 fps")
-                             .arg(EngText(secondsPerDiv, "s"), EngText(frame.sampleRate, ""))
-                             .arg(shownFps_, 0, 'f', 1));
-}
+ProcessingOptions MainWindow::processing() const { return processingController_->Options(); }
 
-void MainWindow::ShowLink(const LinkStatus& status) {
-    linkState_ = status.state;
-    const QString where = worker_ ? QString::fromStdString(worker_->target().Describe()) : QString();
-    if (status.state == LinkState::kConnected) {
-        linkLabel_->setText(tr("Connected: %1").arg(where));
-    } else {
-        linkLabel_->setText(tr("Disconnected: %1 (%2), trying again")
-                                .arg(where, RefusalText(status.why)));
-    }
-    emit linkChanged(status.state);
-}
+void MainWindow::SaveFrame(const QString& path, FrameFileFormat format) const { save_->SaveFrame(path, format); }
 
-void MainWindow::ChooseInstrument() {
-    CloseInstrument();
-    linkLabel_->setText(tr("No instrument"));
-    InstrumentPicker picker(this);
-    if (picker.exec() == QDialog::Accepted && picker.Chosen()) Open(*picker.Chosen());
-}
-
-void MainWindow::SaveFrame(const QString& path, FrameFileFormat format) const {
-    const auto frame = lastFrame();
-    if (!frame) throw std::runtime_error("no frame is shown yet");
-    qvscope::SaveFrame(*frame, path.toStdString(), format);
-}
-
-bool MainWindow::SavePng(const QString& path) { return grab().save(path, "PNG"); }
-
-void MainWindow::AskSaveFrame(FrameFileFormat format) {
-    const bool csv = format == FrameFileFormat::kCsv;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save frame"), csv ? "frame.csv" : "frame.npy",
-                                                      csv ? tr("CSV files (*.csv)") : tr("NumPy files (*.npy)"));
-    if (path.isEmpty()) return;
-    try {
-        SaveFrame(path, format);
-        statusBar()->showMessage(tr("Saved %1").arg(path), kRefusalShownMs);
-    } catch (const std::exception& error) {
-        QMessageBox::warning(this, tr("Save frame"), QString::fromStdString(error.what()));
-    }
-}
-
-void MainWindow::AskSavePng() {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save screen"), "qvscope.png", tr("PNG images (*.png)"));
-    if (path.isEmpty()) return;
-    if (!SavePng(path)) QMessageBox::warning(this, tr("Save screen"), tr("Cannot write %1").arg(path));
-}
+bool MainWindow::SavePng(const QString& path) { return save_->SavePng(path); }
 
 }  // namespace qvscope

@@ -1,29 +1,31 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The qvscope window: the live screen and FFT view, the panels around them,
-// the status line, and the acquisition worker that feeds them.
+// The qvscope window: lays out the live screen and FFT view, the docks
+// around them and the status line, and wires each to its controller. The
+// instrument is the session's; what each part does with it, its
+// controller's.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 #include "acquisition_worker.h"
 #include "frame_export.h"
-
-class QLabel;
-class QDockWidget;
+#include "viewer_settings.h"
 
 namespace qvscope {
 
-class GeneratorPanel;
-class MeasurementPanel;
-class MultimeterPanel;
-class ProcessingControls;
-class ScopeControls;
-class ScopeView;
+class ConnectionController;
 class FftView;
+class GeneratorPanel;
+class InstrumentSession;
+class ProcessingController;
+class SaveController;
+class ScopeView;
+class StatusLineController;
+struct ShownFrame;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -38,11 +40,11 @@ public:
 
     ScopeView* scopeView() const { return scope_; }
     std::shared_ptr<const ShownFrame> lastFrame() const;
-    LinkState linkState() const { return linkState_; }
-    std::uint64_t framesShown() const { return framesShown_; }
+    LinkState linkState() const;
+    std::uint64_t framesShown() const;
     // Frames the worker has read from the instrument since Open.
-    std::uint64_t framesRead() const { return worker_ ? worker_->framesRead() : 0; }
-    double shownFramesPerSecond() const { return shownFps_; }
+    std::uint64_t framesRead() const;
+    double shownFramesPerSecond() const;
     void SetProcessing(const ProcessingOptions& options);
     ProcessingOptions processing() const;
 
@@ -59,35 +61,19 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildLanguageMenu();
     void BuildDocks();
-    void TakeFrame();
-    void ShowLink(const LinkStatus& status);
-    void UpdateStatusLine(const ShownFrame& frame);
-    void ChooseInstrument();
-    void AskSaveFrame(FrameFileFormat format);
-    void AskSavePng();
-    void ChooseLanguage(const QString& code);
-    void ApplyProcessing(const ProcessingOptions& options);
-    void SendToInstrument(AcquisitionWorker::Command command);
-    void RestoreSettings();
+    void BuildControllers();
 
+    ViewerSettings settings_;
+    InstrumentSession* session_;
     ScopeView* scope_;
     FftView* fft_;
-    ScopeControls* controls_;
-    ProcessingControls* processing_;
-    MeasurementPanel* measurements_;
-    MultimeterPanel* multimeter_;
-    GeneratorPanel* generator_;
-    QDockWidget* multimeterDock_ = nullptr;
-    QLabel* linkLabel_;
-    QLabel* scaleLabel_;
-
-    std::unique_ptr<AcquisitionWorker> worker_;
-    LinkState linkState_ = LinkState::kConnecting;
-    std::uint64_t framesShown_ = 0;
-    std::uint64_t framesInSecond_ = 0;
-    double shownFps_ = 0.0;
-    QElapsedTimer fpsClock_;
+    GeneratorPanel* generator_ = nullptr;
+    StatusLineController* status_ = nullptr;
+    ProcessingController* processingController_ = nullptr;
+    SaveController* save_ = nullptr;
+    ConnectionController* connection_ = nullptr;
 };
 
 }  // namespace qvscope

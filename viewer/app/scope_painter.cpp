@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QPainterPath>
 #include <QStaticText>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
-#include "trace_decimation.h"
+#include "qv/client/plot/screen_painter.h"
 
 namespace qvscope {
 namespace {
@@ -48,60 +47,18 @@ void DrawTextCentred(QPainter& painter, QPointF centre, const QString& text) {
     painter.drawStaticText(centre - QPointF(laidOut.size().width(), laidOut.size().height()) / 2, laidOut);
 }
 
-// Cosmetic: a one-pixel line drawn directly, not stroked as a polygon.
-QPen CosmeticPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
-    QPen pen(colour, 1, style);
-    pen.setCosmetic(true);
-    return pen;
-}
+namespace plot = qv::client::plot;
 
-QPen TracePen(int channel) { return CosmeticPen(TraceColour(channel)); }
+QPen TracePen(int channel) { return plot::CosmeticPen(TraceColour(channel)); }
 
-void PaintGraticule(QPainter& painter, const QRect& screen) {
-    painter.setPen(CosmeticPen(GridColour(), Qt::DotLine));
-    for (int i = 1; i < kDivisionsX; ++i) {
-        const int x = screen.left() + screen.width() * i / kDivisionsX;
-        painter.drawLine(x, screen.top(), x, screen.bottom());
-    }
-    for (int i = 1; i < kDivisionsY; ++i) {
-        const int y = screen.top() + screen.height() * i / kDivisionsY;
-        painter.drawLine(screen.left(), y, screen.right(), y);
-    }
-    painter.setPen(CosmeticPen(GridColour()));
-    painter.drawRect(screen.adjusted(0, 0, -1, -1));
-    const int cx = screen.center().x();
-    const int cy = screen.center().y();
-    painter.drawLine(cx, screen.top(), cx, screen.bottom());
-    painter.drawLine(screen.left(), cy, screen.right(), cy);
-}
+void PaintGraticule(QPainter& painter, const QRect& screen) { plot::PaintGraticule(painter, screen, WindowPalette()); }
 
 void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace) {
-    const ScreenMapping& m = layout.mapping;
-    const UniformTrace uniform{trace.volts.data(), trace.volts.size(), trace.firstTime, trace.interval};
-    const double pixelsPerSecond = m.width / (kDivisionsX * m.secondsPerDiv);
-    const DecimatedTrace decimated = Decimate(uniform, m.LeftTime(), pixelsPerSecond, layout.screen.width());
-    painter.setPen(TracePen(trace.channel));
-    const QPointF origin = layout.screen.topLeft();
-    // YOfVolts with the scale's factors taken once per trace, not per point.
-    const double zero = trace.scale.ZeroSample();
-    const double voltsPerStep = trace.scale.VoltsPerStep();
-    const auto y = [&](float volts) { return origin.y() + m.YOfCode(zero + volts / voltsPerStep); };
-    if (!decimated.columns.empty()) {
-        std::vector<QLineF> lines;
-        lines.reserve(decimated.columns.size());
-        for (const TraceColumn& column : decimated.columns) {
-            const double x = origin.x() + column.x + 0.5;
-            lines.emplace_back(x, y(column.high), x, y(column.low));
-        }
-        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
-        return;
-    }
-    std::vector<QPointF> points;
-    points.reserve(decimated.pointX.size());
-    for (std::size_t i = 0; i < decimated.pointX.size(); ++i) {
-        points.emplace_back(origin.x() + decimated.pointX[i], y(decimated.pointValue[i]));
-    }
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    const plot::PlotScreen screen =
+        plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
+    const plot::PlotTrace plotted{trace.channel, trace.volts.data(), trace.volts.size(), trace.firstTime,
+                                  trace.interval, plot::TraceScale{trace.scale.ZeroSample(), trace.scale.VoltsPerStep()}};
+    plot::PaintTrace(painter, screen, plotted, WindowPalette());
 }
 
 // Which edge of the screen a marker sits on, outside the screen.
@@ -142,9 +99,9 @@ void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout&
     PaintMarker(painter, exposed, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
 }
 
-void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const Cursors& cursors,
-                  int cursorChannel) {
+void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const DisplayState& display) {
     const QRect& s = layout.screen;
+    const Cursors& cursors = display.cursors;
     painter.setPen(QPen(CursorColour(), 1, Qt::DashLine));
     if (cursors.timeShown) {
         for (double t : {cursors.time1, cursors.time2}) {
@@ -153,7 +110,7 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
         }
     }
     if (cursors.voltsShown && frame != nullptr) {
-        const qv::client::ChannelScale& scale = frame->settings.scale[cursorChannel == 2 ? 1 : 0];
+        const qv::client::ChannelScale& scale = frame->settings.scale[CursorChannelOf(display.cursorChannel) - 1];
         for (double v : {cursors.volts1, cursors.volts2}) {
             const double y = s.top() + layout.mapping.YOfVolts(v, scale);
             painter.drawLine(QPointF(s.left(), y), QPointF(s.right(), y));
@@ -208,20 +165,19 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
     PaintGraticule(painter, LayoutScreen(area, nullptr).screen);
 }
 
-void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                          int cursorChannel, const QRegion& exposed) {
+void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
+                          const QRegion& exposed) {
     if (frame == nullptr) return;
     const ScreenLayout layout = LayoutScreen(area, frame);
     PaintTraces(painter, layout, *frame);
     PaintMarkers(painter, exposed, layout, *frame);
-    PaintCursors(painter, layout, frame, cursors, cursorChannel);
+    PaintCursors(painter, layout, frame, display);
     PaintLabels(painter, exposed, layout, *frame);
 }
 
-void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                int cursorChannel) {
+void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display) {
     PaintEmptyScreen(painter, area);
-    PaintFrameOverScreen(painter, area, frame, cursors, cursorChannel, QRegion(area));
+    PaintFrameOverScreen(painter, area, frame, display, QRegion(area));
 }
 
 bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {

@@ -10,7 +10,7 @@
 #include <QRect>
 #include <QRegion>
 
-#include "cursor_readout.h"
+#include "display_state.h"
 #include "screen_mapping.h"
 #include "shown_frame.h"
 #include "fft_analysis.h"
@@ -27,16 +27,15 @@ struct ScreenLayout {
 
 ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame);
 
-void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                int cursorChannel);
+void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display);
 
 // PaintScope in two layers: the background and graticule, which depend only
 // on the area (the live view keeps them as an image), and the frame over them.
 // Markers and labels that `exposed` (the part being repainted) does not reach
 // are left as they are.
 void PaintEmptyScreen(QPainter& painter, const QRect& area);
-void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const Cursors& cursors,
-                          int cursorChannel, const QRegion& exposed);
+void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
+                          const QRegion& exposed);
 
 // The traces alone, for the benchmark: what a frame costs to draw.
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);

@@ -43,15 +43,16 @@ void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
     shownTracesSize_ = size();
 }
 
-void ScopeView::SetCursorChannel(int channel) {
-    cursorChannel_ = channel == 2 ? 2 : 1;
+void ScopeView::SetDisplay(const DisplayState& display) {
+    display_ = display;
+    display_.cursorChannel = CursorChannelOf(display.cursorChannel);
     update();
 }
 
 void ScopeView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, EmptyScreen());
-    PaintFrameOverScreen(painter, rect(), frame_.get(), cursors_, cursorChannel_, event->region());
+    PaintFrameOverScreen(painter, rect(), frame_.get(), display_, event->region());
 }
 
 // The graticule's dotted lines cost more than a frame's traces: drawn once
@@ -84,14 +85,15 @@ ScopeView::Grip ScopeView::GripAt(QPointF point) const {
         return Grip::kTriggerLevel;
     }
     if (point.y() < s.top() && near(point.x(), s.left() + layout.mapping.XOfTime(0.0))) return Grip::kTriggerPosition;
-    if (cursors_.timeShown) {
-        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors_.time1))) return Grip::kTime1;
-        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors_.time2))) return Grip::kTime2;
+    const Cursors& cursors = display_.cursors;
+    if (cursors.timeShown) {
+        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time1))) return Grip::kTime1;
+        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time2))) return Grip::kTime2;
     }
-    if (cursors_.voltsShown) {
-        const qv::client::ChannelScale& scale = scope.scale[cursorChannel_ - 1];
-        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors_.volts1, scale))) return Grip::kVolts1;
-        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors_.volts2, scale))) return Grip::kVolts2;
+    if (cursors.voltsShown) {
+        const qv::client::ChannelScale& scale = scope.scale[display_.cursorChannel - 1];
+        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts1, scale))) return Grip::kVolts1;
+        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts2, scale))) return Grip::kVolts2;
     }
     return Grip::kNone;
 }
@@ -100,7 +102,8 @@ void ScopeView::DragTo(QPointF point, bool finished) {
     if (!frame_) return;
     const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
     const QPointF local = point - QPointF(layout.screen.topLeft());
-    const qv::client::ChannelScale& cursorScale = frame_->settings.scale[cursorChannel_ - 1];
+    const qv::client::ChannelScale& cursorScale = frame_->settings.scale[display_.cursorChannel - 1];
+    Cursors& cursors = display_.cursors;
     switch (grip_) {
         case Grip::kZero1:
         case Grip::kZero2:
@@ -112,10 +115,10 @@ void ScopeView::DragTo(QPointF point, bool finished) {
         case Grip::kTriggerPosition:
             if (finished) emit horizontalPositionDragged(HorizontalPositionForX(layout.mapping, local.x()));
             break;
-        case Grip::kTime1: cursors_.time1 = layout.mapping.TimeOfX(local.x()); break;
-        case Grip::kTime2: cursors_.time2 = layout.mapping.TimeOfX(local.x()); break;
-        case Grip::kVolts1: cursors_.volts1 = layout.mapping.VoltsOfY(local.y(), cursorScale); break;
-        case Grip::kVolts2: cursors_.volts2 = layout.mapping.VoltsOfY(local.y(), cursorScale); break;
+        case Grip::kTime1: cursors.time1 = layout.mapping.TimeOfX(local.x()); break;
+        case Grip::kTime2: cursors.time2 = layout.mapping.TimeOfX(local.x()); break;
+        case Grip::kVolts1: cursors.volts1 = layout.mapping.VoltsOfY(local.y(), cursorScale); break;
+        case Grip::kVolts2: cursors.volts2 = layout.mapping.VoltsOfY(local.y(), cursorScale); break;
         case Grip::kNone: return;
     }
     emit cursorsMoved();

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "cursor_readout.h"
+#include "display_state.h"
 #include "scope_painter.h"
 #include "shown_frame.h"
 
@@ -24,15 +24,15 @@ public:
 
     void ShowFrame(std::shared_ptr<const ShownFrame> frame);
     const std::shared_ptr<const ShownFrame>& frame() const { return frame_; }
-    Cursors& cursors() { return cursors_; }
-    void SetCursorChannel(int channel);
-    int cursorChannel() const { return cursorChannel_; }
+    // The cursors and what else the screen shows besides the frame.
+    const DisplayState& display() const { return display_; }
+    void SetDisplay(const DisplayState& display);
 
 signals:
     void positionDragged(int channel, int position);  // channel 0 or 1
     void triggerLevelDragged(int level);
     void horizontalPositionDragged(int hundredths);
-    void cursorsMoved();
+    void cursorsMoved();  // dragged: display() has them
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,8 +47,7 @@ private:
     const QPixmap& EmptyScreen();
 
     std::shared_ptr<const ShownFrame> frame_;
-    Cursors cursors_;
-    int cursorChannel_ = 1;
+    DisplayState display_;
     Grip grip_ = Grip::kNone;
     QPixmap emptyScreen_;
     QRegion shownTraces_;  // where frame_'s traces are painted

@@ -6,13 +6,14 @@
 // per division, so a channel's picture follows its volts/div and position.
 #pragma once
 
+#include "qv/client/plot/screen_span.h"
 #include "qv/client/scope_scales.h"
 
 namespace qvscope {
 
-inline constexpr int kDivisionsX = qv::client::kScreenDivisionsX;
-inline constexpr int kDivisionsY = qv::client::kScreenDivisionsY;
-inline constexpr double kSampleSteps = 255.0;
+inline constexpr int kDivisionsX = qv::client::plot::kDivisionsX;
+inline constexpr int kDivisionsY = qv::client::plot::kDivisionsY;
+inline constexpr double kSampleSteps = qv::client::plot::kSampleSteps;
 
 struct ScreenMapping {
     double width = 1.0;   // pixels

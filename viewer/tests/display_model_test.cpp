@@ -1,98 +1,18 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The display model against known frames: decimation, screen mapping,
-// markers and cursors.
+// The display model against known frames: screen mapping, markers,
+// cursors and the frame rate.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <vector>
 
 #include "cursor_readout.h"
+#include "display_state.h"
+#include "frame_rate_meter.h"
 #include "screen_mapping.h"
-#include "trace_decimation.h"
 
 namespace qvscope {
 namespace {
-
-struct DecimationCase {
-    const char* name;
-    std::size_t count;
-    int width;
-    int spikeAt;  // -1: none
-};
-
-class DecimationKeepsExtremes : public ::testing::TestWithParam<DecimationCase> {};
-
-std::vector<float> SineWithSpike(std::size_t count, int spikeAt) {
-    std::vector<float> values(count);
-    for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<float>(std::sin(i * 0.001));
-    if (spikeAt >= 0) values[static_cast<std::size_t>(spikeAt)] = 5.0f;
-    return values;
-}
-
-// Every sample lies within its column, and each column's own extremes are the
-// column's bounds unless the joint to the column before widened them.
-TEST_P(DecimationKeepsExtremes, EverySampleInsideItsColumn) {
-    const DecimationCase c = GetParam();
-    const std::vector<float> values = SineWithSpike(c.count, c.spikeAt);
-    const UniformTrace trace{values.data(), values.size(), 0.0, 1.0};
-    const double pixelsPerSecond = static_cast<double>(c.width) / c.count;
-    const DecimatedTrace out = Decimate(trace, 0.0, pixelsPerSecond, c.width);
-    ASSERT_EQ(out.columns.size(), static_cast<std::size_t>(c.width));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const int x = static_cast<int>(std::floor(i * pixelsPerSecond));
-        const TraceColumn& column = out.columns[static_cast<std::size_t>(x)];
-        ASSERT_EQ(column.x, x);
-        EXPECT_LE(column.low, values[i]) << i;
-        EXPECT_GE(column.high, values[i]) << i;
-    }
-    if (c.spikeAt >= 0) {
-        const int x = static_cast<int>(std::floor(c.spikeAt * pixelsPerSecond));
-        EXPECT_EQ(out.columns[static_cast<std::size_t>(x)].high, 5.0f);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Frames, DecimationKeepsExtremes,
-                         ::testing::Values(DecimationCase{"long_record", 73728, 1600, -1},
-                                           DecimationCase{"spike_in_long_record", 73728, 1600, 40001},
-                                           DecimationCase{"spike_first_sample", 73728, 1000, 0},
-                                           DecimationCase{"spike_last_sample", 73728, 1000, 73727},
-                                           DecimationCase{"uneven_columns", 7919, 1600, 3001}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Decimation, ColumnsJoinSoTheTraceHasNoGaps) {
-    // A square wave: the column of each edge spans both levels.
-    std::vector<float> values(4000);
-    for (std::size_t i = 0; i < values.size(); ++i) values[i] = (i / 500) % 2 ? 1.0f : -1.0f;
-    const DecimatedTrace out = Decimate(UniformTrace{values.data(), values.size(), 0.0, 1.0}, 0.0, 0.1, 400);
-    ASSERT_EQ(out.columns.size(), 400u);
-    for (std::size_t x = 1; x < out.columns.size(); ++x) {
-        const TraceColumn& a = out.columns[x - 1];
-        const TraceColumn& b = out.columns[x];
-        EXPECT_TRUE(b.low <= a.high && b.high >= a.low) << x;
-    }
-}
-
-TEST(Decimation, ShortRecordIsALineReachingBothEdges) {
-    const std::vector<float> values = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
-    // Samples at x = -50, 50, 150, ...: the one left of the screen is kept.
-    const DecimatedTrace out = Decimate(UniformTrace{values.data(), values.size(), -0.5, 1.0}, 0.0, 100.0, 300);
-    EXPECT_TRUE(out.columns.empty());
-    ASSERT_EQ(out.pointX.size(), 5u);
-    EXPECT_FLOAT_EQ(out.pointX.front(), -50.0f);
-    EXPECT_FLOAT_EQ(out.pointX.back(), 350.0f);
-    EXPECT_FLOAT_EQ(out.pointValue.front(), 0.0f);
-}
-
-TEST(Decimation, DegenerateInputGivesNothing) {
-    const float one = 1.0f;
-    EXPECT_TRUE(Decimate(UniformTrace{nullptr, 10, 0.0, 1.0}, 0.0, 1.0, 100).pointX.empty());
-    EXPECT_TRUE(Decimate(UniformTrace{&one, 1, 0.0, 0.0}, 0.0, 1.0, 100).pointX.empty());
-    EXPECT_TRUE(Decimate(UniformTrace{&one, 1, 0.0, 1.0}, 0.0, 1.0, 0).pointX.empty());
-    EXPECT_TRUE(Decimate(UniformTrace{&one, 1, NAN, 1.0}, 0.0, 1.0, 100).pointX.empty());
-}
 
 TEST(ScreenMapping, TriggerPositionAndDivisions) {
     ScreenMapping screen{1000.0, 800.0, 1e-3, 0.25};
@@ -131,6 +51,68 @@ TEST(CursorReadout, DifferencesAndFrequency) {
     EXPECT_DOUBLE_EQ(r.deltaVolts, 1.5);
     EXPECT_FALSE(ReadCursors(Cursors{true, true, 1e-3, 1e-3, 0, 0}).frequency);
     EXPECT_DOUBLE_EQ(*ReadCursors(Cursors{true, true, 3e-3, 1e-3, 0, 0}).frequency, 500.0);
+}
+
+// The scales the cursors are placed on: 1 ms/div, CH1 1 V/div, CH2 50 mV/div.
+qv::client::ScopeSettings CursorScope() {
+    qv::client::ScopeSettings scope;
+    scope.timeIndex = 16;
+    scope.scale[0] = qv::client::ChannelScale{6, 128, 0};
+    scope.scale[1] = qv::client::ChannelScale{2, 128, 0};
+    return scope;
+}
+
+TEST(DisplayState, CursorsSwitchedOnSitOneDivisionEitherSide) {
+    const qv::client::ScopeSettings scope = CursorScope();
+    const double div = qv::client::SecondsPerDivision(scope.timeIndex);
+    const DisplayState onChannel2 = WithCursorsShown(DisplayState{}, &scope, true, true, 2);
+    EXPECT_TRUE(onChannel2.cursors.timeShown);
+    EXPECT_TRUE(onChannel2.cursors.voltsShown);
+    EXPECT_EQ(onChannel2.cursorChannel, 2);
+    EXPECT_DOUBLE_EQ(onChannel2.cursors.time1, -div);
+    EXPECT_DOUBLE_EQ(onChannel2.cursors.time2, div);
+    EXPECT_DOUBLE_EQ(onChannel2.cursors.volts1, -scope.scale[1].VoltsPerDiv());
+    EXPECT_DOUBLE_EQ(onChannel2.cursors.volts2, scope.scale[1].VoltsPerDiv());
+    const DisplayState onChannel1 = WithCursorsShown(DisplayState{}, &scope, false, true, 1);
+    EXPECT_FALSE(onChannel1.cursors.timeShown);
+    EXPECT_DOUBLE_EQ(onChannel1.cursors.volts2, scope.scale[0].VoltsPerDiv());
+}
+
+TEST(DisplayState, CursorsAlreadyShownOrWithoutAFrameStayWhereTheyAre) {
+    const qv::client::ScopeSettings scope = CursorScope();
+    DisplayState dragged;
+    dragged.cursors = Cursors{true, true, 1e-4, 7e-4, 0.25, 0.75};
+    // Another channel chosen: the pair stays, now read on that channel.
+    const DisplayState kept = WithCursorsShown(dragged, &scope, true, true, 2);
+    EXPECT_DOUBLE_EQ(kept.cursors.time1, 1e-4);
+    EXPECT_DOUBLE_EQ(kept.cursors.volts2, 0.75);
+    EXPECT_EQ(kept.cursorChannel, 2);
+    const DisplayState off = WithCursorsShown(dragged, &scope, false, false, 1);
+    EXPECT_FALSE(off.cursors.timeShown);
+    EXPECT_FALSE(off.cursors.voltsShown);
+    const DisplayState noFrame = WithCursorsShown(DisplayState{}, nullptr, true, true, 7);
+    EXPECT_TRUE(noFrame.cursors.timeShown);
+    EXPECT_DOUBLE_EQ(noFrame.cursors.time2, 0.0);
+    EXPECT_EQ(noFrame.cursorChannel, 1);  // anything but 2 is channel 1
+}
+
+TEST(FrameRateMeter, RateSoFarUntilAWholeWindowThenPerWindow) {
+    FrameRateMeter meter;
+    meter.Restart(1000);
+    meter.Count(1000);  // no time has passed: no rate yet
+    EXPECT_DOUBLE_EQ(meter.perSecond(), 0.0);
+    meter.Count(1100);
+    EXPECT_DOUBLE_EQ(meter.perSecond(), 20.0);  // 2 frames in 100 ms
+    for (int t = 1200; t <= 1500; t += 100) meter.Count(t);
+    EXPECT_DOUBLE_EQ(meter.perSecond(), 12.0);  // 6 frames in the first 500 ms
+    // Within the next window the last whole window's rate stands.
+    meter.Count(1600);
+    EXPECT_DOUBLE_EQ(meter.perSecond(), 12.0);
+    meter.Count(2000);
+    EXPECT_DOUBLE_EQ(meter.perSecond(), 4.0);  // 2 frames in 500 ms
+    meter.Restart(5000);
+    meter.Count(5050);
+    EXPECT_DOUBLE_EQ(meter.perSecond(), 20.0);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST(PlotRenderer, DrawsTheTracesOnTheScreenGrid) {
     std::filesystem::remove(path);
     EXPECT_EQ(image.width(), 90 + 800 + 90);
     EXPECT_EQ(image.height(), 40 + 640 + 60);
-    // Channel 2 at +1 V of 1 V/div sits one division above the centre line:
+    // Channel 2 at +1 V of 1 V/div sits one division above its 0 V (code 128,
+    // half a step above the centre line; 255 steps span the 8 divisions):
     // a horizontal run of its colour across the grid on that row.
     const int row = 40 + 320 - 80 - 1;
     int best = 0;

@@ -17,8 +17,6 @@ inline constexpr int kHighestVoltsIndex = 10;  // 20 V/div
 inline constexpr int kHighestTimeIndex = 31;   // 100 s/div
 inline constexpr double kStepsPerDivision = 32.0;
 inline constexpr int kHighestSample = 255;  // the top of the 0..255 sample scale
-inline constexpr int kScreenDivisionsX = 10;
-inline constexpr int kScreenDivisionsY = 8;
 
 // Volts per division of index 0 (10 mV) .. 10 (20 V), 1-2-5 steps.
 double VoltsPerDivision(int index);

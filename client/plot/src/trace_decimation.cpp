@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "trace_decimation.h"
+#include "qv/client/plot/trace_decimation.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace qvscope {
+namespace qv::client::plot {
 namespace {
 
 // Index range of the samples whose x lies in [xBegin, xEnd).
@@ -75,4 +75,4 @@ DecimatedTrace Decimate(const UniformTrace& trace, double leftTime, double pixel
     return out;
 }
 
-}  // namespace qvscope
+}  // namespace qv::client::plot

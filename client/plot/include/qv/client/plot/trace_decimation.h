@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace qvscope {
+namespace qv::client::plot {
 
 // Samples at time first + i * interval.
 struct UniformTrace {
@@ -40,4 +40,4 @@ struct DecimatedTrace {
 // keeps one point beyond each edge so the line reaches it).
 DecimatedTrace Decimate(const UniformTrace& trace, double leftTime, double pixelsPerSecond, int width);
 
-}  // namespace qvscope
+}  // namespace qv::client::plot

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "generator_controller.h"
+
+#include <QPointer>
+
+#include "generator_panel.h"
+#include "instrument_session.h"
+
+namespace qvscope {
+
+GeneratorController::GeneratorController(InstrumentSession* session, GeneratorPanel* panel, QObject* parent)
+    : QObject(parent) {
+    // The read-back is taken on the worker's thread and shown on the panel's.
+    const QPointer<GeneratorPanel> shownOn = panel;
+    const auto showGenerator = [shownOn](const qv::client::GeneratorState& state) {
+        QMetaObject::invokeMethod(shownOn, [shownOn, state] {
+            if (shownOn) shownOn->ShowState(state);
+        }, Qt::QueuedConnection);
+    };
+    connect(panel, &GeneratorPanel::applyRequested, session, [session, showGenerator](const qv::client::GeneratorRequest& r) {
+        session->Post([r, showGenerator](const qv::client::Instrument& i) {
+            qv::client::CheckGeneratorRequest(r);
+            qv::client::ApplyGeneratorRequest(i, r);
+            showGenerator(qv::client::ReadGenerator(i));
+        });
+    });
+    connect(panel, &GeneratorPanel::arbitraryLoaded, session, [session, showGenerator](const qv::client::ArbitraryWave& w) {
+        session->Post([w, showGenerator](const qv::client::Instrument& i) {
+            qv::client::DownloadArbitraryWave(i, 0, w);
+            showGenerator(qv::client::ReadGenerator(i));
+        });
+    });
+    connect(panel, &GeneratorPanel::readBackRequested, session, [session, showGenerator] {
+        session->Post([showGenerator](const qv::client::Instrument& i) { showGenerator(qv::client::ReadGenerator(i)); });
+    });
+}
+
+}  // namespace qvscope

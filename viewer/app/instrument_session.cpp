@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "instrument_session.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <utility>
+
+#include "client_texts.h"
+
+namespace qvscope {
+namespace {
+
+std::int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+InstrumentSession::InstrumentSession(QObject* parent, Clock clock)
+    : QObject(parent), clock_(clock ? std::move(clock) : Clock(SteadyMilliseconds)) {
+    frameRate_.Restart(clock_());
+}
+
+InstrumentSession::~InstrumentSession() { worker_.reset(); }
+
+// The worker calls back on its own threads: each call is carried over to
+// this object's thread, and dropped when the session is gone by then.
+void InstrumentSession::Open(const InstrumentTarget& target) {
+    Close();
+    emit opening(QString::fromStdString(target.Describe()));
+    const QPointer<InstrumentSession> self = this;
+    AcquisitionWorker::Callbacks callbacks;
+    callbacks.frameReady = [self] {
+        QMetaObject::invokeMethod(self, [self] {
+            if (self) self->TakeFrame();
+        }, Qt::QueuedConnection);
+    };
+    callbacks.linkChanged = [self](const LinkStatus& status) {
+        QMetaObject::invokeMethod(self, [self, status] {
+            if (self) self->ShowLink(status);
+        }, Qt::QueuedConnection);
+    };
+    callbacks.refused = [self](const Refusal& why) {
+        QMetaObject::invokeMethod(self, [self, why] {
+            if (self) emit self->refused(RefusalText(why));
+        }, Qt::QueuedConnection);
+    };
+    multimeterShown_ = false;
+    worker_ = std::make_unique<AcquisitionWorker>(target, std::move(callbacks));
+    worker_->SetProcessing(processing_);
+    frameRate_.Restart(clock_());
+}
+
+void InstrumentSession::Close() {
+    worker_.reset();
+    linkState_ = LinkState::kConnecting;
+}
+
+QString InstrumentSession::Where() const {
+    return worker_ ? QString::fromStdString(worker_->target().Describe()) : QString();
+}
+
+void InstrumentSession::Change(const SettingChange& change) {
+    if (worker_) worker_->Change(change);
+}
+
+void InstrumentSession::Single() {
+    if (worker_) worker_->Single();
+}
+
+void InstrumentSession::Post(AcquisitionWorker::Command command) {
+    if (worker_) worker_->Post(std::move(command));
+}
+
+void InstrumentSession::ArmPassFail(float hTolerance, float vTolerance) {
+    if (worker_) worker_->ArmPassFail(hTolerance, vTolerance);
+}
+
+void InstrumentSession::ClearPassFail() {
+    if (worker_) worker_->ClearPassFail();
+}
+
+void InstrumentSession::SetProcessing(const ProcessingOptions& options) {
+    processing_ = options;
+    if (worker_) worker_->SetProcessing(options);
+}
+
+void InstrumentSession::SetMultimeterShown(bool shown) {
+    multimeterShown_ = shown;
+    if (worker_) worker_->SetMultimeterShown(shown);
+}
+
+void InstrumentSession::TakeFrame() {
+    if (!worker_) return;
+    std::shared_ptr<const ShownFrame> frame = worker_->frames().Take();
+    if (frame) Show(std::move(frame));
+}
+
+void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
+    if (!frame) return;
+    lastFrame_ = std::move(frame);
+    ++framesShown_;
+    frameRate_.Count(clock_());
+    const std::shared_ptr<const ShownFrame> shown = lastFrame_;  // a receiver may show another before the last returns
+    emit frameArrived(shown);
+    emit frameShown();
+}
+
+void InstrumentSession::ShowLink(const LinkStatus& status) {
+    linkState_ = status.state;
+    emit linkChanged(status);
+}
+
+}  // namespace qvscope

@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The open instrument as the window sees it: owns the acquisition worker,
+// brings its callbacks over to the window's thread, keeps the link state and
+// the frame rate, and hands each frame to whoever shows it. The controllers
+// send their requests through it; without an instrument they are dropped.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "acquisition_worker.h"
+#include "frame_rate_meter.h"
+#include "shown_frame.h"
+
+namespace qvscope {
+
+class InstrumentSession : public QObject {
+    Q_OBJECT
+public:
+    // Milliseconds on a steady clock: what the frame rate is measured with.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit InstrumentSession(QObject* parent = nullptr, Clock clock = {});
+    ~InstrumentSession() override;
+
+    void Open(const InstrumentTarget& target);
+    void Close();
+    bool isOpen() const { return worker_ != nullptr; }
+    // "USB slot 0" or "HOST:PORT"; empty when none is open.
+    QString Where() const;
+
+    LinkState linkState() const { return linkState_; }
+    const std::shared_ptr<const ShownFrame>& lastFrame() const { return lastFrame_; }
+    std::uint64_t framesShown() const { return framesShown_; }
+    // Frames the worker has read from the instrument since Open.
+    std::uint64_t framesRead() const { return worker_ ? worker_->framesRead() : 0; }
+    double framesPerSecond() const { return frameRate_.perSecond(); }
+
+    void Change(const SettingChange& change);
+    void Single();
+    void Post(AcquisitionWorker::Command command);
+    void ArmPassFail(float hTolerance, float vTolerance);
+    void ClearPassFail();
+    // Kept for the instruments opened later.
+    void SetProcessing(const ProcessingOptions& options);
+    const ProcessingOptions& processing() const { return processing_; }
+    // Whether the multimeter's reading is wanted with the frames; each
+    // reading takes the link's time from the scope.
+    void SetMultimeterShown(bool shown);
+    bool multimeterShown() const { return multimeterShown_; }
+
+    // Shows one frame: counts it and hands it on. The worker's frames come
+    // this way.
+    void Show(std::shared_ptr<const ShownFrame> frame);
+
+signals:
+    void opening(const QString& where);
+    // Each frame, to everything that shows a part of it; frameShown follows
+    // once all of them have.
+    void frameArrived(const std::shared_ptr<const qvscope::ShownFrame>& frame);
+    void frameShown();
+    void linkChanged(const qvscope::LinkStatus& status);
+    // A request the instrument did not take, and why.
+    void refused(const QString& why);
+
+private:
+    void TakeFrame();
+    void ShowLink(const LinkStatus& status);
+
+    Clock clock_;
+    std::unique_ptr<AcquisitionWorker> worker_;
+    LinkState linkState_ = LinkState::kConnecting;
+    ProcessingOptions processing_;
+    bool multimeterShown_ = false;
+    std::shared_ptr<const ShownFrame> lastFrame_;
+    std::uint64_t framesShown_ = 0;
+    FrameRateMeter frameRate_;
+};
+
+}  // namespace qvscope

@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "viewer_settings.h"
+
+#include <QMainWindow>
+#include <QSettings>
+
+#include "generator_panel.h"
+#include "instrument_picker.h"
+
+namespace qvscope {
+namespace {
+
+constexpr const char* kUsbPrefix = "usb:";
+constexpr const char* kTcpPrefix = "tcp:";
+
+}  // namespace
+
+ViewerSettings::ViewerSettings() : store_(std::make_unique<QSettings>()) {}
+
+ViewerSettings::ViewerSettings(const QString& iniFile)
+    : store_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+
+ViewerSettings::~ViewerSettings() = default;
+
+QString ViewerSettings::Language() const { return store_->value("language", "system").toString(); }
+
+void ViewerSettings::SetLanguage(const QString& code) { store_->setValue("language", code); }
+
+std::optional<InstrumentTarget> ViewerSettings::Instrument() const {
+    const QString key = store_->value("instrument").toString();
+    if (key.startsWith(kUsbPrefix)) return InstrumentTarget{std::nullopt, key.mid(4).toInt()};
+    if (key.startsWith(kTcpPrefix)) {
+        QString error;
+        return TcpTargetOf(key.mid(4), error);
+    }
+    return std::nullopt;
+}
+
+void ViewerSettings::SetInstrument(const InstrumentTarget& target) {
+    store_->setValue("instrument", target.tcp ? kTcpPrefix + QString::fromStdString(target.tcp->text)
+                                              : kUsbPrefix + QString::number(target.slot));
+}
+
+ProcessingOptions ViewerSettings::Processing() const {
+    ProcessingOptions options;
+    options.method =
+        static_cast<InterpolationMethod>(store_->value("processing/method", int(options.method)).toInt());
+    options.softwareTrigger = store_->value("processing/softwareTrigger", options.softwareTrigger).toBool();
+    options.math = static_cast<MathOperation>(store_->value("processing/math", int(options.math)).toInt());
+    options.fftChannel = store_->value("processing/fft", options.fftChannel).toInt();
+    return options;
+}
+
+void ViewerSettings::SetProcessing(const ProcessingOptions& options) {
+    store_->setValue("processing/method", int(options.method));
+    store_->setValue("processing/softwareTrigger", options.softwareTrigger);
+    store_->setValue("processing/math", int(options.math));
+    store_->setValue("processing/fft", options.fftChannel);
+}
+
+void ViewerSettings::RestoreWindow(QMainWindow& window) const {
+    window.restoreGeometry(store_->value("geometry").toByteArray());
+    window.restoreState(store_->value("windowState").toByteArray());
+}
+
+void ViewerSettings::SaveWindow(const QMainWindow& window) {
+    store_->setValue("geometry", window.saveGeometry());
+    store_->setValue("windowState", window.saveState());
+}
+
+// The panel names its own fields' keys (under "generator/").
+void ViewerSettings::RestoreGenerator(GeneratorPanel& panel) const { panel.RestoreFields(*store_); }
+
+void ViewerSettings::SaveGenerator(const GeneratorPanel& panel) { panel.SaveFields(*store_); }
+
+}  // namespace qvscope

@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The docks' controllers against a session with no instrument, fed frames
+// by hand: the multimeter read only while its dock is on the screen, the
+// cursors placed from the dock, the status line's scales and rate.
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "display_state.h"
+#include "instrument_session.h"
+#include "measurement_controller.h"
+#include "measurement_panel.h"
+#include "multimeter_controller.h"
+#include "multimeter_panel.h"
+#include "scope_view.h"
+#include "status_line_controller.h"
+#include "test_application.h"
+
+namespace qvscope {
+namespace {
+
+using namespace std::chrono_literals;
+
+// 1 ms/div, CH1 at 1 V/div, a multimeter reading.
+std::shared_ptr<const ShownFrame> Frame() {
+    auto frame = std::make_shared<ShownFrame>();
+    frame->settings.on = {true, false};
+    frame->settings.timeIndex = 16;
+    frame->settings.scale[0] = qv::client::ChannelScale{6, 128, 0};
+    frame->sampleRate = 1e5;
+    frame->multimeter = qv::client::DmmReading{0.5, 1, 1.25, false};
+    return frame;
+}
+
+// The multimeter dock tabbed with another, in a window on the screen.
+class MultimeterDock : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestApplication(); }
+    void SetUp() override {
+        panel_ = new MultimeterPanel;
+        multimeterDock_ = Dock("multimeter", panel_);
+        otherDock_ = Dock("other", new QLabel("other"));
+        window_.tabifyDockWidget(multimeterDock_, otherDock_);
+        new MultimeterController(&session_, panel_, &window_);
+        window_.resize(800, 600);
+        window_.show();
+    }
+    QDockWidget* Dock(const QString& name, QWidget* content) {
+        auto* dock = new QDockWidget(name, &window_);
+        dock->setObjectName(name);
+        dock->setWidget(content);
+        window_.addDockWidget(Qt::RightDockWidgetArea, dock);
+        return dock;
+    }
+    // After a frame, once the window has laid out what was raised.
+    bool ReadAfterFrame() {
+        ProcessEventsUntil([] { return false; }, 100ms);
+        session_.Show(Frame());
+        return session_.multimeterShown();
+    }
+
+    QMainWindow window_;
+    InstrumentSession session_;
+    MultimeterPanel* panel_ = nullptr;
+    QDockWidget* multimeterDock_ = nullptr;
+    QDockWidget* otherDock_ = nullptr;
+};
+
+TEST_F(MultimeterDock, ReadOnlyWhileItsTabIsOnTop) {
+    multimeterDock_->raise();
+    EXPECT_TRUE(ReadAfterFrame());
+    otherDock_->raise();
+    EXPECT_FALSE(ReadAfterFrame());
+    multimeterDock_->raise();
+    EXPECT_TRUE(ReadAfterFrame());
+    window_.hide();
+    EXPECT_FALSE(ReadAfterFrame());
+}
+
+TEST_F(MultimeterDock, ReadingShownInTheDock) {
+    multimeterDock_->raise();
+    session_.Show(Frame());
+    const auto* reading = panel_->findChild<QLabel*>("multimeterReading");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_FALSE(reading->text().isEmpty());
+}
+
+TEST(MeasurementControllerTest, CursorsSwitchedOnInTheDockArePlacedOnTheFramesScales) {
+    TestApplication();
+    InstrumentSession session;
+    MeasurementPanel panel;
+    ScopeView view;
+    MeasurementController controller(&session, &panel, &view);
+    controller.ShowCursors(true, true, 1);  // no frame yet: switched on where they are
+    EXPECT_TRUE(view.display().cursors.timeShown);
+    EXPECT_DOUBLE_EQ(view.display().cursors.time2, 0.0);
+    controller.ShowCursors(false, false, 1);
+    session.Show(Frame());
+    controller.ShowCursors(true, true, 1);
+    const DisplayState& shown = view.display();
+    EXPECT_DOUBLE_EQ(shown.cursors.time1, -1e-3);
+    EXPECT_DOUBLE_EQ(shown.cursors.time2, 1e-3);
+    EXPECT_DOUBLE_EQ(shown.cursors.volts2, 1.0);
+    EXPECT_EQ(shown.cursorChannel, 1);
+    const auto* readout = panel.findChild<QLabel*>("cursorReadout");
+    ASSERT_NE(readout, nullptr);
+    EXPECT_FALSE(readout->text().isEmpty());
+}
+
+TEST(StatusLineControllerTest, ScalesAndRateOfEachFrame) {
+    TestApplication();
+    std::int64_t now = 0;
+    InstrumentSession session(nullptr, [&now] { return now; });
+    QStatusBar bar;
+    QLabel link;
+    QLabel scales;
+    StatusLineController status(&session, &bar, &link, &scales);
+    EXPECT_EQ(link.text(), "No instrument");
+    for (int i = 0; i < 5; ++i) {
+        now += 250;
+        session.Show(Frame());
+    }
+    // 2 frames in the first 500 ms, then 2 in the next.
+    EXPECT_EQ(scales.text().toStdString(), "1.000 ms/div   100.0kSa/s   4.0 fps");
+    session.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0});
+    EXPECT_TRUE(link.text().startsWith("Connecting to 127.0.0.1:1")) << link.text().toStdString();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return link.text().startsWith("Disconnected: 127.0.0.1:1"); }, 10s))
+        << link.text().toStdString();
+    session.Close();
+}
+
+}  // namespace
+}  // namespace qvscope

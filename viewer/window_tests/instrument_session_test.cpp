@@ -1,0 +1,100 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The session: frames counted and handed on in order, the rate on its
+// clock, requests without an instrument dropped, and the worker's callbacks
+// arriving on the window's thread.
+#include "instrument_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <string>
+#include <vector>
+
+#include "qv/client/tcp_target.h"
+#include "test_application.h"
+
+namespace qvscope {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::shared_ptr<const ShownFrame> FrameNumber(std::uint64_t number) {
+    auto frame = std::make_shared<ShownFrame>();
+    frame->number = number;
+    return frame;
+}
+
+TEST(InstrumentSession, ShowsEachFrameToEveryReceiverBeforeSayingItIsShown) {
+    TestApplication();
+    std::int64_t now = 0;
+    InstrumentSession session(nullptr, [&now] { return now; });
+    std::vector<std::string> events;
+    QObject::connect(&session, &InstrumentSession::frameArrived, &session,
+                     [&](const std::shared_ptr<const ShownFrame>& f) { events.push_back("arrived " + std::to_string(f->number)); });
+    QObject::connect(&session, &InstrumentSession::frameShown, &session, [&] { events.push_back("shown"); });
+    for (std::uint64_t n = 1; n <= 3; ++n) {
+        now += 100;
+        session.Show(FrameNumber(n));
+    }
+    session.Show(nullptr);  // nothing to show: not counted
+    EXPECT_EQ(events, (std::vector<std::string>{"arrived 1", "shown", "arrived 2", "shown", "arrived 3", "shown"}));
+    EXPECT_EQ(session.framesShown(), 3u);
+    ASSERT_TRUE(session.lastFrame());
+    EXPECT_EQ(session.lastFrame()->number, 3u);
+    EXPECT_DOUBLE_EQ(session.framesPerSecond(), 10.0);  // 3 frames in 300 ms
+}
+
+TEST(InstrumentSession, WithoutAnInstrumentRequestsAreDroppedAndOptionsKept) {
+    TestApplication();
+    InstrumentSession session;
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_TRUE(session.Where().isEmpty());
+    EXPECT_EQ(session.framesRead(), 0u);
+    bool ran = false;
+    session.Post([&ran](const qv::client::Instrument&) { ran = true; });
+    session.Change({ScopeSetting::kTimeIndex, 0, 9});
+    session.Single();
+    session.ArmPassFail(0.1f, 0.1f);
+    session.ClearPassFail();
+    EXPECT_FALSE(ran);
+    ProcessingOptions options;
+    options.fftChannel = 2;
+    options.math = MathOperation::kSubtract;
+    session.SetProcessing(options);
+    session.SetMultimeterShown(true);
+    EXPECT_EQ(session.processing().fftChannel, 2);
+    EXPECT_EQ(session.processing().math, MathOperation::kSubtract);
+    EXPECT_TRUE(session.multimeterShown());
+}
+
+// Nothing listens on port 1: the worker's report of the lost link comes
+// over to the thread the session lives on.
+TEST(InstrumentSession, LinkReportsArriveOnTheSessionsThread) {
+    TestApplication();
+    InstrumentSession session;
+    QString opening;
+    std::vector<LinkState> states;
+    bool onSessionThread = true;
+    QObject::connect(&session, &InstrumentSession::opening, &session, [&](const QString& where) { opening = where; });
+    QObject::connect(&session, &InstrumentSession::linkChanged, &session, [&](const LinkStatus& status) {
+        states.push_back(status.state);
+        onSessionThread = onSessionThread && QThread::currentThread() == session.thread();
+    });
+    const InstrumentTarget target{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0};
+    session.Open(target);
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(opening, QString::fromStdString(target.Describe()));
+    EXPECT_EQ(session.Where(), opening);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !states.empty(); }, 10s));
+    EXPECT_EQ(states.front(), LinkState::kDisconnected);
+    EXPECT_EQ(session.linkState(), LinkState::kDisconnected);
+    EXPECT_TRUE(onSessionThread);
+    session.Close();
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_EQ(session.linkState(), LinkState::kConnecting);
+}
+
+}  // namespace
+}  // namespace qvscope

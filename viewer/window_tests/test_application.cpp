@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "test_application.h"
+
+#include <QElapsedTimer>
+
+#include <cstdlib>
+
+namespace qvscope {
+
+QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "qvscope_window_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = nullptr;
+    if (application == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        application = new QApplication(argc, argv);
+    }
+    return *application;
+}
+
+bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+}  // namespace qvscope

@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The one QApplication of the window's unit tests, on the offscreen
+// platform unless the environment names another.
+#pragma once
+
+#include <QApplication>
+
+#include <chrono>
+#include <functional>
+
+namespace qvscope {
+
+QApplication& TestApplication();
+
+// Runs the event loop until `done` holds or `limit` passes; whether it held.
+bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+}  // namespace qvscope

@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The saved settings in an INI file of their own: what is saved comes back,
+// and settings saved under the keys of earlier versions are read.
+#include "viewer_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "generator_panel.h"
+#include "test_application.h"
+
+namespace qvscope {
+namespace {
+
+class ViewerSettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        ASSERT_TRUE(folder_.isValid());
+    }
+    QString File() const { return folder_.filePath("qvscope.ini"); }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(ViewerSettingsFile, WhatIsSavedComesBack) {
+    ProcessingOptions options;
+    options.method = InterpolationMethod::kLinear;
+    options.softwareTrigger = true;
+    options.math = MathOperation::kMultiply;
+    options.fftChannel = 2;
+    {
+        ViewerSettings settings(File());
+        settings.SetLanguage("zh_CN");
+        settings.SetInstrument(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:5025"), 0});
+        settings.SetProcessing(options);
+    }
+    ViewerSettings again(File());
+    EXPECT_EQ(again.Language(), "zh_CN");
+    const std::optional<InstrumentTarget> target = again.Instrument();
+    ASSERT_TRUE(target && target->tcp);
+    EXPECT_EQ(target->tcp->text, "127.0.0.1:5025");
+    const ProcessingOptions back = again.Processing();
+    EXPECT_EQ(back.method, options.method);
+    EXPECT_EQ(back.softwareTrigger, options.softwareTrigger);
+    EXPECT_EQ(back.math, options.math);
+    EXPECT_EQ(back.fftChannel, options.fftChannel);
+    again.SetInstrument(InstrumentTarget{std::nullopt, 7});
+    const std::optional<InstrumentTarget> usb = ViewerSettings(File()).Instrument();
+    ASSERT_TRUE(usb);
+    EXPECT_FALSE(usb->tcp);
+    EXPECT_EQ(usb->slot, 7);
+}
+
+// A user's settings from before keep working: the same keys, the same values.
+TEST_F(ViewerSettingsFile, ReadsTheKeysEarlierVersionsSaved) {
+    {
+        QSettings earlier(File(), QSettings::IniFormat);
+        earlier.setValue("language", "en");
+        earlier.setValue("instrument", "usb:3");
+        earlier.setValue("processing/method", int(InterpolationMethod::kLinear));
+        earlier.setValue("processing/softwareTrigger", true);
+        earlier.setValue("processing/math", int(MathOperation::kDivide));
+        earlier.setValue("processing/fft", 1);
+        earlier.setValue("generator/frequency", 1234.0);
+    }
+    ViewerSettings settings(File());
+    EXPECT_EQ(settings.Language(), "en");
+    ASSERT_TRUE(settings.Instrument());
+    EXPECT_EQ(settings.Instrument()->slot, 3);
+    EXPECT_EQ(settings.Processing().method, InterpolationMethod::kLinear);
+    EXPECT_TRUE(settings.Processing().softwareTrigger);
+    EXPECT_EQ(settings.Processing().math, MathOperation::kDivide);
+    EXPECT_EQ(settings.Processing().fftChannel, 1);
+    GeneratorPanel panel;
+    settings.RestoreGenerator(panel);
+    const auto* frequency = panel.findChild<QDoubleSpinBox*>("generatorFrequency");
+    ASSERT_NE(frequency, nullptr);
+    EXPECT_DOUBLE_EQ(frequency->value(), 1234.0);
+}
+
+TEST_F(ViewerSettingsFile, NothingSavedGivesTheDefaults) {
+    ViewerSettings settings(File());
+    EXPECT_EQ(settings.Language(), "system");
+    EXPECT_FALSE(settings.Instrument());
+    const ProcessingOptions defaults;
+    EXPECT_EQ(settings.Processing().method, defaults.method);
+    EXPECT_EQ(settings.Processing().fftChannel, defaults.fftChannel);
+    QMainWindow window;
+    settings.RestoreWindow(window);  // nothing to restore: no harm
+    settings.SaveWindow(window);
+    EXPECT_FALSE(QSettings(File(), QSettings::IniFormat).value("windowState").toByteArray().isEmpty());
+}
+
+}  // namespace
+}  // namespace qvscope
