@@ -18,8 +18,6 @@
 #include <QThread>
 #include <QTranslator>
 
-#include <QVHardDll.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -32,6 +30,7 @@
 
 #include "language.h"
 #include "main_window.h"
+#include "qv/client/scope_settings.h"
 #include "scope_painter.h"
 #include "scope_view.h"
 #include "qv/testing/qvsim_child.h"
@@ -199,11 +198,11 @@ TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
     emit timeDiv->activated(timeDiv->currentIndex());
     ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.timeIndex == wanted; }, 20s));
     window_->CloseInstrument();
-    // The instrument itself, asked through the library with the window's worker gone.
+    // The instrument itself, asked with the window's worker gone.
     const qv::client::Instrument instrument = GetParam() == Link::kUsb
                                              ? qv::client::Instrument::OnUsb(0)
                                              : qv::client::Instrument::OnTcp(Target().tcp.value(), 0);
-    EXPECT_EQ(dsoQVSetTimeDiv(instrument.slot(), 0, 0), wanted);
+    EXPECT_EQ(qv::client::QueryScopeSetting(instrument, qv::client::ScopeSetting::kTimeIndex, 0), wanted);
 }
 
 // Dragging the trigger level marker on the screen's right edge sends the level it is let go at.
