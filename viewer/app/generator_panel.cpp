@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include "client_texts.h"
@@ -92,20 +91,16 @@ void GeneratorPanel::ShowState(const qv::client::GeneratorState& state) {
                            .arg(state.outputOn ? tr("on") : tr("off")));
 }
 
-void GeneratorPanel::SaveFields(QSettings& settings) const {
-    settings.setValue("generator/wave", wave_->currentData());
-    settings.setValue("generator/frequency", frequency_->value());
-    settings.setValue("generator/amplitude", amplitude_->value());
-    settings.setValue("generator/offset", offset_->value());
-    settings.setValue("generator/duty", duty_->value());
+GeneratorFields GeneratorPanel::Fields() const {
+    return {wave_->currentData().toInt(), frequency_->value(), amplitude_->value(), offset_->value(), duty_->value()};
 }
 
-void GeneratorPanel::RestoreFields(const QSettings& settings) {
-    SelectData(wave_, settings.value("generator/wave", 0).toInt());
-    frequency_->setValue(settings.value("generator/frequency", frequency_->value()).toDouble());
-    amplitude_->setValue(settings.value("generator/amplitude", amplitude_->value()).toDouble());
-    offset_->setValue(settings.value("generator/offset", offset_->value()).toDouble());
-    duty_->setValue(settings.value("generator/duty", duty_->value()).toDouble());
+void GeneratorPanel::SetFields(const GeneratorFields& fields) {
+    SelectData(wave_, fields.wave);
+    frequency_->setValue(fields.frequency);
+    amplitude_->setValue(fields.amplitude);
+    offset_->setValue(fields.offset);
+    duty_->setValue(fields.duty);
 }
 
 void GeneratorPanel::ShowMessage(const QString& text) { readBack_->setText(text); }

@@ -13,9 +13,17 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QSettings;
 
 namespace qvscope {
+
+// What the user left in the generator's fields, kept between runs.
+struct GeneratorFields {
+    int wave = 0;
+    double frequency = 0.0;  // Hz
+    double amplitude = 0.0;  // mVpp
+    double offset = 0.0;     // mV
+    double duty = 0.0;       // %
+};
 
 class GeneratorPanel : public QWidget {
     Q_OBJECT
@@ -24,9 +32,8 @@ public:
     qv::client::GeneratorRequest Request() const;
     void ShowState(const qv::client::GeneratorState& state);
     void ShowMessage(const QString& text);
-    // The fields as the user left them, kept between runs.
-    void SaveFields(QSettings& settings) const;
-    void RestoreFields(const QSettings& settings);
+    GeneratorFields Fields() const;
+    void SetFields(const GeneratorFields& fields);
 
 signals:
     void applyRequested(const qv::client::GeneratorRequest& request);

@@ -58,7 +58,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
             [this](const LinkStatus& status) { emit linkChanged(status.state); });
     settings_.RestoreWindow(*this);
     processingController_->SetOptions(settings_.Processing());
-    settings_.RestoreGenerator(*generator_);
+    generator_->SetFields(settings_.Generator(generator_->Fields()));
 }
 
 MainWindow::~MainWindow() { session_->Close(); }
@@ -131,7 +131,7 @@ void MainWindow::BuildLanguageMenu() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     settings_.SaveWindow(*this);
     settings_.SetProcessing(processingController_->Options());
-    settings_.SaveGenerator(*generator_);
+    settings_.SetGenerator(generator_->Fields());
     session_->Close();
     event->accept();
 }

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QSettings>
 
-#include "generator_panel.h"
 #include "instrument_picker.h"
 
 namespace qvscope {
@@ -69,9 +68,22 @@ void ViewerSettings::SaveWindow(const QMainWindow& window) {
     store_->setValue("windowState", window.saveState());
 }
 
-// The panel names its own fields' keys (under "generator/").
-void ViewerSettings::RestoreGenerator(GeneratorPanel& panel) const { panel.RestoreFields(*store_); }
+GeneratorFields ViewerSettings::Generator(const GeneratorFields& defaults) const {
+    GeneratorFields fields;
+    fields.wave = store_->value("generator/wave", 0).toInt();
+    fields.frequency = store_->value("generator/frequency", defaults.frequency).toDouble();
+    fields.amplitude = store_->value("generator/amplitude", defaults.amplitude).toDouble();
+    fields.offset = store_->value("generator/offset", defaults.offset).toDouble();
+    fields.duty = store_->value("generator/duty", defaults.duty).toDouble();
+    return fields;
+}
 
-void ViewerSettings::SaveGenerator(const GeneratorPanel& panel) { panel.SaveFields(*store_); }
+void ViewerSettings::SetGenerator(const GeneratorFields& fields) {
+    store_->setValue("generator/wave", fields.wave);
+    store_->setValue("generator/frequency", fields.frequency);
+    store_->setValue("generator/amplitude", fields.amplitude);
+    store_->setValue("generator/offset", fields.offset);
+    store_->setValue("generator/duty", fields.duty);
+}
 
 }  // namespace qvscope

@@ -14,13 +14,12 @@
 
 #include "acquisition_worker.h"
 #include "frame_processor.h"
+#include "generator_panel.h"
 
 class QMainWindow;
 class QSettings;
 
 namespace qvscope {
-
-class GeneratorPanel;
 
 class ViewerSettings {
 public:
@@ -47,8 +46,9 @@ public:
     void RestoreWindow(QMainWindow& window) const;
     void SaveWindow(const QMainWindow& window);
 
-    void RestoreGenerator(GeneratorPanel& panel) const;
-    void SaveGenerator(const GeneratorPanel& panel);
+    // The generator's fields; a field never saved keeps its value in `defaults`.
+    GeneratorFields Generator(const GeneratorFields& defaults) const;
+    void SetGenerator(const GeneratorFields& fields);
 
 private:
     std::unique_ptr<QSettings> store_;

@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDoubleSpinBox>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "generator_panel.h"
 #include "test_application.h"
 
 namespace qvscope {
@@ -39,6 +37,7 @@ TEST_F(ViewerSettingsFile, WhatIsSavedComesBack) {
         settings.SetLanguage("zh_CN");
         settings.SetInstrument(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:5025"), 0});
         settings.SetProcessing(options);
+        settings.SetGenerator(GeneratorFields{2, 1000.0, 300.0, -50.0, 25.0});
     }
     ViewerSettings again(File());
     EXPECT_EQ(again.Language(), "zh_CN");
@@ -50,6 +49,12 @@ TEST_F(ViewerSettingsFile, WhatIsSavedComesBack) {
     EXPECT_EQ(back.softwareTrigger, options.softwareTrigger);
     EXPECT_EQ(back.math, options.math);
     EXPECT_EQ(back.fftChannel, options.fftChannel);
+    const GeneratorFields generator = again.Generator(GeneratorFields{});
+    EXPECT_EQ(generator.wave, 2);
+    EXPECT_DOUBLE_EQ(generator.frequency, 1000.0);
+    EXPECT_DOUBLE_EQ(generator.amplitude, 300.0);
+    EXPECT_DOUBLE_EQ(generator.offset, -50.0);
+    EXPECT_DOUBLE_EQ(generator.duty, 25.0);
     again.SetInstrument(InstrumentTarget{std::nullopt, 7});
     const std::optional<InstrumentTarget> usb = ViewerSettings(File()).Instrument();
     ASSERT_TRUE(usb);
@@ -77,11 +82,11 @@ TEST_F(ViewerSettingsFile, ReadsTheKeysEarlierVersionsSaved) {
     EXPECT_TRUE(settings.Processing().softwareTrigger);
     EXPECT_EQ(settings.Processing().math, MathOperation::kDivide);
     EXPECT_EQ(settings.Processing().fftChannel, 1);
-    GeneratorPanel panel;
-    settings.RestoreGenerator(panel);
-    const auto* frequency = panel.findChild<QDoubleSpinBox*>("generatorFrequency");
-    ASSERT_NE(frequency, nullptr);
-    EXPECT_DOUBLE_EQ(frequency->value(), 1234.0);
+    GeneratorFields defaults;
+    defaults.amplitude = 500.0;
+    const GeneratorFields generator = settings.Generator(defaults);
+    EXPECT_DOUBLE_EQ(generator.frequency, 1234.0);
+    EXPECT_DOUBLE_EQ(generator.amplitude, 500.0);  // never saved: the panel's own value stays
 }
 
 TEST_F(ViewerSettingsFile, NothingSavedGivesTheDefaults) {
