@@ -487,10 +487,10 @@ QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
  *
  * Every setter keeps the slot's cached settings current: after the exchange
  * it stores the value it decoded in the cache, also when the exchange failed,
- * where the value stored is what a result of 0 decodes to (on/off 0, coupling
- * 1 = QV_COUPLING_DC, probe 0, bandwidth limit 0, volts/div 0, position 254, trigger level
- * 255, horizontal position 0.0, source 0, slope 0, sweep 0, format 0,
- * time/div 0, run/stop 0). The acquisition exports read the cache, never the
+ * where the value stored is what a result of 0 decodes to (on/off 0,
+ * coupling 1 = QV_COUPLING_DC, probe 0, bandwidth limit 0, volts/div 0,
+ * position 254, trigger level 255, horizontal position 0.0, source 0,
+ * slope 0, sweep 0, format 0, time/div 0, run/stop 0). The acquisition exports read the cache, never the
  * instrument, so a program that changes settings on the instrument's panel
  * reads them back with dsoQVReadAllSet.
  *
@@ -761,19 +761,22 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
  * points, beyond it QV_FRAME_LENGTH. */
 #define QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL 5
 #define QV_INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS 6
-/* dsoSetDMMType and dsoGetDMMData functions, with the unit of the value
- * dsoGetDMMData gives (no prefix: 4.7 kohm reads 4700.0). */
-#define QV_DMM_DC_VOLTAGE 0   /* V */
-#define QV_DMM_AC_VOLTAGE 1   /* V (RMS) */
-#define QV_DMM_DC_CURRENT 2   /* A */
-#define QV_DMM_AC_CURRENT 3   /* A (RMS) */
-#define QV_DMM_RESISTANCE 4   /* ohm */
-#define QV_DMM_CAPACITANCE 5  /* F */
-#define QV_DMM_DIODE 6        /* V, the forward voltage */
-#define QV_DMM_CONTINUITY 7   /* ohm */
-#define QV_DMM_FREQUENCY 8    /* Hz */
-#define QV_DMM_DUTY 9         /* % */
-#define QV_DMM_TEMPERATURE 10 /* degrees Celsius */
+/* dsoSetDMMType and dsoGetDMMData functions, and the unit of the value
+ * dsoGetDMMData gives (no prefix: 4.7 kohm reads 4700.0):
+ *   DC_VOLTAGE V, AC_VOLTAGE V RMS, DC_CURRENT A, AC_CURRENT A RMS,
+ *   RESISTANCE ohm, CAPACITANCE F, DIODE V (forward voltage),
+ *   CONTINUITY ohm, FREQUENCY Hz, DUTY %, TEMPERATURE degrees Celsius. */
+#define QV_DMM_DC_VOLTAGE 0
+#define QV_DMM_AC_VOLTAGE 1
+#define QV_DMM_DC_CURRENT 2
+#define QV_DMM_AC_CURRENT 3
+#define QV_DMM_RESISTANCE 4
+#define QV_DMM_CAPACITANCE 5
+#define QV_DMM_DIODE 6
+#define QV_DMM_CONTINUITY 7
+#define QV_DMM_FREQUENCY 8
+#define QV_DMM_DUTY 9
+#define QV_DMM_TEMPERATURE 10
 /* ddsSDKWaveType codes. The other generator values: ddsSDKFre in Hz,
  * ddsSDKAmp in mV peak-to-peak, ddsSDKOffset in mV, ddsSDKSquareDuty and
  * ddsSDKRampDuty in percent; QV_WAVE_ARBITRARY plays what ddsSDKDownload
@@ -783,22 +786,26 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
 #define QV_WAVE_RAMP 2
 #define QV_WAVE_TRAPEZOID 3
 #define QV_WAVE_ARBITRARY 4
-/* Measurement items, by their place in the result table (dsoQVGetGetMeasure)
- * and their bit in dsoQVSetMeasureItem's mask (1u << item; dsoQVGetMeasureResult
- * takes the bit, 1u << item), with the unit of the result. */
-#define QV_MEASURE_PEAK_TO_PEAK 0         /* V */
-#define QV_MEASURE_FREQUENCY 1            /* Hz */
-#define QV_MEASURE_MAXIMUM 2              /* V */
-#define QV_MEASURE_MINIMUM 3              /* V */
-#define QV_MEASURE_PERIOD 4               /* s */
-#define QV_MEASURE_RISE_TIME 5            /* s, 10 % to 90 % */
-#define QV_MEASURE_FALL_TIME 6            /* s, 90 % to 10 % */
-#define QV_MEASURE_POSITIVE_DUTY 7        /* 0..1 */
-#define QV_MEASURE_NEGATIVE_DUTY 8        /* 0..1 */
-#define QV_MEASURE_MIDDLE 9               /* V */
-#define QV_MEASURE_RMS 10                 /* V */
-#define QV_MEASURE_VALLEY_PEAK_RATIO 11   /* ratio, after the first crest */
-#define QV_MEASURE_STANDARD_DEVIATION 12  /* sample steps (x volts/div * 8 / 255 for V) */
+/* Measurement items, by their place in the result table (dsoQVGetGetMeasure);
+ * an item's bit in dsoQVSetMeasureItem's mask, and dsoQVGetMeasureResult's
+ * `item`, is 1u << item. Units of the results: PEAK_TO_PEAK, MAXIMUM,
+ * MINIMUM, MIDDLE, RMS V; FREQUENCY Hz; PERIOD, RISE_TIME (10 % to 90 %),
+ * FALL_TIME (90 % to 10 %) s; POSITIVE_DUTY, NEGATIVE_DUTY 0..1;
+ * VALLEY_PEAK_RATIO a ratio; STANDARD_DEVIATION sample steps (times
+ * volts/div * 8 / 255 for volts). */
+#define QV_MEASURE_PEAK_TO_PEAK 0
+#define QV_MEASURE_FREQUENCY 1
+#define QV_MEASURE_MAXIMUM 2
+#define QV_MEASURE_MINIMUM 3
+#define QV_MEASURE_PERIOD 4
+#define QV_MEASURE_RISE_TIME 5
+#define QV_MEASURE_FALL_TIME 6
+#define QV_MEASURE_POSITIVE_DUTY 7
+#define QV_MEASURE_NEGATIVE_DUTY 8
+#define QV_MEASURE_MIDDLE 9
+#define QV_MEASURE_RMS 10
+#define QV_MEASURE_VALLEY_PEAK_RATIO 11
+#define QV_MEASURE_STANDARD_DEVIATION 12
 #define QV_MEASURE_ALL_ITEMS 0x1FFFu
 
 /* ======================================================================
