@@ -105,10 +105,10 @@
  *     the middle and point i lies at (i - N / 2) * (time/div) / 100 seconds.
  *   - Points written: an interpolated frame (see dsoQVGetSourceData: one
  *     channel at time/div index 0..5, two channels at 0..6, the trigger
- *     source channel on) writes exactly
- *     `len` points; every other frame writes QV_FRAME_LENGTH (1200) points
- *     whatever `len` asks (a `len` of 3000 gives 1 with 1200 written; the
- *     rest of the caller's array is left as it was). No count comes back;
+ *     source channel on) writes exactly `len` points; every other frame
+ *     writes QV_FRAME_LENGTH (1200) points whatever `len` asks (a `len` of
+ *     3000 gives 1 with 1200 written; the rest of the caller's array is left
+ *     as it was). No count comes back;
  *     the caller knows it from the settings it read: N = len when the
  *     trigger source channel is on and the time/div index is at most
  *     QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL (one channel on) or
@@ -438,9 +438,9 @@ QVHARD_API int32_t dsoGetDMMData(uint16_t dev, double* value, int16_t* function,
  * cache alone (a query answering 0 looks the same: see "Results where 0 is
  * also a value" above). Units: wave type a QV_WAVE_* code; frequency in Hz
  * (0 .. 4294967295); amplitude in mV peak-to-peak (0 .. 32767); offset in
- * mV (-32767 .. 32767); square and ramp duty in percent (0 .. 100); the
- * trapezoid's three values in percent of the period (0 .. 255 travel); on/off
- * 1 or 0. Caches at load: frequency 1000, amplitude 1000, everything else 0.
+ * mV (-32767 .. 32767); square and ramp duty in percent (the low byte
+ * travels); the trapezoid's three values 0 .. 255 each; on/off 1 or 0.
+ * Caches at load: frequency 1000, amplitude 1000, everything else 0.
  */
 QVHARD_API int16_t ddsSDKWaveType(uint16_t dev, int16_t value, uint16_t set);
 QVHARD_API uint32_t ddsSDKFre(uint16_t dev, uint32_t value, uint16_t set);
@@ -490,9 +490,9 @@ QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
  * where the value stored is what a result of 0 decodes to (on/off 0,
  * coupling 1 = QV_COUPLING_DC, probe 0, bandwidth limit 0, volts/div 0,
  * position 254, trigger level 255, horizontal position 0.0, source 0,
- * slope 0, sweep 0, format 0, time/div 0, run/stop 0). The acquisition exports read the cache, never the
- * instrument, so a program that changes settings on the instrument's panel
- * reads them back with dsoQVReadAllSet.
+ * slope 0, sweep 0, format 0, time/div 0, run/stop 0). The acquisition
+ * exports read the cache, never the instrument, so a program that changes
+ * settings on the instrument's panel reads them back with dsoQVReadAllSet.
  *
  * Results: the value stored on success, 0 on failure (a failed send or
  * reply, or the wait after an autoset running out). A channel above 1 gives 0

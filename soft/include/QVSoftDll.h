@@ -118,7 +118,6 @@ typedef struct CaptureControl {
     uint32_t recordLength;      /* samples per channel record (L) */
     uint32_t reserved2;
     int16_t positionOnly;       /* 1: dsoSFInsert only locates the trigger */
-    /* (C89: fill the fields by name, e.g. ctl.recordLength = 1200;) */
 } CaptureControl;
 
 typedef struct QVRect {
@@ -196,7 +195,8 @@ QVSOFT_API int16_t dsoSFInsertDataSin(const uint16_t *src, uint16_t *dst, const 
 /* Interpolates src into dst with the factor of the current time base
  * (dsoSFGetInsertNum(timeBase, positionOnly, channelMask)): method
  * QV_SF_METHOD_STEP, QV_SF_METHOD_LINEAR, or QV_SF_METHOD_SINC (any other
- * value too) with the caller's table (built for that factor). Buffer sizes as for the method chosen. reserved1/reserved2 unused. */
+ * value too) with the caller's table (built for that factor). Buffer sizes
+ * as for the method chosen. reserved1/reserved2 unused. */
 QVSOFT_API void dsoSFProcessInsertData(const uint16_t *src, uint16_t *dst, const CaptureControl *ctl, uint16_t method,
                                        uint32_t reserved1, const double *table, uint32_t reserved2);
 
