@@ -14,10 +14,17 @@ namespace qv::client {
 namespace {
 
 constexpr DmmFunction kFunctions[kDmmFunctionCount] = {
-    {0, "DC voltage", "dcv", "V"},    {1, "AC voltage", "acv", "V"},     {2, "DC current", "dca", "A"},
-    {3, "AC current", "aca", "A"},    {4, "resistance", "ohm", "Ohm"},   {5, "capacitance", "cap", "F"},
-    {6, "diode", "diode", "V"},       {7, "continuity", "cont", "Ohm"},  {8, "frequency", "freq", "Hz"},
-    {9, "duty cycle", "duty", "%"},   {10, "temperature", "temp", "degC"},
+    {QV_DMM_DC_VOLTAGE, "DC voltage", "dcv", "V"},
+    {QV_DMM_AC_VOLTAGE, "AC voltage", "acv", "V"},
+    {QV_DMM_DC_CURRENT, "DC current", "dca", "A"},
+    {QV_DMM_AC_CURRENT, "AC current", "aca", "A"},
+    {QV_DMM_RESISTANCE, "resistance", "ohm", "Ohm"},
+    {QV_DMM_CAPACITANCE, "capacitance", "cap", "F"},
+    {QV_DMM_DIODE, "diode", "diode", "V"},
+    {QV_DMM_CONTINUITY, "continuity", "cont", "Ohm"},
+    {QV_DMM_FREQUENCY, "frequency", "freq", "Hz"},
+    {QV_DMM_DUTY, "duty cycle", "duty", "%"},
+    {QV_DMM_TEMPERATURE, "temperature", "temp", "degC"},
 };
 
 }  // namespace

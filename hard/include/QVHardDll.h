@@ -1,5 +1,5 @@
-// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
-// SPDX-License-Identifier: MIT
+/* SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors */
+/* SPDX-License-Identifier: MIT */
 /*
  * QVHardDll: access to up to 32 handheld instruments (oscilloscope, multimeter,
  * signal generator) over USB or TCP.
@@ -30,6 +30,97 @@
  * Diagnostics. Free-text diagnostic lines go to stderr when the environment
  * variable QV_DEBUG is 1. A few conditions are shown to the user as a message
  * box; see QVSetMessageBoxHandler.
+ *
+ * The header is plain C89 (and C99, and C++): every code an export takes or
+ * gives has a name in "Named values" below, so a program writes
+ * QV_COUPLING_DC, QV_TIME_INDEX_MAX or QV_DMM_RESISTANCE, never a bare number.
+ *
+ * ----------------------------------------------------------------------
+ * Call order
+ *   1. Choose the link (dsoQVConnectType, and dsoQVSetNetinfo for TCP), then
+ *      dsoQVDeviceConnect(dev).
+ *   2. Read the settings once: dsoInitHard(dev) (or dsoQVReadAllSet). This
+ *      step is not optional. The acquisition exports convert and interpolate
+ *      with the slot's CACHED settings, never asking the instrument; until
+ *      the first read the cache holds the library's defaults (both channels
+ *      on, 500 mV/div, position 0, 5 ns/div), so volts, the time base and the
+ *      interpolation are wrong: a 2 Vpp sine centred on 0 V (the simulator's
+ *      channel 1) reads about -2.98 .. -0.98 V instead of -1 .. 1 V.
+ *   3. Set and read: the setting exports, dsoQVGetSourceData or
+ *      dsoQVGetRealData, the measurements, the multimeter and generator.
+ *      After dsoQVScopeAutoSet, dsoFactorySetup, or a change made on the
+ *      instrument's own panel, read the settings again (step 2).
+ *
+ * The settings cache and what spoils it
+ *   Every setting export, set or query, stores the value it decoded in the
+ *   cache, also when the exchange FAILED: a failed exchange stores what a
+ *   result of 0 decodes to (coupling DC, volts/div index 0 = 10 mV/div,
+ *   position 254, time/div index 0 = 5 ns/div, ...; the list is under "Scope
+ *   setting commands"). From then on the volts and the time axis use that
+ *   value. After a failure, repeat the setting, or read all settings again
+ *   with dsoInitHard once the instrument answers. A failed dsoQVReadAllSet
+ *   leaves the cache as it was.
+ *
+ * What a TCP connect proves
+ *   Over TCP, dsoQVDeviceConnect returning 1 proves only that a socket to
+ *   the address connected (or was still connecting after 1 s); nothing has
+ *   been asked of the instrument yet. The first query (dsoInitHard) is the
+ *   first proof that an instrument answers. Set forms read no reply over
+ *   TCP: a set "succeeds" once its bytes are sent, so against a listener that
+ *   never answers every set returns its usual result. To know a value
+ *   arrived, query it after setting it.
+ *
+ * Results where 0 is also a value
+ *   Many exports return 0 for failure, and 0 is also a legal answer: channel
+ *   off, QV_COUPLING_AC, QV_PROBE_X1, bandwidth limit off, volts/div index 0
+ *   (10 mV/div), position 0, trigger level 0, horizontal position 0,
+ *   trigger source 0 (channel 1), QV_SLOPE_RISING, QV_SWEEP_AUTO,
+ *   QV_FORMAT_YT, time/div index 0 (5 ns/div), stopped (dsoQVSetRunStop);
+ *   QV_WAVE_SINE, 0 Hz, 0 mVpp, 0 mV, 0 % and output off (generator);
+ *   work type 0 (dsoWorkType); "no" (dsoIsAutomotive, ddsSDKExist). The set
+ *   forms of the generator exports return the value they REPLACED, which is
+ *   0 whenever the old value was 0. Two ways to tell:
+ *   - after a result of 0, QVGetLastError(dev, ...) (at the end of this
+ *     header) gives QV_STATUS_OK for a legal 0 and the failure's status and
+ *     reason line otherwise;
+ *   - or query after setting: the query's answer is the instrument's value.
+ *
+ * Threads
+ *   Calls for one slot must not overlap (serialise them in the host); calls
+ *   for different slots may run on different threads at the same time. The
+ *   message box and log handlers are called on the thread of the export that
+ *   produces the text.
+ *
+ * The time axis of a frame (dsoQVGetSourceData, dsoQVGetRealData)
+ *   - Spacing: neighbouring points are (time/div) / 100 apart at every time
+ *     base (100 points per division), interpolated or not; point rate
+ *     100 / (time/div). dsoGetSampleRate is the ADC's rate, which is lower
+ *     than the point rate at fast time bases (2.5e8 against 2e10 at
+ *     5 ns/div): do not use it for the axis. The one exception: at a fast
+ *     time base with the trigger source channel off, the frame is not
+ *     interpolated and its points are 1 / dsoGetSampleRate apart.
+ *   - t = 0: the trigger, at point round(h * N) (to within a point or two),
+ *     h = the horizontal position (dsoQVSetTriggerHPos) / 100, N = the
+ *     number of points written (below); at the usual 50 the trigger is in
+ *     the middle and point i lies at (i - N / 2) * (time/div) / 100 seconds.
+ *   - Points written: an interpolated frame (see dsoQVGetSourceData: one
+ *     channel at time/div index 0..5, two channels at 0..6, the trigger
+ *     source channel on) writes exactly `len` points; every other frame
+ *     writes QV_FRAME_LENGTH (1200) points whatever `len` asks (a `len` of
+ *     3000 gives 1 with 1200 written; the rest of the caller's array is left
+ *     as it was). No count comes back;
+ *     the caller knows it from the settings it read: N = len when the
+ *     trigger source channel is on and the time/div index is at most
+ *     QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL (one channel on) or
+ *     QV_INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS (both on), else
+ *     N = QV_FRAME_LENGTH. Pass arrays of max(len, QV_FRAME_LENGTH).
+ *   - Vertical scale: samples have 32 steps per division (dsoQVGetRealData:
+ *     volts = (sample - (255 - position)) * volts/div / 32), while the
+ *     library's measurements take 255 steps per 8 divisions (31.875 per
+ *     division). A peak-to-peak computed from the samples with 32 steps
+ *     per division is 255/256 of the library's peak-to-peak; use
+ *     volts/div * 8 / 255 per step to compare like with like.
+ * ----------------------------------------------------------------------
  */
 #ifndef QVHARDDLL_H
 #define QVHARDDLL_H
@@ -109,10 +200,50 @@ QVHARD_API void QVSetMessageBoxHandler(QVMessageBoxHandler handler, void* contex
 
 /*
  * Settings record: the 22 bytes dsoQVReadAllSet exchanges with a caller.
- * Bytes 0..20 are the instrument's raw settings block, byte 21 the low byte of
- * the slot's connection type (0 USB, 1 TCP).
+ * Bytes 0..20 are the instrument's settings block as it sends it, in the
+ * INSTRUMENT's coding, which is not always the setting exports' coding;
+ * byte 21 is the low byte of the slot's connection type (QV_LINK_USB,
+ * QV_LINK_TCP).
+ *   byte  0 / 6   channel 1 / 2 on: 0 off, any other value on
+ *   byte  1 / 7   coupling, instrument code: 0 DC, 1 AC, other GND (the
+ *                 setter's codes QV_COUPLING_AC 0 and QV_COUPLING_DC 1 are
+ *                 the other way round: the library swaps them)
+ *   byte  2 / 8   probe code, as dsoQVSetCHProbe (QV_PROBE_X1 ...)
+ *   byte  3 / 9   bandwidth limit: 0 off, other on
+ *   byte  4 / 10  volts/div index, as dsoQVSetCHVolt
+ *   byte  5 / 11  zero position on the instrument's 0..200 scale: the
+ *                 setter's position = trunc((200 - byte) * 1.275)
+ *   byte 12       running: 0 stopped, other running
+ *   byte 13       display format, as dsoQVSetYTFormat (values above 2 read 2)
+ *   byte 14       time/div index, as dsoQVSetTimeDiv
+ *   bytes 15..16  horizontal trigger position, little-endian, in 1/300 of
+ *                 the frame (150 = middle): hundredths = value / 3
+ *   byte 17       trigger source channel, 0 or 1
+ *   byte 18       trigger slope, as dsoQVSetTriggerSlope (above 2 read 2)
+ *   byte 19       sweep: 0 QV_SWEEP_AUTO, other QV_SWEEP_NORMAL
+ *   byte 20       trigger level on the instrument's 0..200 scale: the
+ *                 setter's level = trunc(255 - byte * 1.275)
+ * The QV_SETTINGS_* offsets below name these places.
  */
 #define QV_SETTINGS_RECORD_SIZE 22
+/* Offsets in the record; a channel-2 byte is its channel-1 offset plus
+ * QV_SETTINGS_CHANNEL_STRIDE. */
+#define QV_SETTINGS_CHANNEL_STRIDE 6
+#define QV_SETTINGS_ON 0
+#define QV_SETTINGS_COUPLING 1
+#define QV_SETTINGS_PROBE 2
+#define QV_SETTINGS_BANDWIDTH_LIMIT 3
+#define QV_SETTINGS_VOLTS_INDEX 4
+#define QV_SETTINGS_POSITION 5
+#define QV_SETTINGS_RUNNING 12
+#define QV_SETTINGS_FORMAT 13
+#define QV_SETTINGS_TIME_INDEX 14
+#define QV_SETTINGS_HORIZONTAL_POSITION 15
+#define QV_SETTINGS_TRIGGER_SOURCE 17
+#define QV_SETTINGS_TRIGGER_SLOPE 18
+#define QV_SETTINGS_SWEEP 19
+#define QV_SETTINGS_TRIGGER_LEVEL 20
+#define QV_SETTINGS_LINK_TYPE 21
 
 /*
  * Reads all scope settings of `dev` into the library's cache, or writes them.
@@ -280,14 +411,16 @@ QVHARD_API int16_t dsoUpdateFPGA(uint16_t dev, const uint8_t* data, uint32_t tag
  * Multimeter
  * ====================================================================== */
 
-/* Selects the multimeter function (the instrument's own numbering; the low
- * byte travels). Returns 1 once sent, else 0. */
+/* Selects the multimeter function, a QV_DMM_* code (see "Named values"; the
+ * low byte travels, other numbers are the instrument's to judge). Returns 1
+ * once sent, else 0. */
 QVHARD_API int32_t dsoSetDMMType(uint16_t dev, uint16_t function);
 
 /*
  * Fetches one multimeter reading as the display shows it and converts it:
  * *value = sign * digits / 10^exponent * unit prefix (nano .. mega), in the
- * unit of the current function; *function = the current function;
+ * unit of the current function (QV_DMM_*: V, A, ohm, F, Hz, %, degrees C,
+ * without prefix: 4.7 kohm reads 4700.0); *function = the current function;
  * *overRange = 1 when the display shows symbols instead of digits (they read
  * as 0), else 0. Returns 1; 0 on failure or a NULL pointer (nothing written).
  */
@@ -302,9 +435,12 @@ QVHARD_API int32_t dsoGetDMMData(uint16_t dev, double* value, int16_t* function,
  * value, keeps it in the slot's cache and returns the cached value it
  * replaced; set == 0 asks the instrument, caches the answer and returns it
  * (the value arguments are then ignored). A failure returns 0 and leaves the
- * cache alone (a query answering 0 looks the same). Values are in the
- * instrument's own units and numbering. Caches at load: frequency 1000,
- * amplitude 1000, everything else 0.
+ * cache alone (a query answering 0 looks the same: see "Results where 0 is
+ * also a value" above). Units: wave type a QV_WAVE_* code; frequency in Hz
+ * (0 .. 4294967295); amplitude in mV peak-to-peak (0 .. 32767); offset in
+ * mV (-32767 .. 32767); square and ramp duty in percent (the low byte
+ * travels); the trapezoid's three values 0 .. 255 each; on/off 1 or 0.
+ * Caches at load: frequency 1000, amplitude 1000, everything else 0.
  */
 QVHARD_API int16_t ddsSDKWaveType(uint16_t dev, int16_t value, uint16_t set);
 QVHARD_API uint32_t ddsSDKFre(uint16_t dev, uint32_t value, uint16_t set);
@@ -351,12 +487,12 @@ QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
  *
  * Every setter keeps the slot's cached settings current: after the exchange
  * it stores the value it decoded in the cache, also when the exchange failed,
- * where the value stored is what a result of 0 decodes to (on/off 0, coupling
- * 1, probe 0, bandwidth limit 0, volts/div 0, position 254, trigger level
- * 255, horizontal position 0.0, source 0, slope 0, sweep 0, format 0,
- * time/div 0, run/stop 0). The acquisition exports read the cache, never the
- * instrument, so a program that changes settings on the instrument's panel
- * reads them back with dsoQVReadAllSet.
+ * where the value stored is what a result of 0 decodes to (on/off 0,
+ * coupling 1 = QV_COUPLING_DC, probe 0, bandwidth limit 0, volts/div 0,
+ * position 254, trigger level 255, horizontal position 0.0, source 0,
+ * slope 0, sweep 0, format 0, time/div 0, run/stop 0). The acquisition
+ * exports read the cache, never the instrument, so a program that changes
+ * settings on the instrument's panel reads them back with dsoQVReadAllSet.
  *
  * Results: the value stored on success, 0 on failure (a failed send or
  * reply, or the wait after an autoset running out). A channel above 1 gives 0
@@ -375,18 +511,28 @@ QVHARD_API double ddsSDKSetWavePhase(uint16_t dev, double phase);
 /* Channel on (1) or off (0); any nonzero low byte of `on` means on. */
 QVHARD_API int16_t dsoQVSetCHOnOff(uint16_t dev, int16_t on, uint16_t channel, uint16_t write);
 
-/* Coupling code 0, 1 or 2 (any other value counts as 2). Returns the stored code. */
+/* Coupling: QV_COUPLING_AC, QV_COUPLING_DC or QV_COUPLING_GND (any other
+ * value counts as GND). Returns the stored code; AC is 0, so tell a failure
+ * by QVGetLastError or a query. */
 QVHARD_API int16_t dsoQVSetCHCouple(uint16_t dev, int16_t couple, uint16_t channel, uint16_t write);
 
-/* Probe code, the low byte of `probe`, as the instrument defines it. */
+/* Probe attenuation: QV_PROBE_X1, QV_PROBE_X10, QV_PROBE_X100 or
+ * QV_PROBE_X1000 (the low byte travels; other codes are the instrument's to
+ * judge). The library's volts (dsoQVGetRealData, the measurements) follow
+ * the volts/div index alone; the probe code does not enter them. */
 QVHARD_API int16_t dsoQVSetCHProbe(uint16_t dev, int16_t probe, uint16_t channel, uint16_t write);
 
 /* Bandwidth limit on (1) or off (0). */
 QVHARD_API int16_t dsoQVSetCHBWLimit(uint16_t dev, int16_t on, uint16_t channel, uint16_t write);
 
 /*
- * Volts/div index (low byte of `volt`): 0 = 10 mV, 1 = 20 mV, 2 = 50 mV,
- * 3 = 100 mV ... 10 = 20 V per division, in 1-2-5 steps.
+ * Volts/div index v (low byte of `volt`), 0 .. QV_VOLTS_INDEX_MAX, in 1-2-5
+ * steps: volts/div = 10^(v / 3 - 2) * {1, 2, 5}[v % 3] (integer division):
+ *   0 10 mV   1 20 mV   2 50 mV   3 100 mV   4 200 mV   5 500 mV
+ *   6 1 V     7 2 V     8 5 V     9 10 V    10 20 V
+ * The library checks no limit: an index above QV_VOLTS_INDEX_MAX is sent
+ * and stored as it is (11 is taken, and the library's volts continue the
+ * formula, 50 V/div), but it names no range of the instrument.
  */
 QVHARD_API int16_t dsoQVSetCHVolt(uint16_t dev, int16_t volt, uint16_t channel, uint16_t write);
 
@@ -413,21 +559,34 @@ QVHARD_API int16_t dsoQVSetTriggerVPos(uint16_t dev, int16_t level, uint16_t wri
  */
 QVHARD_API int16_t dsoQVSetTriggerHPos(uint16_t dev, int16_t hpos, uint16_t write);
 
-/* Trigger source channel, 0 or 1. */
+/* Trigger source channel: 0 channel 1, 1 channel 2. */
 QVHARD_API int16_t dsoQVSetTriggerSource(uint16_t dev, int16_t source, uint16_t write);
 
-/* Trigger slope: 0 rising, 1 falling, 2 (any other value) as the instrument defines it. */
+/* Trigger slope: QV_SLOPE_RISING or QV_SLOPE_FALLING (any other value is
+ * sent as 2, which the instrument reads as it defines; the library's own
+ * trigger search treats it as rising). */
 QVHARD_API int16_t dsoQVSetTriggerSlope(uint16_t dev, int16_t slope, uint16_t write);
 
-/* Trigger sweep flag, 0 or 1. */
+/* Trigger sweep: QV_SWEEP_AUTO (free-running without a trigger) or
+ * QV_SWEEP_NORMAL (waits for a trigger); any nonzero value counts as normal. */
 QVHARD_API int16_t dsoQVSetTriggerSweep(uint16_t dev, int16_t sweep, uint16_t write);
 
-/* Display format code 0, 1 or 2 (any other value counts as 2). */
+/* Display format: QV_FORMAT_YT, QV_FORMAT_XY or QV_FORMAT_ROLL (any other
+ * value counts as roll). */
 QVHARD_API int16_t dsoQVSetYTFormat(uint16_t dev, int16_t format, uint16_t write);
 
 /*
- * Time/div index: 0 = 5 ns, 1 = 10 ns, 2 = 20 ns, 3 = 50 ns ... 7 = 1 us per
- * division, in 1-2-5 steps. Returns the stored index.
+ * Time/div index t, 0 .. QV_TIME_INDEX_MAX, in 1-2-5 steps: seconds/div =
+ * 10^((t + 2) / 3 - 9) * {1, 2, 5}[(t + 2) % 3] (integer division):
+ *   0 5 ns    1 10 ns   2 20 ns   3 50 ns   4 100 ns  5 200 ns  6 500 ns
+ *   7 1 us    8 2 us    9 5 us   10 10 us  11 20 us  12 50 us  13 100 us
+ *  14 200 us 15 500 us 16 1 ms   17 2 ms   18 5 ms   19 10 ms  20 20 ms
+ *  21 50 ms  22 100 ms 23 200 ms 24 500 ms 25 1 s    26 2 s    27 5 s
+ *  28 10 s   29 20 s   30 50 s   31 100 s
+ * The library checks no limit: all 16 bits are sent and the index stored is
+ * the low byte of the reply, so 40 is taken as 40 (and names no time base)
+ * and 300 becomes 44. Keep to 0 .. QV_TIME_INDEX_MAX. Returns the stored
+ * index (0 is also 5 ns/div: see "Results where 0 is also a value").
  */
 QVHARD_API int16_t dsoQVSetTimeDiv(uint16_t dev, int16_t tdiv, uint16_t write);
 
@@ -458,10 +617,17 @@ QVHARD_API int16_t dsoQVScopeZeroCali(uint16_t dev);
  *   6 fall time (s)       7 positive duty (0..1) 8 negative duty (0..1)
  *   9 middle level (V)   10 RMS (V)            11 valley/peak ratio after the first crest
  *  12 standard deviation (sample steps)
- * Bits 13..31 name no item. An item that cannot be determined reads -1.0; an
- * item not measured reads 0.0. Voltages follow the channel's volts/div index
- * (255 sample steps span 8 divisions; indexes above 10 continue the 1-2-5
- * scale), times the time/div index (100 samples per division).
+ * Bits 13..31 name no item; the QV_MEASURE_* names below give the bit
+ * numbers and QV_MEASURE_ALL_ITEMS the full mask. An item that cannot be
+ * determined reads -1.0; an item not measured reads 0.0. Only items that are
+ * never negative can be undetermined (frequency, period, rise and fall time,
+ * the duties, the valley/peak ratio); the voltage items are always
+ * computed, so a voltage of -1.0 is a reading. Voltages follow the channel's
+ * volts/div index (255 sample steps span 8 divisions, not the 32 steps per
+ * division of dsoQVGetRealData: see "The time axis of a frame" at the top;
+ * indexes above 10 continue the 1-2-5 scale), times the time/div index (100
+ * samples per division). The standard deviation is in sample steps of the
+ * 0..255 scale: multiply by volts/div * 8 / 255 for volts.
  */
 
 /*
@@ -578,6 +744,69 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
 /* dsoQVSetTriggerSlope codes. */
 #define QV_SLOPE_RISING 0
 #define QV_SLOPE_FALLING 1
+/* dsoQVSetTriggerSweep codes. */
+#define QV_SWEEP_AUTO 0
+#define QV_SWEEP_NORMAL 1
+/* dsoQVSetYTFormat codes. */
+#define QV_FORMAT_YT 0
+#define QV_FORMAT_XY 1
+#define QV_FORMAT_ROLL 2
+/* Highest volts/div index (0 = 10 mV/div .. 10 = 20 V/div) and time/div
+ * index (0 = 5 ns/div .. 31 = 100 s/div): tables at dsoQVSetCHVolt and
+ * dsoQVSetTimeDiv. */
+#define QV_VOLTS_INDEX_MAX 10
+#define QV_TIME_INDEX_MAX 31
+/* The slowest time/div index whose frames are interpolated, with one channel
+ * on (200 ns/div) and with both (500 ns/div): up to it a frame holds `len`
+ * points, beyond it QV_FRAME_LENGTH. */
+#define QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL 5
+#define QV_INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS 6
+/* dsoSetDMMType and dsoGetDMMData functions, and the unit of the value
+ * dsoGetDMMData gives (no prefix: 4.7 kohm reads 4700.0):
+ *   DC_VOLTAGE V, AC_VOLTAGE V RMS, DC_CURRENT A, AC_CURRENT A RMS,
+ *   RESISTANCE ohm, CAPACITANCE F, DIODE V (forward voltage),
+ *   CONTINUITY ohm, FREQUENCY Hz, DUTY %, TEMPERATURE degrees Celsius. */
+#define QV_DMM_DC_VOLTAGE 0
+#define QV_DMM_AC_VOLTAGE 1
+#define QV_DMM_DC_CURRENT 2
+#define QV_DMM_AC_CURRENT 3
+#define QV_DMM_RESISTANCE 4
+#define QV_DMM_CAPACITANCE 5
+#define QV_DMM_DIODE 6
+#define QV_DMM_CONTINUITY 7
+#define QV_DMM_FREQUENCY 8
+#define QV_DMM_DUTY 9
+#define QV_DMM_TEMPERATURE 10
+/* ddsSDKWaveType codes. The other generator values: ddsSDKFre in Hz,
+ * ddsSDKAmp in mV peak-to-peak, ddsSDKOffset in mV, ddsSDKSquareDuty and
+ * ddsSDKRampDuty in percent; QV_WAVE_ARBITRARY plays what ddsSDKDownload
+ * loaded. */
+#define QV_WAVE_SINE 0
+#define QV_WAVE_SQUARE 1
+#define QV_WAVE_RAMP 2
+#define QV_WAVE_TRAPEZOID 3
+#define QV_WAVE_ARBITRARY 4
+/* Measurement items, by their place in the result table (dsoQVGetGetMeasure);
+ * an item's bit in dsoQVSetMeasureItem's mask, and dsoQVGetMeasureResult's
+ * `item`, is 1u << item. Units of the results: PEAK_TO_PEAK, MAXIMUM,
+ * MINIMUM, MIDDLE, RMS V; FREQUENCY Hz; PERIOD, RISE_TIME (10 % to 90 %),
+ * FALL_TIME (90 % to 10 %) s; POSITIVE_DUTY, NEGATIVE_DUTY 0..1;
+ * VALLEY_PEAK_RATIO a ratio; STANDARD_DEVIATION sample steps (times
+ * volts/div * 8 / 255 for volts). */
+#define QV_MEASURE_PEAK_TO_PEAK 0
+#define QV_MEASURE_FREQUENCY 1
+#define QV_MEASURE_MAXIMUM 2
+#define QV_MEASURE_MINIMUM 3
+#define QV_MEASURE_PERIOD 4
+#define QV_MEASURE_RISE_TIME 5
+#define QV_MEASURE_FALL_TIME 6
+#define QV_MEASURE_POSITIVE_DUTY 7
+#define QV_MEASURE_NEGATIVE_DUTY 8
+#define QV_MEASURE_MIDDLE 9
+#define QV_MEASURE_RMS 10
+#define QV_MEASURE_VALLEY_PEAK_RATIO 11
+#define QV_MEASURE_STANDARD_DEVIATION 12
+#define QV_MEASURE_ALL_ITEMS 0x1FFFu
 
 /* ======================================================================
  * Guard values: fixed values some exports require inside an argument before

@@ -67,3 +67,71 @@ def zero_cali_write(length: int) -> int:
 def key_test_mode(operation: int) -> int:
     """dsoSetButtonTest's mode: 0 key test on, 1 off, 3 read keys."""
     return ((KEY_TEST_GUARD << 2) | (operation & 3)) & _U32
+
+# The settings record's offsets (a channel-2 byte: its channel-1 offset plus the stride).
+SETTINGS_CHANNEL_STRIDE = 6
+SETTINGS_ON = 0
+SETTINGS_COUPLING = 1
+SETTINGS_PROBE = 2
+SETTINGS_BANDWIDTH_LIMIT = 3
+SETTINGS_VOLTS_INDEX = 4
+SETTINGS_POSITION = 5
+SETTINGS_RUNNING = 12
+SETTINGS_FORMAT = 13
+SETTINGS_TIME_INDEX = 14
+SETTINGS_HORIZONTAL_POSITION = 15
+SETTINGS_TRIGGER_SOURCE = 17
+SETTINGS_TRIGGER_SLOPE = 18
+SETTINGS_SWEEP = 19
+SETTINGS_TRIGGER_LEVEL = 20
+SETTINGS_LINK_TYPE = 21
+
+SWEEP_AUTO = 0
+SWEEP_NORMAL = 1
+
+FORMAT_YT = 0
+FORMAT_XY = 1
+FORMAT_ROLL = 2
+
+# Highest volts/div index (20 V/div) and time/div index (100 s/div).
+VOLTS_INDEX_MAX = 10
+TIME_INDEX_MAX = 31
+# The slowest interpolated time/div index with one channel on and with both.
+INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL = 5
+INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS = 6
+
+# Multimeter functions; dsoGetDMMData's unit in the comment.
+DMM_DC_VOLTAGE = 0  # V
+DMM_AC_VOLTAGE = 1  # V (RMS)
+DMM_DC_CURRENT = 2  # A
+DMM_AC_CURRENT = 3  # A (RMS)
+DMM_RESISTANCE = 4  # ohm
+DMM_CAPACITANCE = 5  # F
+DMM_DIODE = 6  # V
+DMM_CONTINUITY = 7  # ohm
+DMM_FREQUENCY = 8  # Hz
+DMM_DUTY = 9  # %
+DMM_TEMPERATURE = 10  # degrees Celsius
+
+# Generator waves (frequency Hz, amplitude mVpp, offset mV, duties %).
+WAVE_SINE = 0
+WAVE_SQUARE = 1
+WAVE_RAMP = 2
+WAVE_TRAPEZOID = 3
+WAVE_ARBITRARY = 4
+
+# Measurement items by their place in the result table; the mask bit is 1 << item.
+MEASURE_PEAK_TO_PEAK = 0
+MEASURE_FREQUENCY = 1
+MEASURE_MAXIMUM = 2
+MEASURE_MINIMUM = 3
+MEASURE_PERIOD = 4
+MEASURE_RISE_TIME = 5
+MEASURE_FALL_TIME = 6
+MEASURE_POSITIVE_DUTY = 7
+MEASURE_NEGATIVE_DUTY = 8
+MEASURE_MIDDLE = 9
+MEASURE_RMS = 10
+MEASURE_VALLEY_PEAK_RATIO = 11
+MEASURE_STANDARD_DEVIATION = 12
+MEASURE_ALL_ITEMS = 0x1FFF

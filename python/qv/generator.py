@@ -38,7 +38,8 @@ def _setting(
 
 
 class Generator:
-    """The instrument's signal generator. Values are in the instrument's own units and numbering.
+    """The instrument's signal generator: ``wave`` a ``constants.WAVE_*`` code, ``frequency`` in Hz,
+    ``amplitude`` in mV peak-to-peak, ``offset`` in mV, the duties in percent.
 
     Reading a property asks the instrument; the library cannot tell a failed
     query from a value of 0, so a failed read returns 0. Setting a property

@@ -26,6 +26,8 @@ from .constants import (
     SLOPE_FALLING,
     SLOPE_RISING,
     SLOT_COUNT,
+    SWEEP_AUTO,
+    SWEEP_NORMAL,
     fpga_tagged_length,
 )
 from .errors import DeviceError, NotConnectedError, QVError
@@ -347,7 +349,8 @@ class Instrument:
         """Trigger settings: ``source`` channel 1 or 2, ``slope`` "rising" or
         "falling", ``level`` 0..255 on the sample scale (samples are compared
         with 255 - level), ``position`` in hundredths of the frame (50 =
-        middle, -21845..21845), ``sweep`` 0 or 1."""
+        middle, -21845..21845), ``sweep`` constants.SWEEP_AUTO (0) or
+        constants.SWEEP_NORMAL (1)."""
         if source is not None:
             src = _check_channel(source) - 1
             self._set("dsoQVSetTriggerSource", "the trigger source", src, src, SET)
@@ -364,7 +367,7 @@ class Instrument:
             position = _check_int("position", position, -21845, 21845)
             self._set("dsoQVSetTriggerHPos", "the trigger position", position, position, SET)
         if sweep is not None:
-            sweep = _check_int("sweep", sweep, 0, 1)
+            sweep = _check_int("sweep", sweep, SWEEP_AUTO, SWEEP_NORMAL)
             self._set("dsoQVSetTriggerSweep", "the trigger sweep", sweep, sweep, SET)
 
     def run(self, running: bool = True) -> None:
@@ -485,7 +488,8 @@ class Instrument:
     # ------------------------------------------------------------ multimeter
 
     def dmm(self, function: Optional[int] = None) -> DmmReading:
-        """One multimeter reading; with ``function`` (0..255) that function is selected first."""
+        """One multimeter reading; with ``function`` (a ``constants.DMM_*`` code, 0..255) that
+        function is selected first."""
         if function is not None:
             function = _check_int("function", function, 0, 255)
             self._expect("dsoSetDMMType", f"cannot select multimeter function {function}", 1, function)

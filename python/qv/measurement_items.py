@@ -30,9 +30,11 @@ MEASUREMENT_UNITS: Mapping[str, str] = {
 }
 MEASUREMENT_ITEMS: tuple[str, ...] = tuple(MEASUREMENT_UNITS)
 assert len(MEASUREMENT_ITEMS) == constants.MEASUREMENT_ITEMS, "one name for each of the library's items"
+assert MEASUREMENT_ITEMS.index("standard_deviation") == constants.MEASURE_STANDARD_DEVIATION, "in the table's order"
 
 # Every item in a channel's measurement mask.
-ALL_ITEMS_MASK = (1 << len(MEASUREMENT_ITEMS)) - 1
+ALL_ITEMS_MASK = constants.MEASURE_ALL_ITEMS
+assert ALL_ITEMS_MASK == (1 << len(MEASUREMENT_ITEMS)) - 1, "every item in the full mask"
 
 _UNDETERMINED = -1.0
 # The library gives the standard deviation in sample steps.

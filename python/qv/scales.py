@@ -13,14 +13,24 @@ from typing import Mapping
 import numpy as np
 
 from . import _lib
-from .constants import COUPLING_AC, COUPLING_DC, COUPLING_GND, PROBE_X1, PROBE_X10, PROBE_X100, PROBE_X1000
+from .constants import (
+    COUPLING_AC,
+    COUPLING_DC,
+    COUPLING_GND,
+    PROBE_X1,
+    PROBE_X10,
+    PROBE_X100,
+    PROBE_X1000,
+    TIME_INDEX_MAX,
+    VOLTS_INDEX_MAX,
+)
 
 _MANTISSA = (1.0, 2.0, 5.0)
 
 # The last steps of the instrument's menus; the library continues the 1-2-5
 # scales above them.
-HIGHEST_VOLTS_INDEX = 10  # 20 V/div
-HIGHEST_TIME_INDEX = 31  # 100 s/div
+HIGHEST_VOLTS_INDEX = VOLTS_INDEX_MAX  # 20 V/div
+HIGHEST_TIME_INDEX = TIME_INDEX_MAX  # 100 s/div
 
 # The library's sample scale: 32 steps per division, 0 V at 255 - position.
 STEPS_PER_DIVISION = 32.0

@@ -102,7 +102,10 @@ commands received. Frames follow the settings: 32 sample steps per division
 around the channel's zero level, 100 points per division unless the real
 sample rate (250 MS/s one channel, 125 MS/s two, 100 MS/s two at 500 ns/div)
 is slower, the trigger crossing at the requested trigger position.
-Coupling byte 0 is DC, 1 AC, others ground. Autoset fits each channel into
+Coupling: in the settings block (byte 1 of a channel, as the instrument
+exchanges it) 0 is DC, 1 AC, others ground; a host's setter takes the library's
+codes instead, QV_COUPLING_AC 0, QV_COUPLING_DC 1, QV_COUPLING_GND 2 (the
+library swaps AC and DC on the wire). Autoset fits each channel into
 about six divisions and about three periods of the trigger source into the
 twelve divisions.
 

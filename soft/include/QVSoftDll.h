@@ -1,5 +1,5 @@
-// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
-// SPDX-License-Identifier: MIT
+/* SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors */
+/* SPDX-License-Identifier: MIT */
 /*
  * QVSoftDll: stateless waveform processing for programs that display the
  * instruments' oscilloscope data.
@@ -27,7 +27,66 @@
  *   usual result, or 0.0 / 0 where the result is a computed value).
  * - Notation: L = CaptureControl.recordLength, P = triggerPosPercent,
  *   f = P * 0.01, x = the interpolation factor, W = 73728 (the interpolation
- *   window, 72 * 1024 points).
+ *   window, 72 * 1024 points, QV_SF_WINDOW_POINTS).
+ * - The header is plain C89 (and C99, and C++); the codes the functions take
+ *   are named QV_SF_* at the end.
+ *
+ * ----------------------------------------------------------------------
+ * The acquisition model of the tables
+ *   The factor, sample-rate and alignment tables describe an acquisition of
+ *   their own, NOT the one QVHardDll's frames come from:
+ *   - time base index t (CaptureControl.timeBase, dsoSFGetInsertNum,
+ *     dsoSFGetSampleRate): 10^((t + 1) / 3) * {1, 2, 5}[(t + 1) % 3] ns per
+ *     division, so 0 = 2 ns, 1 = 5 ns, 2 = 10 ns ... 7 = 500 ns, 8 = 1 us.
+ *     QVHardDll's index 0 is 5 ns/div: the same time/div is QVSoftDll's
+ *     index = QVHardDll's index + 1.
+ *   - ADC: 1e9 samples/s with one channel (t = 0..6), 5e8 with two
+ *     (t = 0..7), 100 samples per division beyond.
+ *   - interpolation to 250 points per division at t = 0..6 (factor 125 at
+ *     2 ns with one channel ... 1.25 at 200 ns; 250 ... 2.5 with two);
+ *     factor 1 from t = 7 (500 ns) on. QVHardDll's frames have 100 points
+ *     per division.
+ *   So QVHardDll's index for 1 us/div (7), passed as it stands, names
+ *   500 ns here: factor 1, and dsoSFGetSampleRate gives 5e8 (two channels)
+ *   where dsoGetSampleRate gives 1e8; index 8 gives 1e8 here too. For a
+ *   QVHardDll frame, take the point rate as dsoSFGetFFTSa(seconds per
+ *   division), which holds for every QVHardDll frame (100 points per
+ *   division).
+ *
+ * Using it with QVHardDll's frames
+ *   - QVHardDll has already interpolated its fast time bases (see
+ *     dsoQVGetSourceData): do not interpolate its frames again. At slower
+ *     time bases its frames are the 1200 samples as read, 100 per division.
+ *   - Samples: QVHardDll gives int16_t on the 0..255 scale; these functions
+ *     take uint16_t. The values are 0..255 in both, so cast element by
+ *     element (uint16_t)sample (or pass the same bytes: for 0..255 the bit
+ *     patterns agree). Signed channel math (dsoSFMathOperate, pass/fail)
+ *     takes the int16_t samples as they are.
+ *   - Trigger in a record that was not interpolated (a QVHardDll frame, or
+ *     any factor 1): call dsoSFFindTriggerShake on the record. At factor 1
+ *     dsoSFFindTrigger's search span trunc(L f) + 1 .. N - trunc((1 - f) L + 2)
+ *     with N = L - 21 is empty, and its result is a clamp on a flat run,
+ *     not a crossing.
+ *   - Trigger in data you interpolated with dsoSFInsertDataSin: call
+ *     dsoSFFindTrigger with the same x. From a point k of that data back to
+ *     the record: record index = s + k / x, where s = 10 when the whole
+ *     record was stretched (L*x + 1 < 73728), else the first source index of
+ *     the window (max(10, trunc((L - W/x) f)) after the moves described at
+ *     dsoSFInsertDataSin). dsoSFFindTrigger's result r is a window start:
+ *     the crossing is at point r + trunc(L f + 0.5).
+ *   - dsoSFInsert fixes what it does by its own tables: its trigger search
+ *     uses the factor 4.0 whatever the time base, and the other channels'
+ *     positions follow the offsets of model code 584 (QV_SF_MODEL_584,
+ *     dsoGetSoftTriggerPosNew). It suits records of its own acquisition
+ *     model, not QVHardDll's frames.
+ *
+ * Vertical scales
+ *   The screen mapping (QVGetTracePoint) spans 255 steps over the screen's
+ *   height, as QVHardDll's measurements (255 steps per 8 divisions);
+ *   QVHardDll's volts use 32 steps per division (256 per 8). Between the two
+ *   a peak-to-peak differs by 256/255. The pass/fail tolerance counts 31
+ *   steps per unit of vTol.
+ * ----------------------------------------------------------------------
  */
 #ifndef QVSOFTDLL_H
 #define QVSOFTDLL_H
@@ -54,7 +113,7 @@ typedef struct CaptureControl {
     uint16_t triggerSource;     /* trigger source channel index 0..3 */
     uint16_t triggerPosPercent; /* percentage 0..100 of the record before the trigger */
     uint16_t triggerLevel;      /* display units 0..255; the code searched for is 255 - triggerLevel */
-    int16_t triggerSlope;       /* 0 rising, 1 falling, anything else: no search */
+    int16_t triggerSlope;       /* QV_SF_SLOPE_RISING, QV_SF_SLOPE_FALLING, anything else: no search */
     uint32_t reserved1;
     uint32_t recordLength;      /* samples per channel record (L) */
     uint32_t reserved2;
@@ -134,9 +193,10 @@ QVSOFT_API int16_t dsoSFInsertDataSin(const uint16_t *src, uint16_t *dst, const 
                                       const double *table);
 
 /* Interpolates src into dst with the factor of the current time base
- * (dsoSFGetInsertNum(timeBase, positionOnly, channelMask)): method 0 step,
- * 1 linear, any other sin(x)/x with the caller's table (built for that
- * factor). Buffer sizes as for the method chosen. reserved1/reserved2 unused. */
+ * (dsoSFGetInsertNum(timeBase, positionOnly, channelMask)): method
+ * QV_SF_METHOD_STEP, QV_SF_METHOD_LINEAR, or QV_SF_METHOD_SINC (any other
+ * value too) with the caller's table (built for that factor). Buffer sizes
+ * as for the method chosen. reserved1/reserved2 unused. */
 QVSOFT_API void dsoSFProcessInsertData(const uint16_t *src, uint16_t *dst, const CaptureControl *ctl, uint16_t method,
                                        uint32_t reserved1, const double *table, uint32_t reserved2);
 
@@ -285,8 +345,9 @@ QVSOFT_API double dsoSFGetMiniScopeFFTSa(uint16_t timeBase, uint16_t divisor, ui
 /* ---------------------------------------------------------------- Channel math */
 
 /* out[i] for i < count (a, b, out: count signed samples each):
- * op 0 a + b, 1 a - b (both wrapping in 16 bits), 2 trunc(a * b * 0.1),
- * 3 trunc(a / b) (a when b is 0); results stored in 16 bits.
+ * op QV_SF_MATH_ADD a + b, QV_SF_MATH_SUBTRACT a - b (both wrapping in 16
+ * bits), QV_SF_MATH_MULTIPLY trunc(a * b * 0.1), QV_SF_MATH_DIVIDE
+ * trunc(a / b) (a when b is 0); results stored in 16 bits.
  * Returns 1, or 0 (nothing written) for any other op. */
 QVSOFT_API int16_t dsoSFMathOperate(uint16_t op, const int16_t *a, const int16_t *b, int16_t *out, uint32_t count);
 
@@ -341,6 +402,38 @@ QVSOFT_API uint32_t dsoAdjustSquareWave(uint16_t *samples, uint32_t count);
 
 /* Does nothing. */
 QVSOFT_API void dsoAdjustADC(uint32_t a, uint32_t b);
+
+/* ---------------------------------------------------------------- Named values */
+
+/* Points of the interpolation window (W). */
+#define QV_SF_WINDOW_POINTS 73728
+/* Interpolation methods of dsoSFProcessInsertData and dsoSFInsert. */
+#define QV_SF_METHOD_STEP 0
+#define QV_SF_METHOD_LINEAR 1
+#define QV_SF_METHOD_SINC 2
+/* CaptureControl.triggerSlope; any other value searches nothing. */
+#define QV_SF_SLOPE_RISING 0
+#define QV_SF_SLOPE_FALLING 1
+/* CaptureControl.channelMask bits of channels 1 and 2 (1 << channel index);
+ * both set picks the two-channel factors and rates. */
+#define QV_SF_CHANNEL_1 0x1u
+#define QV_SF_CHANNEL_2 0x2u
+/* Highest time base index the factor table distinguishes (500 ns/div); every
+ * slower one has factor 1. */
+#define QV_SF_TIME_BASE_FACTOR_MAX 7
+/* dsoSFMathOperate operations. */
+#define QV_SF_MATH_ADD 0
+#define QV_SF_MATH_SUBTRACT 1
+#define QV_SF_MATH_MULTIPLY 2
+#define QV_SF_MATH_DIVIDE 3
+/* Model codes of dsoGetSoftTriggerPos and dsoGetSoftTriggerPosNew with
+ * offsets of their own; every other code takes the D rule. dsoSFInsert uses
+ * QV_SF_MODEL_584. */
+#define QV_SF_MODEL_279 279
+#define QV_SF_MODEL_535 535
+#define QV_SF_MODEL_536 536
+#define QV_SF_MODEL_537 537
+#define QV_SF_MODEL_584 584
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "client_texts.h"
 
+#include <QVHardDll.h>
+
 #include <QCoreApplication>
 
 #include "panel_helpers.h"
@@ -80,17 +82,17 @@ QString MeasurementName(MeasurementId id) {
 
 QString DmmFunctionName(int function) {
     switch (function) {
-        case 0: return ClientTexts::tr("DC voltage");
-        case 1: return ClientTexts::tr("AC voltage");
-        case 2: return ClientTexts::tr("DC current");
-        case 3: return ClientTexts::tr("AC current");
-        case 4: return ClientTexts::tr("resistance");
-        case 5: return ClientTexts::tr("capacitance");
-        case 6: return ClientTexts::tr("diode");
-        case 7: return ClientTexts::tr("continuity");
-        case 8: return ClientTexts::tr("frequency");
-        case 9: return ClientTexts::tr("duty cycle");
-        case 10: return ClientTexts::tr("temperature");
+        case QV_DMM_DC_VOLTAGE: return ClientTexts::tr("DC voltage");
+        case QV_DMM_AC_VOLTAGE: return ClientTexts::tr("AC voltage");
+        case QV_DMM_DC_CURRENT: return ClientTexts::tr("DC current");
+        case QV_DMM_AC_CURRENT: return ClientTexts::tr("AC current");
+        case QV_DMM_RESISTANCE: return ClientTexts::tr("resistance");
+        case QV_DMM_CAPACITANCE: return ClientTexts::tr("capacitance");
+        case QV_DMM_DIODE: return ClientTexts::tr("diode");
+        case QV_DMM_CONTINUITY: return ClientTexts::tr("continuity");
+        case QV_DMM_FREQUENCY: return ClientTexts::tr("frequency");
+        case QV_DMM_DUTY: return ClientTexts::tr("duty cycle");
+        case QV_DMM_TEMPERATURE: return ClientTexts::tr("temperature");
         default: return ClientTexts::tr("function %1").arg(function);
     }
 }

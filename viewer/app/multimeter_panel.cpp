@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "multimeter_panel.h"
 
+#include <QVHardDll.h>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -16,7 +18,7 @@ MultimeterPanel::MultimeterPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     function_ = new QComboBox(this);
-    for (int f = 0; f < qv::client::kDmmFunctionCount; ++f) function_->addItem(DmmFunctionName(f), f);
+    for (int f = QV_DMM_DC_VOLTAGE; f < qv::client::kDmmFunctionCount; ++f) function_->addItem(DmmFunctionName(f), f);
     form->addRow(tr("Function"), function_);
     layout->addLayout(form);
     reading_ = new QLabel("--", this);

@@ -5,6 +5,8 @@
 // mask test, all through the processing library.
 #pragma once
 
+#include <QVSoftDll.h>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -17,7 +19,13 @@
 
 namespace qvscope {
 
-enum class MathOperation { kNone = -1, kAdd = 0, kSubtract = 1, kMultiply = 2, kDivide = 3 };
+enum class MathOperation {
+    kNone = -1,
+    kAdd = QV_SF_MATH_ADD,
+    kSubtract = QV_SF_MATH_SUBTRACT,
+    kMultiply = QV_SF_MATH_MULTIPLY,
+    kDivide = QV_SF_MATH_DIVIDE,
+};
 
 struct ProcessingOptions {
     InterpolationMethod method = InterpolationMethod::kSinc;

@@ -87,7 +87,7 @@ CaptureControl ControlFor(std::uint32_t recordLength, int timeIndex, std::uint16
     control.triggerSource = static_cast<std::uint16_t>(triggerChannel == 2 ? 1 : 0);
     control.triggerPosPercent = static_cast<std::uint16_t>(std::clamp(triggerPercent, 0, 100));
     control.triggerLevel = static_cast<std::uint16_t>(std::clamp(triggerLevel, 0, 255));
-    control.triggerSlope = fallingSlope ? 1 : 0;
+    control.triggerSlope = fallingSlope ? QV_SF_SLOPE_FALLING : QV_SF_SLOPE_RISING;
     control.recordLength = recordLength;
     return control;
 }

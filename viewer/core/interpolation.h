@@ -13,7 +13,7 @@
 
 namespace qvscope {
 
-enum class InterpolationMethod { kStep = 0, kLinear = 1, kSinc = 2 };
+enum class InterpolationMethod { kStep = QV_SF_METHOD_STEP, kLinear = QV_SF_METHOD_LINEAR, kSinc = QV_SF_METHOD_SINC };
 
 inline constexpr std::uint32_t kInterpolationWindow = 73728;
 

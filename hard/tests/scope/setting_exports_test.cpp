@@ -73,10 +73,12 @@ TEST_P(ScopeSetters, SendEncodedValueAndCacheItsDecoding) {
 }
 
 const SetCase kSetCases[] = {
-    {"CoupleOne", [](std::uint16_t d) { return dsoQVSetCHCouple(d, 1, 0, 1); }, {0, 10, 0, 0, 1, 0, 0, 0, 0, 0}, 1,
-     [](const ScopeSettings& s) { return s.chCouple[0] == 1; }},
-    {"CoupleFive", [](std::uint16_t d) { return dsoQVSetCHCouple(d, 5, 1, 1); }, {0, 10, 0, 0, 7, 2, 0, 0, 0, 0}, 2,
-     [](const ScopeSettings& s) { return s.chCouple[1] == 2; }},
+    // DC travels as the instrument's 0.
+    {"CoupleDc", [](std::uint16_t d) { return dsoQVSetCHCouple(d, QV_COUPLING_DC, 0, QV_SET); },
+     {0, 10, 0, 0, 1, 0, 0, 0, 0, 0}, QV_COUPLING_DC,
+     [](const ScopeSettings& s) { return s.chCouple[0] == QV_COUPLING_DC; }},
+    {"CoupleFive", [](std::uint16_t d) { return dsoQVSetCHCouple(d, 5, 1, 1); }, {0, 10, 0, 0, 7, 2, 0, 0, 0, 0},
+     QV_COUPLING_GND, [](const ScopeSettings& s) { return s.chCouple[1] == QV_COUPLING_GND; }},
     {"PosZero", [](std::uint16_t d) { return dsoQVSetCHPos(d, 0, 0, 1); }, {0, 10, 0, 0, 5, 200, 0, 0, 0, 0}, 0,
      [](const ScopeSettings& s) { return s.chPos[0] == 0; }},
     {"Pos255", [](std::uint16_t d) { return dsoQVSetCHPos(d, 255, 1, 1); }, {0, 10, 0, 0, 11, 0, 0, 0, 0, 0}, 254,
@@ -105,10 +107,10 @@ const SetCase kSetCases[] = {
      [](const ScopeSettings& s) { return s.triggerSource == 1; }},
     {"SlopeOther", [](std::uint16_t d) { return dsoQVSetTriggerSlope(d, 9, 1); }, {0, 10, 0, 0, 17, 2, 0, 0, 0, 0}, 2,
      [](const ScopeSettings& s) { return s.triggerSlope == 2; }},
-    {"Sweep", [](std::uint16_t d) { return dsoQVSetTriggerSweep(d, -1, 1); }, {0, 10, 0, 0, 18, 1, 0, 0, 0, 0}, 1,
-     [](const ScopeSettings& s) { return s.triggerSweep == 1; }},
-    {"YTFormat", [](std::uint16_t d) { return dsoQVSetYTFormat(d, 1, 1); }, {0, 10, 0, 0, 13, 1, 0, 0, 0, 0}, 1,
-     [](const ScopeSettings& s) { return s.ytFormat == 1; }},
+    {"Sweep", [](std::uint16_t d) { return dsoQVSetTriggerSweep(d, -1, 1); }, {0, 10, 0, 0, 18, 1, 0, 0, 0, 0},
+     QV_SWEEP_NORMAL, [](const ScopeSettings& s) { return s.triggerSweep == QV_SWEEP_NORMAL; }},
+    {"YTFormat", [](std::uint16_t d) { return dsoQVSetYTFormat(d, QV_FORMAT_XY, QV_SET); },
+     {0, 10, 0, 0, 13, 1, 0, 0, 0, 0}, QV_FORMAT_XY, [](const ScopeSettings& s) { return s.ytFormat == QV_FORMAT_XY; }},
     {"TimeDivTwoBytes", [](std::uint16_t d) { return dsoQVSetTimeDiv(d, 0x0103, 1); },
      {0, 10, 0, 0, 14, 3, 1, 0, 0, 0}, 3, [](const ScopeSettings& s) { return s.timeDiv == 3; }},
     {"RunStop", [](std::uint16_t d) { return dsoQVSetRunStop(d, 5, 1); }, {0, 10, 0, 0, 12, 1, 0, 0, 0, 0}, 1,

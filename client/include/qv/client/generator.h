@@ -5,6 +5,8 @@
 // percent).
 #pragma once
 
+#include <QVHardDll.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,11 +23,11 @@ std::string WaveTypeName(int type);
 std::string WaveTypeNames();
 
 // The wave type numbers ddsSDKWaveType takes.
-inline constexpr int kSineWave = 0;
-inline constexpr int kSquareWave = 1;
-inline constexpr int kRampWave = 2;
-inline constexpr int kTrapezoidWave = 3;
-inline constexpr int kArbitraryWave = 4;
+inline constexpr int kSineWave = QV_WAVE_SINE;
+inline constexpr int kSquareWave = QV_WAVE_SQUARE;
+inline constexpr int kRampWave = QV_WAVE_RAMP;
+inline constexpr int kTrapezoidWave = QV_WAVE_TRAPEZOID;
+inline constexpr int kArbitraryWave = QV_WAVE_ARBITRARY;
 inline constexpr int kWaveTypeCount = 5;
 
 struct GeneratorRequest {

@@ -4,6 +4,8 @@
 // units, and the three ways a reading is printed.
 #pragma once
 
+#include <QVHardDll.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,8 +22,8 @@ struct DmmFunction {
     std::string_view unit;
 };
 
-// The functions the instrument names, numbered 0 .. kDmmFunctionCount - 1.
-inline constexpr int kDmmFunctionCount = 11;
+// The functions the instrument names, numbered QV_DMM_DC_VOLTAGE (0) .. kDmmFunctionCount - 1.
+inline constexpr int kDmmFunctionCount = QV_DMM_TEMPERATURE + 1;
 
 // The function of `number`; numbers outside the table get a generic entry
 // without a unit.

@@ -13,8 +13,8 @@
 
 namespace qv::client {
 
-inline constexpr int kHighestVoltsIndex = 10;  // 20 V/div
-inline constexpr int kHighestTimeIndex = 31;   // 100 s/div
+inline constexpr int kHighestVoltsIndex = QV_VOLTS_INDEX_MAX;  // 20 V/div
+inline constexpr int kHighestTimeIndex = QV_TIME_INDEX_MAX;    // 100 s/div
 inline constexpr double kStepsPerDivision = 32.0;
 inline constexpr int kHighestSample = 255;  // the top of the 0..255 sample scale
 
