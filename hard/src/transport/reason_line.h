@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "QVHardDll.h"
+#include "qv/platform/status.h"
 
 namespace qv::hard {
 
@@ -19,6 +20,10 @@ enum class Road { Usb, Tcp };
 // Writes "QVHardDll: slot <dev> <USB|TCP>: <text>" as one debug line, and
 // hands <text> to the capture open on this thread, if any.
 void ReasonLine(std::uint16_t dev, Road road, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+// An argument refused before any traffic: writes "QVHardDll: slot <dev>:
+// <text>" as ReasonLine does, and gives BadArgument.
+platform::Status RefuseArgument(std::uint16_t dev, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Keeps the first reason written on this thread while it lives: the root
 // cause comes first, later lines only follow from it (an unplugged

@@ -117,6 +117,11 @@ std::string MissingBuffer(UsbInstrumentSetup&) {
     return "refused before any traffic";
 }
 
+std::string WrongChannel(UsbInstrumentSetup&) {
+    EXPECT_EQ(dsoQVSetCHVolt(kFailingSlot, 4, 2, QV_SET), 0);
+    return "channel 2 refused: 0 is CH1, 1 is CH2";
+}
+
 class ExportFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExportFailure, LeavesItsStatusAndReasonUntilTheNextExportOnTheSlot) {
@@ -146,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"GarbageReply", GarbageReply, QV_STATUS_WRONG_REPLY},
                       FailureCase{"Unplugged", Unplugged, QV_STATUS_NO_DEVICE},
                       FailureCase{"NoPermission", NoPermission, QV_STATUS_PERMISSION},
-                      FailureCase{"MissingBuffer", MissingBuffer, QV_STATUS_BAD_ARGUMENT}),
+                      FailureCase{"MissingBuffer", MissingBuffer, QV_STATUS_BAD_ARGUMENT},
+                      FailureCase{"WrongChannel", WrongChannel, QV_STATUS_BAD_ARGUMENT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the copy ---
