@@ -629,25 +629,45 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
  * guarded against a call on the same slot from another thread.
  * ====================================================================== */
 
-/* Status codes: how the latest export on a slot ended. */
+/*
+ * Status codes: how the latest export on a slot ended.
+ *
+ * Reaching an instrument:
+ *   NO_DEVICE      nothing there: never plugged in, unplugged since, or a TCP
+ *                  connect refused (nobody listens at that port)
+ *   PERMISSION     the system refused access to the USB device (udev rules)
+ *   BUSY           another program or driver holds the USB interface
+ *   UNREACHABLE    the road goes nowhere: no USB, no simulator socket, no route
+ *   OPEN_FAILED    any other refusal to open or connect
+ * One transfer:
+ *   TIMEOUT        the time limit ran out: a silent instrument or peer
+ *   STALL          the USB endpoint was stalled by the instrument
+ *   OVERFLOW       the instrument sent more than the transfer could take
+ *   DISCONNECTED   the instrument went away, or the TCP peer closed
+ *   TRANSFER_FAILED any other transfer error; also a failure inside the
+ *                  library (out of memory)
+ * An exchange as the instrument's protocol sees it:
+ *   NOT_CONNECTED  TCP: no address set, or dsoQVDeviceConnect not successful
+ *   SHORT_REPLY    a reply came with fewer bytes than the exchange needs
+ *   WRONG_REPLY    the reply answers another question
+ *   BAD_ARGUMENT   refused before any traffic: a missing buffer, a wrong
+ *                  guard, channel or value
+ */
 #define QV_STATUS_OK 0
-/* Reaching an instrument. */
-#define QV_STATUS_NO_DEVICE 1    /* nothing there: never plugged in, unplugged, a TCP connect refused */
-#define QV_STATUS_PERMISSION 2   /* the system refused access to the USB device (udev rules) */
-#define QV_STATUS_BUSY 3         /* another program or driver holds the USB interface */
-#define QV_STATUS_UNREACHABLE 4  /* the road goes nowhere: no USB, no simulator socket, no route */
-#define QV_STATUS_OPEN_FAILED 5  /* any other refusal to open or connect */
-/* One transfer. */
-#define QV_STATUS_TIMEOUT 6          /* the time limit ran out: a silent instrument */
-#define QV_STATUS_STALL 7            /* the USB endpoint was stalled by the instrument */
-#define QV_STATUS_OVERFLOW 8         /* the instrument sent more than the transfer could take */
-#define QV_STATUS_DISCONNECTED 9     /* the instrument went away, or the TCP peer closed */
-#define QV_STATUS_TRANSFER_FAILED 10 /* any other transfer error; also a failure inside the library */
-/* An exchange as the instrument's protocol sees it. */
-#define QV_STATUS_NOT_CONNECTED 11 /* TCP: no address, or dsoQVDeviceConnect not (yet) successful */
-#define QV_STATUS_SHORT_REPLY 12   /* a reply came with fewer bytes than the exchange needs */
-#define QV_STATUS_WRONG_REPLY 13   /* the reply answers another question */
-#define QV_STATUS_BAD_ARGUMENT 14  /* refused before any traffic: missing buffer, wrong guard, channel or value */
+#define QV_STATUS_NO_DEVICE 1
+#define QV_STATUS_PERMISSION 2
+#define QV_STATUS_BUSY 3
+#define QV_STATUS_UNREACHABLE 4
+#define QV_STATUS_OPEN_FAILED 5
+#define QV_STATUS_TIMEOUT 6
+#define QV_STATUS_STALL 7
+#define QV_STATUS_OVERFLOW 8
+#define QV_STATUS_DISCONNECTED 9
+#define QV_STATUS_TRANSFER_FAILED 10
+#define QV_STATUS_NOT_CONNECTED 11
+#define QV_STATUS_SHORT_REPLY 12
+#define QV_STATUS_WRONG_REPLY 13
+#define QV_STATUS_BAD_ARGUMENT 14
 
 /* A buffer of this many bytes always holds a whole reason line and its NUL. */
 #define QV_ERROR_TEXT_SIZE 512

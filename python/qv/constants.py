@@ -67,3 +67,22 @@ def zero_cali_write(length: int) -> int:
 def key_test_mode(operation: int) -> int:
     """dsoSetButtonTest's mode: 0 key test on, 1 off, 3 read keys."""
     return ((KEY_TEST_GUARD << 2) | (operation & 3)) & _U32
+
+# How the latest export on a slot ended (QVGetLastError); see QVHardDll.h.
+STATUS_OK = 0
+STATUS_NO_DEVICE = 1
+STATUS_PERMISSION = 2
+STATUS_BUSY = 3
+STATUS_UNREACHABLE = 4
+STATUS_OPEN_FAILED = 5
+STATUS_TIMEOUT = 6
+STATUS_STALL = 7
+STATUS_OVERFLOW = 8
+STATUS_DISCONNECTED = 9
+STATUS_TRANSFER_FAILED = 10
+STATUS_NOT_CONNECTED = 11
+STATUS_SHORT_REPLY = 12
+STATUS_WRONG_REPLY = 13
+STATUS_BAD_ARGUMENT = 14
+# A buffer of this many bytes always holds a whole reason line and its NUL.
+ERROR_TEXT_SIZE = 512
