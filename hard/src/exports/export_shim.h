@@ -62,7 +62,7 @@ Status StatusOf(T) {
 }
 
 // The reason lines the body writes become the device's last error; a body
-// that throws (an allocation) fails without one.
+// that throws (an allocation) counts as TransferFailed.
 template <typename Result, typename Body>
 Result DeviceExport(std::uint16_t dev, Result failure, Body&& body) noexcept {
     Device* device = FindDevice(dev);

@@ -13,6 +13,14 @@ namespace {
 
 thread_local ReasonCapture* t_capture = nullptr;
 
+// `prefix` then the formatted text, as one debug line and as the capture's offer.
+void WriteReason(const char* prefix, const char* format, va_list args) {
+    char text[900];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (t_capture != nullptr) t_capture->Offer(text);
+    platform::DebugPrintf("%s%s", prefix, text);
+}
+
 }  // namespace
 
 ReasonCapture::ReasonCapture() noexcept : outer_(t_capture) { t_capture = this; }
@@ -25,18 +33,6 @@ void ReasonCapture::Offer(const char* text) noexcept {
     std::memcpy(text_, text, length);
     text_[length] = '\0';
 }
-
-namespace {
-
-// `prefix` then the formatted text, as one debug line and as the capture's offer.
-void WriteReason(const char* prefix, const char* format, va_list args) {
-    char text[900];
-    std::vsnprintf(text, sizeof text, format, args);
-    if (t_capture != nullptr) t_capture->Offer(text);
-    platform::DebugPrintf("%s%s", prefix, text);
-}
-
-}  // namespace
 
 void ReasonLine(std::uint16_t dev, Road road, const char* format, ...) {
     char prefix[40];
