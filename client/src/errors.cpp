@@ -71,6 +71,7 @@ std::string Sentence(const RequestError::Details& d) {
 std::string InstrumentSentence(const InstrumentError::Details& d) {
     std::string message = d.exportName + " failed on " + d.where;
     if (!d.reason.empty()) message += ": " + d.reason;
+    if (!d.libraryReason.empty()) message += ": " + d.libraryReason;
     return message;
 }
 

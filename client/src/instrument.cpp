@@ -61,20 +61,25 @@ std::string Instrument::UsbPath() const {
     return path;
 }
 
-void Instrument::Fail(const std::string& exportName, const std::string& reason) const {
+InstrumentDetails Instrument::DetailsOf(const std::string& exportName) const {
     InstrumentDetails details;
     details.exportName = exportName;
     details.slot = slot_;
     details.where = Where();
+    char reason[QV_ERROR_TEXT_SIZE] = {};
+    details.libraryStatus = QVGetLastError(slot_, reason, sizeof reason);
+    details.libraryReason = reason;
+    return details;
+}
+
+void Instrument::Fail(const std::string& exportName, const std::string& reason) const {
+    InstrumentDetails details = DetailsOf(exportName);
     details.reason = reason;
     throw InstrumentError(std::move(details));
 }
 
 void Instrument::FailToKeep(const std::string& exportName, long long asked, long long answered) const {
-    InstrumentDetails details;
-    details.exportName = exportName;
-    details.slot = slot_;
-    details.where = Where();
+    InstrumentDetails details = DetailsOf(exportName);
     details.asked = asked;
     details.answered = answered;
     throw InstrumentError(std::move(details));

@@ -84,7 +84,9 @@ TEST_F(ScopeSettingsAgainstSim, ASetThatIsNotKeptNamesTheExportTheSlotAndBothVal
         EXPECT_EQ(d.where, "TCP " + Target() + " (slot 5)");
         EXPECT_EQ(d.asked, 4);
         EXPECT_EQ(d.answered, 0);
-        EXPECT_EQ(std::string(error.what()), "dsoQVSetCHVolt failed on " + d.where);
+        EXPECT_EQ(d.libraryStatus, QV_STATUS_BAD_ARGUMENT);
+        EXPECT_EQ(std::string(error.what()), "dsoQVSetCHVolt failed on " + d.where + ": " + d.libraryReason);
+        EXPECT_NE(d.libraryReason.find("channel"), std::string::npos) << d.libraryReason;
     }
     // A 0 asked for and a failure read alike; the next settings read shows which it was.
     EXPECT_EQ(SetScopeSetting(instrument, ScopeSetting::kVoltsIndex, kNoSuchChannel, 0), 0);

@@ -835,6 +835,96 @@ QVHARD_API double dsoGetSampleRate(uint16_t dev);
 /* operation: 0 key test on, 1 off, 3 read keys. */
 #define QV_KEY_TEST_MODE(operation) ((uint32_t)((QV_KEY_TEST_GUARD << 2) | ((operation) & 3u)))
 
+/* ======================================================================
+ * Why a call failed, and where the diagnostic lines go
+ *
+ * Every export that names a slot records how it ended in that slot: a
+ * status code (QV_STATUS_*) and a reason line in plain English, such as
+ *   "connect to 127.0.0.1:23999 refused: Connection refused"
+ *   "no reply from 127.0.0.1:23999 within 400 ms"
+ *   "reply 9 bytes, expected 10"
+ *   "no instrument found (no free interface whose path carries vid_0483&pid_7a10)"
+ *   "cannot open <path>: LIBUSB_ERROR_ACCESS from libusb_open (no permission);
+ *    install the udev rules (...) and plug the instrument in again"
+ * The reason is the first one the call met: later lines only follow from it.
+ * A call that succeeds clears the record (QV_STATUS_OK, empty reason), so the
+ * record describes the latest export on the slot, whatever its result; read it
+ * right after the call whose result you doubt, before the next export on that
+ * slot. An export given a slot of 32 or more records nothing anywhere.
+ *
+ * Threads: exports on different slots may run on different threads, and each
+ * slot keeps its own record. Call QVGetLastError for a slot on the thread
+ * that made the failed call on it (or after joining it): the record is not
+ * guarded against a call on the same slot from another thread.
+ * ====================================================================== */
+
+/*
+ * Status codes: how the latest export on a slot ended.
+ *
+ * Reaching an instrument:
+ *   NO_DEVICE      nothing there: never plugged in, unplugged since, or a TCP
+ *                  connect refused (nobody listens at that port)
+ *   PERMISSION     the system refused access to the USB device (udev rules)
+ *   BUSY           another program or driver holds the USB interface
+ *   UNREACHABLE    the road goes nowhere: no USB, no simulator socket, no route
+ *   OPEN_FAILED    any other refusal to open or connect
+ * One transfer:
+ *   TIMEOUT        the time limit ran out: a silent instrument or peer
+ *   STALL          the USB endpoint was stalled by the instrument
+ *   OVERFLOW       the instrument sent more than the transfer could take
+ *   DISCONNECTED   the instrument went away, or the TCP peer closed
+ *   TRANSFER_FAILED any other transfer error; also a failure inside the
+ *                  library (out of memory)
+ * An exchange as the instrument's protocol sees it:
+ *   NOT_CONNECTED  TCP: no address set, or dsoQVDeviceConnect not successful
+ *   SHORT_REPLY    a reply came with fewer bytes than the exchange needs
+ *   WRONG_REPLY    the reply answers another question
+ *   BAD_ARGUMENT   refused before any traffic: a missing buffer, a wrong
+ *                  guard, channel or value
+ */
+#define QV_STATUS_OK 0
+#define QV_STATUS_NO_DEVICE 1
+#define QV_STATUS_PERMISSION 2
+#define QV_STATUS_BUSY 3
+#define QV_STATUS_UNREACHABLE 4
+#define QV_STATUS_OPEN_FAILED 5
+#define QV_STATUS_TIMEOUT 6
+#define QV_STATUS_STALL 7
+#define QV_STATUS_OVERFLOW 8
+#define QV_STATUS_DISCONNECTED 9
+#define QV_STATUS_TRANSFER_FAILED 10
+#define QV_STATUS_NOT_CONNECTED 11
+#define QV_STATUS_SHORT_REPLY 12
+#define QV_STATUS_WRONG_REPLY 13
+#define QV_STATUS_BAD_ARGUMENT 14
+
+/* A buffer of this many bytes always holds a whole reason line and its NUL. */
+#define QV_ERROR_TEXT_SIZE 512
+
+/*
+ * The status of the latest export on slot `dev` (QV_STATUS_*), and its reason
+ * line copied into `text` when `text` is not NULL and `size` > 0 (always
+ * NUL-terminated, cut at size - 1 bytes; "" after a success). Returns -1 for
+ * a slot of 32 or more and writes nothing. Does not count as an export on the
+ * slot: calling it twice gives the same answer. See the thread rule above.
+ */
+QVHARD_API int32_t QVGetLastError(uint16_t dev, char* text, uint32_t size);
+
+/*
+ * Sends every diagnostic line of the library (the reason lines, prefixed
+ * "QVHardDll: slot <n> <USB|TCP>: ", and the transports' own lines) to
+ * `handler` with `context`, whatever QV_DEBUG says. `line` is one line of
+ * text ending in a newline, valid only during the call. NULL restores the
+ * default: the lines go to stderr when the environment variable QV_DEBUG is
+ * 1, else nowhere. Not tied to a device; may be called at any time, also
+ * while other threads call exports: the handler is called on the thread that
+ * writes the line, one line at a time (calls never overlap), and once
+ * QVSetLogHandler returns, the previous handler is never called again. The
+ * handler must not call QVSetLogHandler or any export of the library.
+ */
+typedef void (*QVLogHandler)(const char* line, void* context);
+QVHARD_API void QVSetLogHandler(QVLogHandler handler, void* context);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,7 +13,7 @@ for the waveform-processing functions over numpy arrays.
 """
 
 from . import constants, soft
-from ._lib import set_message_handler
+from ._lib import set_log_handler, set_message_handler
 from .errors import DeviceError, LibraryNotFoundError, NotConnectedError, QVError, SlotsExhaustedError
 from .generator import Generator
 from .instrument import Instrument, instruments
@@ -44,6 +44,7 @@ __all__ = [
     "constants",
     "instruments",
     "seconds_per_div",
+    "set_log_handler",
     "set_message_handler",
     "soft",
     "volts_per_div",

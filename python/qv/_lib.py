@@ -30,6 +30,7 @@ from ctypes import (
 from pathlib import Path
 from typing import Callable, Optional
 
+from .constants import ERROR_TEXT_SIZE
 from .errors import LibraryNotFoundError
 
 HARD_NAME = "libQVHardDll.so"
@@ -92,6 +93,7 @@ class QVPoint(Structure):
 
 
 MessageBoxHandler = ctypes.CFUNCTYPE(None, c_char_p, c_char_p, c_void_p)
+LogHandler = ctypes.CFUNCTYPE(None, c_char_p, c_void_p)
 
 P_U8 = POINTER(c_uint8)
 P_U16 = POINTER(c_uint16)
@@ -108,6 +110,8 @@ _HARD = {
     "dsoQVSetNetinfo": (c_int16, [c_uint16, c_uint32, c_uint16]),
     "dsoGetDevPath": (c_int32, [c_uint16, c_char_p]),
     "QVSetMessageBoxHandler": (None, [MessageBoxHandler, c_void_p]),
+    "QVGetLastError": (c_int32, [c_uint16, c_char_p, c_uint32]),
+    "QVSetLogHandler": (None, [LogHandler, c_void_p]),
     "dsoQVReadAllSet": (c_int16, [c_uint16, P_U8, c_uint16]),
     "dsoInitHard": (c_int16, [c_uint16]),
     "dsoWorkType": (c_int16, [c_uint16, c_int16, c_uint16]),
@@ -246,3 +250,42 @@ def set_message_handler(handler: Optional[Callable[[str, str], None]]) -> None:
     library.QVSetMessageBoxHandler(callback, None)
     # The library keeps the pointer: the callback object must outlive it.
     _handler_keepalive[:] = [callback]
+
+
+def last_error(slot: int) -> tuple[int, str]:
+    """How the latest export on ``slot`` ended: its status code and reason line.
+
+    Valid on the thread that made that call, until the next export on the slot.
+    """
+    buffer = ctypes.create_string_buffer(ERROR_TEXT_SIZE)
+    status = hard().QVGetLastError(slot, buffer, ERROR_TEXT_SIZE)
+    return int(status), buffer.value.decode("utf-8", "replace")
+
+
+_log_keepalive: list[Callable] = []
+
+
+def set_log_handler(handler: Optional[Callable[[str], None]]) -> None:
+    """Routes every diagnostic line of the hardware library to ``handler(line)``.
+
+    ``line`` comes without its final newline. ``None`` restores the default
+    (standard error when QV_DEBUG is 1). The handler runs on the thread whose
+    call writes the line, one line at a time, and must not call the library.
+    """
+    library = hard()
+    if handler is None:
+        library.QVSetLogHandler(LogHandler(), None)
+        _log_keepalive.clear()
+        return
+
+    def trampoline(line: bytes, _context: int) -> None:
+        try:
+            handler((line or b"").decode("utf-8", "replace").rstrip("\n"))
+        except Exception:  # an exception must not unwind through the C caller
+            pass
+
+    callback = LogHandler(trampoline)
+    library.QVSetLogHandler(callback, None)
+    # The old callback may still be running on another thread until the call
+    # above returns; only then is it released.
+    _log_keepalive[:] = [callback]

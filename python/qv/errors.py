@@ -19,17 +19,32 @@ class DeviceError(QVError):
     """An export reported failure.
 
     Attributes: ``export`` (the C function), ``slot`` (the device index, or
-    None for calls not tied to a device), ``result`` (what it returned) and
-    ``reason`` (what was being done).
+    None for calls not tied to a device), ``action`` (what was being done),
+    ``result`` (what it returned), and the library's own account of the
+    failure (``QVGetLastError``): ``status`` (a ``STATUS_*`` code of
+    :mod:`qv.constants`, ``STATUS_OK`` when the export itself did not fail)
+    and ``reason`` (its reason line, ``""`` when there is none), e.g.
+    ``"connect to 127.0.0.1:5025 refused: Connection refused"``.
     """
 
-    def __init__(self, export: str, slot: Optional[int], reason: str, result: object = 0) -> None:
+    def __init__(
+        self,
+        export: str,
+        slot: Optional[int],
+        action: str,
+        result: object = 0,
+        status: int = 0,
+        reason: str = "",
+    ) -> None:
         self.export = export
         self.slot = slot
-        self.reason = reason
+        self.action = action
         self.result = result
+        self.status = status
+        self.reason = reason
         where = f"slot {slot}: " if slot is not None else ""
-        super().__init__(f"{where}{reason} ({export} returned {result})")
+        why = f": {reason}" if reason else ""
+        super().__init__(f"{where}{action} ({export} returned {result}){why}")
 
 
 class NotConnectedError(DeviceError):

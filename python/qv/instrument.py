@@ -86,6 +86,8 @@ class Instrument:
         self._lock = threading.RLock()
         self._closed = False
         self._generator: Optional[Generator] = None
+        # QVGetLastError's answer after the latest call made through this object.
+        self._last_error: tuple[int, str] = (0, "")
         # The settings as last read, kept for the volts of the next captures
         # until a change made through this object makes them stale.
         self._known_settings: Optional[ScopeSettings] = None
@@ -102,7 +104,8 @@ class Instrument:
         try:
             library.dsoQVConnectType(slot, LINK_USB, SET)
             if library.dsoQVDeviceConnect(slot) != 1:
-                raise NotConnectedError("dsoQVDeviceConnect", slot, "no instrument answers on USB")
+                raise NotConnectedError("dsoQVDeviceConnect", slot, "no instrument answers on USB", 0,
+                                        *_lib.last_error(slot))
         except BaseException:
             slots.release(slot)
             raise
@@ -126,7 +129,8 @@ class Instrument:
             library.dsoQVConnectType(slot, LINK_TCP, SET)
             library.dsoQVSetNetinfo(slot, address, port)
             if library.dsoQVDeviceConnect(slot) != 1:
-                raise NotConnectedError("dsoQVDeviceConnect", slot, f"no instrument answers at {host}:{port}")
+                raise NotConnectedError("dsoQVDeviceConnect", slot, f"no instrument answers at {host}:{port}", 0,
+                                        *_lib.last_error(slot))
             slots.linked_tcp(slot, (address, port))
         except BaseException:
             slots.release(slot)
@@ -175,16 +179,20 @@ class Instrument:
     def _call(self, export: str, *arguments: object) -> object:
         if self._closed:
             raise QVError(f"slot {self._slot}: the instrument is closed")
-        return getattr(_lib.hard(), export)(self._slot, *arguments)
+        result = getattr(_lib.hard(), export)(self._slot, *arguments)
+        # Read at once: the record lasts only until the next export on the slot.
+        self._last_error = _lib.last_error(self._slot)
+        return result
 
-    def _fail(self, export: str, reason: str, result: object = 0) -> DeviceError:
-        return DeviceError(export, self._slot, reason, result)
+    def _fail(self, export: str, action: str, result: object = 0) -> DeviceError:
+        """The error for the latest call, with the library's reason for it."""
+        return DeviceError(export, self._slot, action, result, *self._last_error)
 
-    def _expect(self, export: str, reason: str, wanted: object, *arguments: object) -> object:
+    def _expect(self, export: str, action: str, wanted: object, *arguments: object) -> object:
         with self._lock:
             result = self._call(export, *arguments)
         if result != wanted:
-            raise self._fail(export, reason, result)
+            raise self._fail(export, action, result)
         return result
 
     # ------------------------------------------------------------ identity
@@ -539,6 +547,8 @@ class Instrument:
         def send() -> None:
             try:
                 outcome["result"] = _lib.hard().dsoUpdateFPGA(self._slot, buffer, fpga_tagged_length(len(data)))
+                # On the thread that made the call, as the record asks.
+                outcome["last_error"] = _lib.last_error(self._slot)
             except BaseException as error:  # reported on the caller's thread
                 outcome["error"] = error
 
@@ -563,6 +573,7 @@ class Instrument:
         if "error" in outcome:
             raise outcome["error"]  # type: ignore[misc]
         if outcome.get("result") != 1:
+            self._last_error = outcome.get("last_error", (0, ""))  # type: ignore[assignment]
             raise self._fail("dsoUpdateFPGA", f"cannot send the FPGA bitstream ({len(data)} bytes)",
                              outcome.get("result"))
         if callback_error is not None:

@@ -135,6 +135,10 @@ def test_nothing_listening_is_not_connected() -> None:
         with pytest.raises(qv.NotConnectedError) as caught:
             qv.Instrument.tcp("127.0.0.1", port)
     assert caught.value.export == "dsoQVDeviceConnect"
+    # The library's own reason comes with it, in the attributes and the message.
+    assert caught.value.status == qv.constants.STATUS_NO_DEVICE
+    assert caught.value.reason == f"connect to 127.0.0.1:{port} refused: Connection refused"
+    assert str(caught.value).endswith(f"(dsoQVDeviceConnect returned 0): {caught.value.reason}")
 
 
 def test_empty_usb_slot_is_not_connected(usb_bus) -> None:
@@ -151,6 +155,8 @@ def test_failures_name_export_and_slot(start_tcp) -> None:
             device.unique_id
         assert caught.value.export == "dsoGetSTMID" and caught.value.slot == device.slot
         assert f"slot {device.slot}" in str(caught.value) and "unique id" in str(caught.value)
+        assert caught.value.status == qv.constants.STATUS_TIMEOUT
+        assert caught.value.reason.startswith("no reply from 127.0.0.1:") and caught.value.reason in str(caught.value)
         with pytest.raises(qv.DeviceError, match="dsoQVReadAllSet"):
             device.capture()
         with pytest.raises(qv.DeviceError, match="dsoGetDMMData"):
@@ -437,3 +443,22 @@ def test_installed_package_finds_its_libraries(tmp_path: Path) -> None:
                          text=True).stdout.split()
     assert out[0] == "199999999"
     assert [Path(p).parent.resolve() for p in out[1:]] == [install_dir.resolve()] * 2
+
+
+def test_the_log_handler_gets_the_librarys_lines_until_none_restores_the_default() -> None:
+    import socket
+
+    lines: list[str] = []
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+        qv.set_log_handler(lines.append)
+        try:
+            with pytest.raises(qv.NotConnectedError):
+                qv.Instrument.tcp("127.0.0.1", port)
+        finally:
+            qv.set_log_handler(None)
+        with pytest.raises(qv.NotConnectedError):
+            qv.Instrument.tcp("127.0.0.1", port)
+    reasons = [line for line in lines if line.startswith("QVHardDll: slot ")]
+    assert len(reasons) == 1 and reasons[0].endswith(f"TCP: connect to 127.0.0.1:{port} refused: Connection refused")

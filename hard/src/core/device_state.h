@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/last_error.h"
 #include "qv/platform/usb_bus.h"
 #include "scope/measurements.h"
 #include "scope/reconstruction.h"
@@ -53,6 +54,7 @@ struct DeviceState {
     MeasurementRows measureRows = {};
     std::unique_ptr<std::uint8_t[]> measureRecords;  // measurement records of the last frame
     std::unique_ptr<std::uint8_t[]> acqBuffer;       // raw acquisition buffer
+    LastError lastError;  // how the latest export on the device ended
 };
 
 }  // namespace qv::hard

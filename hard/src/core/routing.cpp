@@ -20,4 +20,15 @@ Transfer ReadReply(Device& device, std::uint8_t* buffer, std::uint32_t capacity)
     return UsbRead(device, buffer, capacity);
 }
 
+Road RoadOf(const Device& device) { return device.connectionType == kConnectionUsb ? Road::Usb : Road::Tcp; }
+
+Status ReplyNeeds(const Device& device, const Transfer& got, std::uint32_t wanted) {
+    const Status status = got.Needs(wanted);
+    if (status == Status::ShortReply) {
+        ReasonLine(device.index(), RoadOf(device), "reply %u bytes, expected %u", static_cast<unsigned>(got.bytes),
+                   static_cast<unsigned>(wanted));
+    }
+    return status;
+}
+
 }  // namespace qv::hard

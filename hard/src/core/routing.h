@@ -18,11 +18,20 @@
 #include <cstdint>
 
 #include "core/device.h"
+#include "core/outcome.h"
+#include "transport/reason_line.h"
 #include "transport/transfer.h"
 
 namespace qv::hard {
 
 Transfer SendRequest(Device& device, std::uint8_t* bytes, std::uint32_t length);
 Transfer ReadReply(Device& device, std::uint8_t* buffer, std::uint32_t capacity);
+
+// The road a device's traffic takes, for its reason lines.
+Road RoadOf(const Device& device);
+// What an exchange makes of a reply `got`: Ok with at least `wanted` bytes,
+// else why not; a short reply writes its reason line here (a failed transfer
+// has written its own).
+Status ReplyNeeds(const Device& device, const Transfer& got, std::uint32_t wanted);
 
 }  // namespace qv::hard

@@ -11,7 +11,9 @@
 //   a Status       1 when Ok, else `failure`
 //   a plain value  as it is
 //
-// No exception leaves the library.
+// and how it ended is recorded in the device (core/last_error.h) with the
+// first reason line written meanwhile (transport/reason_line.h): once, here,
+// for every export. No exception leaves the library.
 //
 //   extern "C" QVHARD_API int16_t dsoSomething(uint16_t dev, ...) {
 //       return qv::hard::DeviceExport<int16_t>(dev, 0, [&](Device& d) { return Something(d, ...); });
@@ -22,8 +24,10 @@
 #include <type_traits>
 
 #include "core/device_table.h"
+#include "core/last_error.h"
 #include "core/outcome.h"
 #include "qv/common/guarded_call.h"
+#include "transport/reason_line.h"
 
 namespace qv::hard {
 
@@ -43,16 +47,40 @@ Result ToAbi(T value, Result) {
     return static_cast<Result>(value);
 }
 
+template <typename T>
+Status StatusOf(const Outcome<T>& outcome) {
+    return outcome.status;
+}
+
+inline Status StatusOf(Status status) { return status; }
+
+// A plain value is the export's answer: it cannot fail.
+template <typename T>
+    requires std::is_arithmetic_v<T>
+Status StatusOf(T) {
+    return Status::Ok;
+}
+
+// The reason lines the body writes become the device's last error; a body
+// that throws (an allocation) counts as TransferFailed.
 template <typename Result, typename Body>
 Result DeviceExport(std::uint16_t dev, Result failure, Body&& body) noexcept {
     Device* device = FindDevice(dev);
     if (device == nullptr) {
         return failure;
     }
-    return common::GuardedCall<Result>(failure, [&] { return ToAbi<Result>(body(*device), failure); });
+    ReasonCapture reasons;
+    Status status = Status::TransferFailed;
+    const Result result = common::GuardedCall<Result>(failure, [&] {
+        const auto outcome = body(*device);
+        status = StatusOf(outcome);
+        return ToAbi<Result>(outcome, failure);
+    });
+    RecordLastError(device->lastError, status, reasons.text());
+    return result;
 }
 
-// For exports that return nothing.
+// For exports that return nothing: they cannot fail, and clear the record.
 template <typename Body>
 void DeviceExportVoid(std::uint16_t dev, Body&& body) noexcept {
     Device* device = FindDevice(dev);
@@ -60,6 +88,7 @@ void DeviceExportVoid(std::uint16_t dev, Body&& body) noexcept {
         return;
     }
     common::GuardedCallVoid([&] { body(*device); });
+    RecordLastError(device->lastError, Status::Ok, nullptr);
 }
 
 }  // namespace qv::hard

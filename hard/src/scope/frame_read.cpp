@@ -31,6 +31,9 @@ Status ReadOverUsb(Device& device, std::uint32_t frameBytes, FrameWindow window,
         if (platform::TickCount() - start >= FrameReadLimitMs(frameBytes)) {
             platform::DebugPrintf("Frame read given up after %u ms at chunk %u\n",
                                   static_cast<unsigned>(FrameReadLimitMs(frameBytes)), static_cast<unsigned>(i + 1));
+            ReasonLine(device.index(), Road::Usb, "frame of %u bytes not read within %u ms (stopped at chunk %u)",
+                       static_cast<unsigned>(frameBytes), static_cast<unsigned>(FrameReadLimitMs(frameBytes)),
+                       static_cast<unsigned>(i + 1));
             return Status::Timeout;
         }
         const std::uint32_t offset = i * kUsbChunkSize;
@@ -42,12 +45,16 @@ Status ReadOverUsb(Device& device, std::uint32_t frameBytes, FrameWindow window,
         }
         const Transfer received = ReadReply(device, acq + offset, length);
         if (i == 0 && IsNotReadyChunk(acq)) {
-            if (platform::TickCount() - start > kNotReadyLimitMs) return Status::Timeout;
+            if (platform::TickCount() - start > kNotReadyLimitMs) {
+                ReasonLine(device.index(), Road::Usb, "the instrument said its frame was not ready for %u ms",
+                           static_cast<unsigned>(kNotReadyLimitMs));
+                return Status::Timeout;
+            }
             platform::DebugOutput("NotReady!\n");
             platform::SleepMs(kNotReadyPauseMs);
             continue;
         }
-        if (const Status got = received.Needs(length); got != Status::Ok) {
+        if (const Status got = ReplyNeeds(device, received, length); got != Status::Ok) {
             platform::DebugPrintf("Need %d,  actually %d", static_cast<int>(length),
                                   received.ok() ? static_cast<int>(received.bytes) : 0);
             return got;
@@ -82,7 +89,10 @@ Status ReadOverTcp(Device& device, std::uint32_t frameBytes, FrameWindow window,
             static_cast<int>(failures), static_cast<int>(reads),
             static_cast<double>(failures) / static_cast<double>(reads),
             static_cast<double>(reads - failures) * 1000 / static_cast<double>(sinceFirst));
-        return exchanged.ok() ? Status::ShortReply : exchanged.status;
+        const Status status = exchanged.ok() ? Status::ShortReply : exchanged.status;
+        ReasonLine(device.index(), Road::Tcp, "frame reply %d bytes, expected %u (%s)", static_cast<int>(received),
+                   static_cast<unsigned>(frameBytes + 1), platform::StatusText(status));
+        return status;
     }
     return Status::Ok;
 }

@@ -5,11 +5,14 @@
 #include <cstring>
 
 #include "scope/measurements.h"
+#include "transport/reason_line.h"
 
 namespace qv::hard {
 
 Outcome<std::uint32_t> SelectMeasureItems(Device& device, std::int16_t channel, std::uint32_t mask) {
-    if (channel < 0 || channel >= kMeasureChannels) return Failed(Status::BadArgument);
+    if (channel < 0 || channel >= kMeasureChannels) {
+        return Failed(RefuseArgument(device.index(), "channel %d refused: 0 is CH1, 1 is CH2", static_cast<int>(channel)));
+    }
     std::uint32_t& current = device.measureItemMask[channel];
     const std::uint32_t previous = current;
     current = mask;

@@ -8,6 +8,7 @@
 #include "qv/platform/debug_output.h"
 #include "scope/setting_command.h"
 #include "scope/setting_value_codec.h"
+#include "transport/reason_line.h"
 
 namespace qv::hard {
 namespace {
@@ -36,7 +37,9 @@ Outcome<Field> Exchange(Device& device, std::int32_t value, std::uint8_t number,
 template <typename Field, typename Decode>
 Outcome<std::int16_t> ChannelExchange(Device& device, std::int32_t value, std::uint16_t channel,
                                       std::uint8_t setting, std::uint16_t write, Field (&fields)[2], Decode decode) {
-    if (!ValidChannel(channel)) return Failed(Status::BadArgument);
+    if (!ValidChannel(channel)) {
+        return Failed(RefuseArgument(device.index(), "channel %u refused: 0 is CH1, 1 is CH2", static_cast<unsigned>(channel)));
+    }
     const Outcome<Field> o =
         Exchange(device, value, ChannelSetting(channel, setting), 1, write, fields[channel], decode);
     return {o.status, static_cast<std::int16_t>(o.value)};
@@ -102,7 +105,10 @@ Outcome<std::int16_t> SetTriggerLevel(Device& device, std::int16_t level, std::u
 
 Outcome<std::int16_t> SetTriggerHPos(Device& device, std::int16_t hpos, std::uint16_t write) {
     // Beyond this the magnitude would spill into the sign bit.
-    if (write != 0 && std::abs(static_cast<int>(hpos)) > kMaxTriggerHPos) return Failed(Status::BadArgument);
+    if (write != 0 && std::abs(static_cast<int>(hpos)) > kMaxTriggerHPos) {
+        return Failed(RefuseArgument(device.index(), "trigger position %d refused: beyond -%d .. %d", static_cast<int>(hpos),
+                                     kMaxTriggerHPos, kMaxTriggerHPos));
+    }
     const Outcome<std::uint32_t> o = ScopeSettingCommand(device, sv::EncodeTriggerHPos(hpos), ws::kTriggerHPos, 3, write);
     const sv::TriggerHPos decoded = sv::DecodeTriggerHPos(ResultOrZero(o));
     device.scope.triggerHPos = decoded.fraction;

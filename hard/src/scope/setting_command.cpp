@@ -53,7 +53,8 @@ Outcome<std::uint32_t> ScopeSettingCommand(Device& device, std::int32_t value, s
 
     if (write != 0) return static_cast<std::uint32_t>(value);
     std::array<std::uint8_t, wire::kPacketSize> reply{};
-    if (const Status got = ReadReply(device, reply.data(), wire::kPacketSize).Needs(1); got != Status::Ok) {
+    if (const Status got = ReplyNeeds(device, ReadReply(device, reply.data(), wire::kPacketSize), 1);
+        got != Status::Ok) {
         return Failed(got);
     }
     if (reply[wire::kReplyCodeOffset] != number) ReportEchoMismatch(number, reply[wire::kReplyCodeOffset]);

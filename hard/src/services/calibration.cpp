@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "QVHardDll.h"
+#include "core/routing.h"
 #include "services/calibration_codec.h"
 #include "services/command.h"
 
@@ -29,7 +30,12 @@ Outcome<std::int16_t> ZeroCaliRead(Device& device, std::uint8_t* block, platform
     Request first = EncodeZeroCaliRead(1);
     Reply reply;
     if (const Status s = QueryCommand(device, first, reply, kZeroCaliMinReply); s != Status::Ok) return Failed(s);
-    if (reply.bytes[wire::kReplyCodeOffset] != wire::sys::kZeroCali) return Failed(Status::WrongReply);
+    if (reply.bytes[wire::kReplyCodeOffset] != wire::sys::kZeroCali) {
+        ReasonLine(device.index(), RoadOf(device), "reply answers command 0x%02X, expected 0x%02X",
+                   static_cast<unsigned>(reply.bytes[wire::kReplyCodeOffset]),
+                   static_cast<unsigned>(wire::sys::kZeroCali));
+        return Failed(Status::WrongReply);
+    }
 
     const std::size_t total = reply.bytes[kZeroCaliReplyTotal];
     const std::size_t count = ZeroCaliPacketCount(total);

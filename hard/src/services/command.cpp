@@ -14,7 +14,7 @@ Status ReadNextReply(Device& device, Reply& reply, std::int32_t minReply) {
     reply.bytes.fill(0);
     const Transfer got = ReadReply(device, reply.bytes.data(), static_cast<std::uint32_t>(reply.bytes.size()));
     reply.received = static_cast<std::int32_t>(got.bytes);
-    return got.Needs(static_cast<std::uint32_t>(minReply));
+    return ReplyNeeds(device, got, static_cast<std::uint32_t>(minReply));
 }
 
 Status QueryCommand(Device& device, Request& request, Reply& reply, std::int32_t minReply) {

@@ -196,28 +196,28 @@ TEST(ScopeAutoSet, NextCommandSleepsHalfASecondFirst) {
     EXPECT_EQ(clock.Sleeps().size(), 1u);
 }
 
-std::uint32_t g_ticks = 0;
+std::uint32_t g_autoSetTicks = 0;
 std::vector<std::uint32_t> g_sleeps;
 
 TEST(ScopeAutoSet, GivesUpWhenTheInstrumentTakesNothingForTwentySeconds) {
     UsbInstrumentSetup usb(0);
     // Every look at the clock finds 700 ms passed: each failed send takes time.
-    g_ticks = 5000;
+    g_autoSetTicks = 5000;
     g_sleeps.clear();
-    platform::OverrideTickSource([] { return g_ticks += 700; });
+    platform::OverrideTickSource([] { return g_autoSetTicks += 700; });
     platform::OverrideSleep([](std::uint32_t ms) { g_sleeps.push_back(ms); });
     usb.bus().Unplug(usb.instrumentPtr());
     EXPECT_EQ(dsoQVScopeAutoSet(0), 0);
     EXPECT_EQ(DeviceAt(0).scope.autoSetPending, 1);  // set whatever the outcome
 
     DeviceAt(0).scope.timeDiv = 9;
-    const std::uint32_t start = g_ticks;
+    const std::uint32_t start = g_autoSetTicks;
     EXPECT_EQ(dsoQVSetTimeDiv(0, 3, 1), 0);
     EXPECT_EQ(DeviceAt(0).scope.timeDiv, 0);  // the decoding of a failed exchange
     ASSERT_FALSE(g_sleeps.empty());
     EXPECT_EQ(g_sleeps.front(), 500u);
-    EXPECT_GE(g_ticks - start, 20000u);
-    EXPECT_LT(g_ticks - start, 20000u + 2 * 700);
+    EXPECT_GE(g_autoSetTicks - start, 20000u);
+    EXPECT_LT(g_autoSetTicks - start, 20000u + 2 * 700);
     platform::OverrideTickSource(nullptr);
     platform::OverrideSleep(nullptr);
 }
@@ -225,18 +225,18 @@ TEST(ScopeAutoSet, GivesUpWhenTheInstrumentTakesNothingForTwentySeconds) {
 TEST(ScopeAutoSet, WaitForAnAbsentInstrumentSleepsBetweenAttempts) {
     UsbInstrumentSetup usb(0);
     // A send to an unplugged instrument fails at once: only sleeping makes time pass.
-    g_ticks = 5000;
+    g_autoSetTicks = 5000;
     g_sleeps.clear();
-    platform::OverrideTickSource([] { return ++g_ticks; });
+    platform::OverrideTickSource([] { return ++g_autoSetTicks; });
     platform::OverrideSleep([](std::uint32_t ms) {
         g_sleeps.push_back(ms);
-        g_ticks += ms;
+        g_autoSetTicks += ms;
     });
     usb.bus().Unplug(usb.instrumentPtr());
     EXPECT_EQ(dsoQVScopeAutoSet(0), 0);
-    const std::uint32_t start = g_ticks;
+    const std::uint32_t start = g_autoSetTicks;
     EXPECT_EQ(dsoQVSetTimeDiv(0, 3, 1), 0);
-    const std::uint32_t waited = g_ticks - start;
+    const std::uint32_t waited = g_autoSetTicks - start;
     std::uint32_t slept = 0;
     for (const std::uint32_t ms : g_sleeps) slept += ms;
     platform::OverrideTickSource(nullptr);

@@ -241,6 +241,14 @@ TEST_F(QvctlAgainstQvsim, ErrorsAreOneLineWithTheirExitStatus) {
     }
 }
 
+TEST_F(QvctlAgainstQvsim, AnInstrumentFailureEndsWithTheLibrarysReason) {
+    const Result r = RunPlain({"info", "--tcp", "127.0.0.1:1"});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.err,
+              "qvctl: dsoQVDeviceConnect failed on TCP 127.0.0.1:1 (slot 0): no instrument answers: "
+              "connect to 127.0.0.1:1 refused: Connection refused\n");
+}
+
 TEST_F(QvctlAgainstQvsim, VersionNeedsNoCommand) {
     const Result r = RunPlain({"--version"});
     EXPECT_EQ(r.exit, 0) << r.err;

@@ -90,12 +90,18 @@ struct InstrumentDetails {
     int slot = 0;
     std::string where;                    // "USB slot 0" or "TCP 192.168.1.20:5025 (slot 0)"
     std::string reason;                   // "" or why, e.g. "no instrument found on USB"
+    // The library's own account (QVGetLastError) of the slot's latest export:
+    // its QV_STATUS_* code (0 when that export did not fail, e.g. a set the
+    // instrument answered but did not keep) and reason line ("" then), e.g.
+    // "connect to 192.168.1.20:5025 refused: Connection refused".
+    int libraryStatus = 0;
+    std::string libraryReason;
     std::optional<long long> asked;       // the value sent, for a set that was not kept
     std::optional<long long> answered;    // what the instrument answered to it
 };
 
 // An export reported failure on an instrument, or did not keep a setting.
-// what() is "<export> failed on <where>[: <reason>]".
+// what() is "<export> failed on <where>[: <reason>][: <libraryReason>]".
 class InstrumentError : public DetailedError<InstrumentDetails> {
 public:
     explicit InstrumentError(const InstrumentDetails& details);

@@ -13,6 +13,8 @@
 
 namespace qv::client {
 
+struct InstrumentDetails;
+
 // Where an instrument is: a TCP target, or the USB instrument of a slot.
 struct InstrumentTarget {
     std::optional<TcpTarget> tcp;  // none: USB
@@ -48,12 +50,15 @@ public:
         if (result == Result{}) Fail(exportName);
         return result;
     }
+    // Both carry the library's reason for the slot's latest export
+    // (QVGetLastError): call them before any other export on the slot.
     [[noreturn]] void Fail(const std::string& exportName, const std::string& reason = "") const;
     // A set the instrument answered but did not keep as asked.
     [[noreturn]] void FailToKeep(const std::string& exportName, long long asked, long long answered) const;
 
 private:
     Instrument(std::uint16_t slot, std::optional<TcpTarget> tcp) : slot_(slot), tcp_(std::move(tcp)) {}
+    InstrumentDetails DetailsOf(const std::string& exportName) const;
 
     std::uint16_t slot_;
     std::optional<TcpTarget> tcp_;
