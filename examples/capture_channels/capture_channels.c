@@ -130,14 +130,17 @@ int main(int argc, char** argv) {
             minimum = v[i] < minimum ? v[i] : minimum;
             squares += (double)v[i] * v[i];
         }
-        /* Rising crossings of the middle level, placed between samples. */
-        const double middle = (maximum + minimum) / 2;
+        /* Rising crossings of the middle level, placed between samples; a
+         * crossing counts once the signal was a tenth of its height below. */
+        const double middle = (maximum + minimum) / 2, below = middle - (maximum - minimum) / 10;
         double first = -1, last = -1;
-        int crossings = 0;
+        int crossings = 0, armed = 0;
         for (int i = 1; i < QV_FRAME_LENGTH; ++i) {
-            if (v[i - 1] < middle && v[i] >= middle) {
+            armed = armed || v[i] < below;
+            if (armed && v[i - 1] < middle && v[i] >= middle) {
                 last = i - 1 + (middle - v[i - 1]) / (v[i] - v[i - 1]);
                 first = crossings++ == 0 ? last : first;
+                armed = 0;
             }
         }
         const double period = crossings >= 2 ? (last - first) * spacing / (crossings - 1) : -1;
