@@ -6,12 +6,9 @@
 # over TCP, and a 2 MHz sine at 200 ns/div, where the library interpolates.
 # Arguments: HOST_DIR (the host_programs fixture's directory) SOURCE_DIR
 set -euo pipefail
-host="$1"
-work="$host/capture_channels.run"
-rm -rf "$work" && mkdir -p "$work"
 # shellcheck source=examples/testing/qvsim_child.sh
-source "$2/examples/testing/qvsim_child.sh"
-capture="$(program capture_channels)"
+source "$2/examples/testing/qvsim_child.sh" "$1" capture_channels
+capture="$example"
 
 # within OUT ROW COLUMN LOW HIGH: the measurement row's column (2 library,
 # 3 program, 4 their ratio) lies in LOW .. HIGH.

@@ -50,17 +50,8 @@
 #define QV_DMM_TEMPERATURE 10
 #endif
 
-#ifndef QV_WAVE_SINE
-#define QV_WAVE_SINE 0
-#endif
 #ifndef QV_WAVE_SQUARE
 #define QV_WAVE_SQUARE 1
-#endif
-#ifndef QV_WAVE_RAMP
-#define QV_WAVE_RAMP 2
-#endif
-#ifndef QV_WAVE_TRAPEZOID
-#define QV_WAVE_TRAPEZOID 3
 #endif
 
 #ifndef QV_MEASURE_PEAK_TO_PEAK

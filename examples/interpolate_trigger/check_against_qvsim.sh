@@ -6,12 +6,9 @@
 # crossing lies at the instrument's trigger, at 0 V, within a sample.
 # Arguments: HOST_DIR (the host_programs fixture's directory) SOURCE_DIR
 set -euo pipefail
-host="$1"
-work="$host/interpolate_trigger.run"
-rm -rf "$work" && mkdir -p "$work"
 # shellcheck source=examples/testing/qvsim_child.sh
-source "$2/examples/testing/qvsim_child.sh"
-interpolate="$(program interpolate_trigger)"
+source "$2/examples/testing/qvsim_child.sh" "$1" interpolate_trigger
+interpolate="$example"
 
 check() {
   echo "$1"

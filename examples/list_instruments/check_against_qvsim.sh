@@ -6,12 +6,9 @@
 # instrument.
 # Arguments: HOST_DIR (the host_programs fixture's directory) SOURCE_DIR
 set -euo pipefail
-host="$1"
-work="$host/list_instruments.run"
-rm -rf "$work" && mkdir -p "$work"
 # shellcheck source=examples/testing/qvsim_child.sh
-source "$2/examples/testing/qvsim_child.sh"
-list="$(program list_instruments)"
+source "$2/examples/testing/qvsim_child.sh" "$1" list_instruments
+list="$example"
 
 start_qvsim bus --instruments 2
 out="$(QV_USB_SIM="$sim_socket" "$list" localhost "$sim_port")"

@@ -5,12 +5,9 @@
 # bus and over TCP: each function's value in its unit, and over range.
 # Arguments: HOST_DIR (the host_programs fixture's directory) SOURCE_DIR
 set -euo pipefail
-host="$1"
-work="$host/read_multimeter.run"
-rm -rf "$work" && mkdir -p "$work"
 # shellcheck source=examples/testing/qvsim_child.sh
-source "$2/examples/testing/qvsim_child.sh"
-multimeter="$(program read_multimeter)"
+source "$2/examples/testing/qvsim_child.sh" "$1" read_multimeter
+multimeter="$example"
 
 # --dmm F:DIGITS:EXPONENT:PREFIX[:neg]: digits / 10^exponent, prefix 0 n,
 # 1 u, 2 m, 3 k, 4 M, 255 none; a letter among the digits is over range.

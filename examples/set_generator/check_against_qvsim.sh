@@ -6,12 +6,9 @@
 # a generator, and one that takes the sets but answers nothing, fail it.
 # Arguments: HOST_DIR (the host_programs fixture's directory) SOURCE_DIR
 set -euo pipefail
-host="$1"
-work="$host/set_generator.run"
-rm -rf "$work" && mkdir -p "$work"
 # shellcheck source=examples/testing/qvsim_child.sh
-source "$2/examples/testing/qvsim_child.sh"
-generator="$(program set_generator)"
+source "$2/examples/testing/qvsim_child.sh" "$1" set_generator
+generator="$example"
 
 check() {
   echo "$1"

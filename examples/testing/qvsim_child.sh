@@ -1,12 +1,21 @@
 # SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 # SPDX-License-Identifier: MIT
-# Sourced by the examples' checks: qvsim from the fixture's prefix as a child
-# of the test, and the built example programs.
-# Needs: host (the fixture's WORK_DIR) and work (the check's own directory).
-#   start_qvsim NAME [OPTION ...]   starts qvsim on a virtual USB bus and a
-#                                   free TCP port; sets sim_socket, sim_port
-#   program NAME                    the built example's path
+# shellcheck shell=bash
+# Sourced by the examples' checks, with the host_programs fixture's directory and the
+# example's name:  source qvsim_child.sh HOST_DIR EXAMPLE
+# Sets host (HOST_DIR), work (a fresh directory of the check's own) and
+# example (the built program), and gives
+#   start_qvsim NAME [OPTION ...]   qvsim from the fixture's prefix on a virtual
+#                                   USB bus and a free TCP port; sets
+#                                   sim_socket and sim_port
+#   expect_failure TEXT COMMAND...  the command exits 1 and says TEXT on stderr
 # Every qvsim started is stopped when the script exits.
+host="$1"
+work="$host/$2.run"
+# shellcheck disable=SC2034  # for the sourcing check
+example="$host/$2/$2"
+rm -rf "$work"
+mkdir -p "$work"
 
 sim_pids=()
 stop_qvsims() {
@@ -34,9 +43,6 @@ start_qvsim() {
   [ -n "$sim_port" ] || { echo "qvsim $name did not start" >&2; exit 1; }
 }
 
-program() { echo "$host/$1/$1"; }
-
-# expect_failure TEXT COMMAND...: the command exits 1 and says TEXT on stderr.
 expect_failure() {
   local text="$1" status=0
   shift
