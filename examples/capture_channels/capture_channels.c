@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     if (argc >= 3 && strcmp(argv[1], "-t") == 0) {
         char* end = NULL;
         timeIndex = (int)strtol(argv[2], &end, 10);
-        if (*end != '\0' || end == argv[2] || timeIndex < 0 || timeIndex > QV_TIME_INDEX_MAX) argc = 0;
+        if (*end != '\0' || end == argv[2] || timeIndex < 0 || timeIndex > QV_TIME_INDEX_MAX) {
+            fprintf(stderr, "not a time/div index (0 to %d): %s\n", QV_TIME_INDEX_MAX, argv[2]);
+            return 1;
+        }
         argc -= 2;
         argv += 2;
     }

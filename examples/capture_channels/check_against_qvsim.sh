@@ -50,7 +50,10 @@ within "$out" "CH1 frequency (Hz)" 2 1.96e6 2.04e6
 within "$out" "CH1 frequency (Hz)" 3 1.96e6 2.04e6
 within "$out" "CH1 peak-to-peak (V)" 3 1.95 2.08
 
-for arguments in "-t 32" "-t x" "-t" "localhost"; do
+for index in 32 -1 x ""; do
+  expect_failure 'not a time/div index (0 to 31)' "$capture" -t "$index" localhost "$sim_port"
+done
+for arguments in "-t" "localhost"; do
   # shellcheck disable=SC2086  # the arguments are words
   expect_failure 'usage:' "$capture" $arguments
 done
