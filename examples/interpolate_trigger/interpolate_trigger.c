@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     const double spacing = SECONDS_PER_DIV / 100;
     const int triggerPoint = QV_FRAME_LENGTH * HALF_FRAME / 100;
 
-    /* QVSoftDll takes unsigned 8-bit codes: the signed samples are limited to
-     * 0..255 (the library's scale can reach a little beyond) and cast. */
+    /* QVSoftDll takes the codes 0..255 as uint16_t: the signed samples are
+     * limited to that range (a signal off the screen gives -35 .. 291) and
+     * cast; a negative one cast as it is would read as a code above 65000. */
     static uint16_t record[QV_FRAME_LENGTH];
     for (int i = 0; i < QV_FRAME_LENGTH; ++i) {
         record[i] = (uint16_t)(samples[i] < 0 ? 0 : samples[i] > 255 ? 255 : samples[i]);
