@@ -18,7 +18,6 @@
 
 #include <QVHardDll.h>
 
-#include "qv_example_names.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -37,13 +36,11 @@ static const double kVoltsPerDiv[QV_VOLTS_INDEX_MAX + 1] = {0.01, 0.02, 0.05, 0.
  * 0 can be a value (AC, 10 mV/div, CH1, rising) as well as a failure: the
  * slot's last status tells them apart. */
 static int Check(int ok, const char* what) {
-#ifdef QV_ERROR_TEXT_SIZE
     char reason[QV_ERROR_TEXT_SIZE];
     if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
         fprintf(stderr, "%s: %s\n", what, reason);
         return 0;
     }
-#endif
     if (!ok) fprintf(stderr, "%s\n", what);
     return ok;
 }

@@ -15,7 +15,6 @@
 #include <QVHardDll.h>
 #include <QVSoftDll.h>
 
-#include "qv_example_names.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -26,20 +25,17 @@
 #define HALF_FRAME 50   /* horizontal trigger position, hundredths of the frame */
 #define ZOOM 10         /* interpolated points per sample */
 #define SEGMENT 64      /* samples around the trigger that are interpolated */
-#define WINDOW 73728    /* QVSoftDll's interpolation buffer, in points */
 
 /* 1 when `ok` and the export just called on SLOT succeeded; else prints
  * `what` with the library's reason (when it has one) and gives 0. A result of
  * 0 can be a value (CH1, rising) as well as a failure: the slot's last status
  * tells them apart. */
 static int Check(int ok, const char* what) {
-#ifdef QV_ERROR_TEXT_SIZE
     char reason[QV_ERROR_TEXT_SIZE];
     if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
         fprintf(stderr, "%s: %s\n", what, reason);
         return 0;
     }
-#endif
     if (!ok) fprintf(stderr, "%s\n", what);
     return ok;
 }
@@ -91,11 +87,11 @@ int main(int argc, char** argv) {
      * distance from it. The level is the setter's: the code searched for is
      * 255 - level, as in QVHardDll. */
     CaptureControl ctl = {0};
-    ctl.channelMask = 1;
+    ctl.channelMask = QV_SF_CHANNEL_1;
     ctl.triggerSource = 0;
     ctl.triggerPosPercent = HALF_FRAME;
     ctl.triggerLevel = MIDDLE;
-    ctl.triggerSlope = QV_SLOPE_RISING;
+    ctl.triggerSlope = QV_SF_SLOPE_RISING;
     ctl.recordLength = QV_FRAME_LENGTH;
     const int shake = dsoSFFindTriggerShake(record, &ctl);
     const int crossing = triggerPoint + shake;
@@ -113,7 +109,7 @@ int main(int argc, char** argv) {
     }
     const uint16_t* segment = record + crossing - SEGMENT / 2;
     static double taps[(ZOOM - 1) * 21];
-    static uint16_t stretched[WINDOW];
+    static uint16_t stretched[QV_SF_WINDOW_POINTS];
     ctl.recordLength = SEGMENT;
     dsoSFCalSinSheet(ZOOM, taps);
     dsoSFInsertDataSin(segment, stretched, &ctl, ZOOM, taps);

@@ -14,19 +14,16 @@
 
 #include <QVHardDll.h>
 
-#include "qv_example_names.h"
 #include "tcp_target.h"
 
 /* Prints `what` and, when the library can say, why the last export on `dev`
  * failed. Gives 0. */
 static int Fail(uint16_t dev, const char* what) {
-#ifdef QV_ERROR_TEXT_SIZE
     char reason[QV_ERROR_TEXT_SIZE];
     if (QVGetLastError(dev, reason, sizeof reason) != QV_STATUS_OK) {
         fprintf(stderr, "slot %u: %s: %s\n", (unsigned)dev, what, reason);
         return 0;
     }
-#endif
     fprintf(stderr, "slot %u: %s\n", (unsigned)dev, what);
     return 0;
 }

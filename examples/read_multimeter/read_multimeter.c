@@ -12,7 +12,6 @@
 
 #include <QVHardDll.h>
 
-#include "qv_example_names.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -37,13 +36,11 @@ static const struct {
 /* 1 when `ok` and the export just called on SLOT succeeded; else prints
  * `what` with the library's reason (when it has one) and gives 0. */
 static int Check(int ok, const char* what) {
-#ifdef QV_ERROR_TEXT_SIZE
     char reason[QV_ERROR_TEXT_SIZE];
     if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
         fprintf(stderr, "%s: %s\n", what, reason);
         return 0;
     }
-#endif
     if (!ok) fprintf(stderr, "%s\n", what);
     return ok;
 }

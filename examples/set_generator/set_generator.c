@@ -11,7 +11,6 @@
 
 #include <QVHardDll.h>
 
-#include "qv_example_names.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -27,13 +26,11 @@
  * 0 can be a value (sine, offset 0, output off) as well as a failure: the
  * slot's last status tells them apart. */
 static int Check(int ok, const char* what) {
-#ifdef QV_ERROR_TEXT_SIZE
     char reason[QV_ERROR_TEXT_SIZE];
     if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
         fprintf(stderr, "%s: %s\n", what, reason);
         return 0;
     }
-#endif
     if (!ok) fprintf(stderr, "%s\n", what);
     return ok;
 }

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <string>
+
 #include "panel_helpers.h"
 #include "qv/client/generator.h"
 
@@ -140,7 +142,10 @@ QString InstrumentText(const qv::client::InstrumentDetails& d) {
             .arg(*d.asked)
             .arg(*d.answered);
     }
-    if (!d.reason.empty()) return ClientTexts::tr("%1 failed on %2: %3.").arg(call, where, QString::fromStdString(d.reason));
+    // The client's words first, then the library's own reason line.
+    std::string detail = d.reason;
+    if (!d.libraryReason.empty()) detail += (detail.empty() ? "" : ": ") + d.libraryReason;
+    if (!detail.empty()) return ClientTexts::tr("%1 failed on %2: %3.").arg(call, where, QString::fromStdString(detail));
     return ClientTexts::tr("%1 failed on %2.").arg(call, where);
 }
 
