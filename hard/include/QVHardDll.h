@@ -662,7 +662,10 @@ QVHARD_API void dsoQVGetGetMeasure(uint16_t dev, double* table);
 /*
  * Reads one frame of the enabled channels and returns it as signed 16-bit
  * samples on the library's sample scale (the instrument's byte 128 reads 128;
- * a channel's 0 V level is 255 - its position; 32 steps per division).
+ * a channel's 0 V level is 255 - its position; 32 steps per division). The
+ * instrument's bytes are stretched about 128 (by 1.28 with one channel on,
+ * 1.25 with two), so a signal off the screen reads beyond 0..255: down to
+ * -35 and up to 291.
  *
  * `ch1` and `ch2` receive channels 1 and 2; a disabled channel's array is not
  * touched and may be NULL. Each enabled channel's array must hold

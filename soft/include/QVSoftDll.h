@@ -57,11 +57,12 @@
  *   - QVHardDll has already interpolated its fast time bases (see
  *     dsoQVGetSourceData): do not interpolate its frames again. At slower
  *     time bases its frames are the 1200 samples as read, 100 per division.
- *   - Samples: QVHardDll gives int16_t on the 0..255 scale; these functions
- *     take uint16_t. The values are 0..255 in both, so cast element by
- *     element (uint16_t)sample (or pass the same bytes: for 0..255 the bit
- *     patterns agree). Signed channel math (dsoSFMathOperate, pass/fail)
- *     takes the int16_t samples as they are.
+ *   - Samples: QVHardDll gives int16_t on the 0..255 scale, but a signal
+ *     off the screen reads beyond it (about -35 .. 291, see
+ *     dsoQVGetSourceData); these functions take uint16_t 0..255. Limit each
+ *     sample to 0..255, then cast element by element: (uint16_t)sample of a
+ *     negative sample would wrap to 65535 and below. Signed channel math
+ *     (dsoSFMathOperate, pass/fail) takes the int16_t samples as they are.
  *   - Trigger in a record that was not interpolated (a QVHardDll frame, or
  *     any factor 1): call dsoSFFindTriggerShake on the record. At factor 1
  *     dsoSFFindTrigger's search span trunc(L f) + 1 .. N - trunc((1 - f) L + 2)
