@@ -137,6 +137,24 @@ TEST_P(MainWindowLayout, RestoreDefaultLayoutUndoesMovedHiddenAndFloatingDocks) 
     EXPECT_TRUE(Dock("generatorDock")->visibleRegion().isEmpty());
 }
 
+// A layout the user left is what the next window starts with, and the
+// default is still one menu choice away.
+TEST_P(MainWindowLayout, SavedLayoutComesBackInANewWindow) {
+    ShowAt(1366, 768);
+    Dock("generatorDock")->toggleViewAction()->trigger();
+    window_->addDockWidget(Qt::LeftDockWidgetArea, Dock("measurementDock"));
+    const QByteArray saved = window_->saveState();
+
+    window_ = std::make_unique<MainWindow>();
+    ShowAt(1366, 768);
+    ASSERT_TRUE(window_->restoreState(saved));
+    EXPECT_TRUE(Dock("generatorDock")->isHidden());
+    EXPECT_EQ(window_->dockWidgetArea(Dock("measurementDock")), Qt::LeftDockWidgetArea);
+    window_->findChild<QAction*>("restoreLayout")->trigger();
+    EXPECT_FALSE(Dock("generatorDock")->isHidden());
+    EXPECT_EQ(window_->dockWidgetArea(Dock("measurementDock")), Qt::RightDockWidgetArea);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLayout, ::testing::Values("en", "zh_CN"),
                          [](const auto& info) { return std::string(info.param); });
 
