@@ -100,7 +100,7 @@ void MainWindow::LayOutDocks() {
     for (QDockWidget* dock : docks_) removeDockWidget(dock);
     for (QDockWidget* dock : docks_) {
         addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
-        // Once it has its place: a floating dock brought back has nowhere else to go.
+        // After it is placed: a floating dock outside the layout stays floating.
         dock->setFloating(false);
         dock->show();
     }
