@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "instrument_picker.h"
 #include "language.h"
@@ -32,17 +33,37 @@ struct Options {
     int fftChannel = 0;
 };
 
-std::optional<Options> ParseOptions(QApplication& application) {
+// Whether the command line asks for the help or the version, which need no
+// display: a QApplication aborts without one. Not --help-all, whose Qt
+// options are those of the application it runs in.
+bool AsksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) return false;
+        for (const char* option : {"-h", "--help", "-?", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void NameApplication() {
+    QCoreApplication::setOrganizationName("qvscope");
+    QCoreApplication::setApplicationName("qvscope");
+    QCoreApplication::setApplicationVersion(
+        QString::fromUtf8(qv::kProjectVersion.data(), qsizetype(qv::kProjectVersion.size())));
+}
+
+std::optional<Options> ParseOptions(QCoreApplication& application) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QApplication::translate("main", "The instrument's scope, multimeter and generator, live."));
+    parser.setApplicationDescription(QCoreApplication::translate("main", "The instrument's scope, multimeter and generator, live."));
     parser.addHelpOption();
     // Our own --version: Qt's prints the version only, without the licence.
-    const QCommandLineOption version({"v", "version"}, QApplication::translate("main", "Show the version and licence and exit."));
-    const QCommandLineOption tcp("tcp", QApplication::translate("main", "Open the instrument at HOST:PORT over TCP."), "HOST:PORT");
-    const QCommandLineOption slot("slot", QApplication::translate("main", "Open the USB instrument of slot N (0..%1).").arg(QV_SLOT_COUNT - 1), "N");
+    const QCommandLineOption version({"v", "version"}, QCoreApplication::translate("main", "Show the version and licence and exit."));
+    const QCommandLineOption tcp("tcp", QCoreApplication::translate("main", "Open the instrument at HOST:PORT over TCP."), "HOST:PORT");
+    const QCommandLineOption slot("slot", QCoreApplication::translate("main", "Open the USB instrument of slot N (0..%1).").arg(QV_SLOT_COUNT - 1), "N");
     const QCommandLineOption screenshot("screenshot",
-                                        QApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
-    const QCommandLineOption fft("fft", QApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
+                                        QCoreApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
+    const QCommandLineOption fft("fft", QCoreApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
     parser.addOptions({version, tcp, slot, screenshot, fft});
     parser.process(application);
     if (parser.isSet(version)) {
@@ -97,10 +118,15 @@ void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForTextOnly(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        NameApplication();
+        qvscope::InstallTranslation(application, qvscope::ViewerSettings().Language());
+        // Prints the text and ends the program, unless the rest of the line is wrong.
+        return ParseOptions(application) ? 0 : kExitUsage;
+    }
     QApplication application(argc, argv);
-    QApplication::setOrganizationName("qvscope");
-    QApplication::setApplicationName("qvscope");
-    QApplication::setApplicationVersion(QString::fromUtf8(qv::kProjectVersion.data(), qsizetype(qv::kProjectVersion.size())));
+    NameApplication();
     QApplication::setDesktopFileName("qvscope");
     qvscope::InstallTranslation(application, qvscope::ViewerSettings().Language());
     const std::optional<Options> options = ParseOptions(application);

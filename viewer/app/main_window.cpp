@@ -26,20 +26,10 @@
 #include "scope_dock_controller.h"
 #include "scope_view.h"
 #include "screen_controller.h"
+#include "scrolling_panel.h"
 #include "status_line_controller.h"
 
 namespace qvscope {
-namespace {
-
-QDockWidget* Dock(QMainWindow* window, const QString& title, const QString& name, QWidget* content) {
-    auto* dock = new QDockWidget(title, window);
-    dock->setObjectName(name);
-    dock->setWidget(content);
-    window->addDockWidget(Qt::RightDockWidgetArea, dock);
-    return dock;
-}
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new InstrumentSession(this)) {
     setWindowTitle("qvscope");
@@ -71,15 +61,12 @@ void MainWindow::BuildControllers() {
     auto* measurements = new MeasurementPanel(this);
     auto* multimeter = new MultimeterPanel(this);
     generator_ = new GeneratorPanel(this);
-    Dock(this, tr("Scope"), "scopeDock", controls);
-    auto* processingDock = Dock(this, tr("Processing"), "processingDock", processing);
-    auto* measurementDock = Dock(this, tr("Measurements"), "measurementDock", measurements);
-    auto* multimeterDock = Dock(this, tr("Multimeter"), "multimeterDock", multimeter);
-    auto* generatorDock = Dock(this, tr("Generator"), "generatorDock", generator_);
-    tabifyDockWidget(processingDock, measurementDock);
-    tabifyDockWidget(measurementDock, multimeterDock);
-    tabifyDockWidget(multimeterDock, generatorDock);
-    measurementDock->raise();
+    AddDock(tr("Scope"), "scopeDock", controls);
+    AddDock(tr("Processing"), "processingDock", processing);
+    measurementDock_ = AddDock(tr("Measurements"), "measurementDock", measurements);
+    AddDock(tr("Multimeter"), "multimeterDock", multimeter);
+    AddDock(tr("Generator"), "generatorDock", generator_);
+    LayOutDocks();
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -99,6 +86,28 @@ void MainWindow::BuildControllers() {
     connection_ = new ConnectionController(session_, &settings_, status_, this, this);
 }
 
+QDockWidget* MainWindow::AddDock(const QString& title, const QString& name, QWidget* panel) {
+    auto* dock = new QDockWidget(title, this);
+    dock->setObjectName(name);
+    dock->setWidget(new ScrollingPanel(panel, dock));
+    docks_.push_back(dock);
+    return dock;
+}
+
+// The scope's dock above, the others tabbed below it with the measurements
+// on top.
+void MainWindow::LayOutDocks() {
+    for (QDockWidget* dock : docks_) removeDockWidget(dock);
+    for (QDockWidget* dock : docks_) {
+        addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Vertical);
+        // After it is placed: a floating dock outside the layout stays floating.
+        dock->setFloating(false);
+        dock->show();
+    }
+    for (std::size_t i = 2; i < docks_.size(); ++i) tabifyDockWidget(docks_[i - 1], docks_[i]);
+    measurementDock_->raise();
+}
+
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Open instrument..."), connection_, &ConnectionController::Choose);
@@ -108,7 +117,16 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("Save screen as &PNG..."), save_, &SaveController::AskSavePng);
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
+    BuildViewMenu();
     BuildLanguageMenu();
+}
+
+void MainWindow::BuildViewMenu() {
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    for (QDockWidget* dock : docks_) view->addAction(dock->toggleViewAction());
+    view->addSeparator();
+    QAction* restore = view->addAction(tr("&Restore default layout"), this, &MainWindow::LayOutDocks);
+    restore->setObjectName("restoreLayout");
 }
 
 void MainWindow::BuildLanguageMenu() {

@@ -10,10 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "acquisition_worker.h"
 #include "frame_export.h"
 #include "viewer_settings.h"
+
+class QDockWidget;
 
 namespace qvscope {
 
@@ -61,9 +64,13 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildViewMenu();
     void BuildLanguageMenu();
-    void BuildDocks();
     void BuildControllers();
+    QDockWidget* AddDock(const QString& title, const QString& name, QWidget* panel);
+    // The docks where the window first puts them, each shown; what the
+    // View menu's "Restore default layout" applies again.
+    void LayOutDocks();
 
     ViewerSettings settings_;
     InstrumentSession* session_;
@@ -74,6 +81,9 @@ private:
     ProcessingController* processingController_ = nullptr;
     SaveController* save_ = nullptr;
     ConnectionController* connection_ = nullptr;
+    // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
+    std::vector<QDockWidget*> docks_;
+    QDockWidget* measurementDock_ = nullptr;
 };
 
 }  // namespace qvscope

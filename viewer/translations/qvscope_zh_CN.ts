@@ -452,6 +452,16 @@
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
+        <location filename="../app/main_window.cpp" line="145"/>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="148"/>
+        <source>&amp;Restore default layout</source>
+        <translation>恢复默认布局(&amp;R)</translation>
+    </message>
+    <message>
         <location filename="../app/main_window.cpp" line="168"/>
         <source>System language</source>
         <translation>系统语言</translation>

@@ -1,0 +1,162 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The window on small screens, in English and in Chinese: its minimum size,
+// the status line and every dock's panel within reach at 1366 x 768 and at
+// 200 % on 1920 x 1080, and the View menu that shows and hides the docks and
+// lays them out again.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTranslator>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "language.h"
+#include "main_window.h"
+#include "test_application.h"
+
+namespace qvscope {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kDockNames[] = {"scopeDock", "processingDock", "measurementDock", "multimeterDock", "generatorDock"};
+
+// A window with the saved settings of a fresh user, in the language given.
+class MainWindowLayout : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        const std::filesystem::path config = std::filesystem::temp_directory_path() / "qvscope_layout_settings";
+        std::filesystem::remove_all(config);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        TestApplication();
+    }
+    void SetUp() override {
+        ASSERT_EQ(InstallTranslation(TestApplication(), GetParam()), GetParam());
+        window_ = std::make_unique<MainWindow>();
+    }
+    void TearDown() override {
+        window_.reset();
+        for (QTranslator* translator : TestApplication().findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+    void ShowAt(int width, int height) {
+        window_->resize(width, height);
+        window_->show();
+        ProcessEventsUntil([] { return false; }, 100ms);
+    }
+    QDockWidget* Dock(const char* name) const { return window_->findChild<QDockWidget*>(name); }
+    // The dock inside the window and all of its panel in reach once raised:
+    // laid out at its own needs at the least, the width in view, the height
+    // by scrolling.
+    void ExpectPanelReachable(const char* name, const QRect& inside) {
+        QDockWidget* dock = Dock(name);
+        ASSERT_NE(dock, nullptr) << name;
+        dock->raise();
+        ProcessEventsUntil([] { return false; }, 50ms);
+        EXPECT_TRUE(inside.contains(dock->geometry())) << name << " at " << inside.width();
+        auto* area = qobject_cast<QScrollArea*>(dock->widget());
+        ASSERT_NE(area, nullptr) << name;
+        const QWidget* panel = area->widget();
+        EXPECT_GE(panel->height(), panel->minimumSizeHint().height()) << name << " at " << inside.width();
+        EXPECT_LE(panel->width(), area->viewport()->width()) << name << " at " << inside.width();
+        EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(), panel->height()) << name;
+    }
+
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_P(MainWindowLayout, MinimumSizeFitsALaptopScreen) {
+    EXPECT_LE(window_->minimumSizeHint().width(), 1024);
+    EXPECT_LE(window_->minimumSizeHint().height(), 640);
+    ShowAt(100, 100);
+    EXPECT_LE(window_->width(), 1024);
+    EXPECT_LE(window_->height(), 640);
+}
+
+// A 1366 x 768 laptop, and a 1920 x 1080 screen at 200 % scaling.
+TEST_P(MainWindowLayout, OnSmallScreensStatusLineAndEveryPanelAreReachable) {
+    for (const QSize screen : {QSize(1366, 768), QSize(960, 540)}) {
+        ShowAt(screen.width(), screen.height());
+        ASSERT_EQ(window_->size(), screen);
+        const QRect inside = window_->rect();
+        EXPECT_TRUE(window_->statusBar()->isVisible());
+        EXPECT_TRUE(inside.contains(window_->statusBar()->geometry())) << window_->statusBar()->geometry().bottom();
+        for (const char* name : kDockNames) ExpectPanelReachable(name, inside);
+    }
+}
+
+TEST_P(MainWindowLayout, ViewMenuHidesAndShowsEachDock) {
+    ShowAt(1366, 768);
+    const QAction* restore = window_->findChild<QAction*>("restoreLayout");
+    ASSERT_NE(restore, nullptr);
+    auto* view = qobject_cast<QMenu*>(restore->parent());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(window_->menuBar()->actions().contains(view->menuAction()));
+    for (const char* name : kDockNames) {
+        QDockWidget* dock = Dock(name);
+        ASSERT_TRUE(view->actions().contains(dock->toggleViewAction())) << name;
+        dock->toggleViewAction()->trigger();
+        EXPECT_TRUE(dock->isHidden()) << name;
+        dock->toggleViewAction()->trigger();
+        EXPECT_FALSE(dock->isHidden()) << name;
+    }
+}
+
+TEST_P(MainWindowLayout, RestoreDefaultLayoutUndoesMovedHiddenAndFloatingDocks) {
+    ShowAt(1366, 768);
+    const QList<QDockWidget*> tabbed = window_->tabifiedDockWidgets(Dock("processingDock"));
+    ASSERT_EQ(tabbed.size(), 3);
+    Dock("generatorDock")->toggleViewAction()->trigger();
+    Dock("scopeDock")->setFloating(true);
+    window_->addDockWidget(Qt::LeftDockWidgetArea, Dock("measurementDock"));
+    ProcessEventsUntil([] { return false; }, 50ms);
+    ASSERT_EQ(window_->dockWidgetArea(Dock("measurementDock")), Qt::LeftDockWidgetArea);
+
+    window_->findChild<QAction*>("restoreLayout")->trigger();
+    ProcessEventsUntil([] { return false; }, 100ms);
+    for (const char* name : kDockNames) {
+        EXPECT_FALSE(Dock(name)->isHidden()) << name;
+        EXPECT_FALSE(Dock(name)->isFloating()) << name;
+        EXPECT_EQ(window_->dockWidgetArea(Dock(name)), Qt::RightDockWidgetArea) << name;
+    }
+    EXPECT_TRUE(window_->tabifiedDockWidgets(Dock("scopeDock")).isEmpty());
+    const QList<QDockWidget*> restored = window_->tabifiedDockWidgets(Dock("processingDock"));
+    EXPECT_EQ(QSet<QDockWidget*>(restored.begin(), restored.end()), QSet<QDockWidget*>(tabbed.begin(), tabbed.end()));
+    EXPECT_FALSE(Dock("measurementDock")->visibleRegion().isEmpty());
+    EXPECT_TRUE(Dock("generatorDock")->visibleRegion().isEmpty());
+}
+
+// A layout the user left is what the next window starts with, and the
+// default is still one menu choice away.
+TEST_P(MainWindowLayout, SavedLayoutComesBackInANewWindow) {
+    ShowAt(1366, 768);
+    Dock("generatorDock")->toggleViewAction()->trigger();
+    window_->addDockWidget(Qt::LeftDockWidgetArea, Dock("measurementDock"));
+    const QByteArray saved = window_->saveState();
+
+    window_ = std::make_unique<MainWindow>();
+    ShowAt(1366, 768);
+    ASSERT_TRUE(window_->restoreState(saved));
+    EXPECT_TRUE(Dock("generatorDock")->isHidden());
+    EXPECT_EQ(window_->dockWidgetArea(Dock("measurementDock")), Qt::LeftDockWidgetArea);
+    window_->findChild<QAction*>("restoreLayout")->trigger();
+    EXPECT_FALSE(Dock("generatorDock")->isHidden());
+    EXPECT_EQ(window_->dockWidgetArea(Dock("measurementDock")), Qt::RightDockWidgetArea);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLayout, ::testing::Values("en", "zh_CN"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace qvscope
