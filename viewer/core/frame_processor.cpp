@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame_processor.h"
 
+#include <QVHardDll.h>
 #include <QVSoftDll.h>
 
 #include <algorithm>
@@ -32,6 +33,23 @@ ShownTrace MathTrace(const RawFrame& raw, const qv::client::ScopeSettings& scope
     trace.volts = MathValues(operation, raw.samples[0], scope.scale[0], raw.samples[1], scope.scale[1]);
     trace.math = MathScale{MathPerDivision(trace.volts), UnitOf(operation)};
     return trace;
+}
+
+// The ADC's rate with one channel on and with two.
+constexpr double kAdcRateOneChannel = 2.5e8;
+constexpr double kAdcRateTwoChannels = 1.25e8;
+
+// Points are 100 per division, interpolated by QVHardDll at the fast time
+// bases, except when the trigger's channel is off: such a fast frame is left
+// as the ADC sampled it, its points 1 / (the ADC's rate) apart.
+double PointRate(const qv::client::ScopeSettings& scope) {
+    const double hundredPerDivision = dsoSFGetFFTSa(qv::client::SecondsPerDivision(scope.timeIndex));
+    const bool both = scope.on[0] && scope.on[1];
+    const int slowestInterpolated =
+        both ? QV_INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS : QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL;
+    const bool triggerChannelOn = scope.on[scope.triggerChannel == 2 ? 1 : 0];
+    if (triggerChannelOn || scope.timeIndex > slowestInterpolated) return hundredPerDivision;
+    return std::min(hundredPerDivision, both ? kAdcRateTwoChannels : kAdcRateOneChannel);
 }
 
 }  // namespace
@@ -81,8 +99,7 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
                                    const ProcessingOptions& options) {
     ShownFrame frame;
     frame.settings = scope;
-    const double secondsPerDiv = qv::client::SecondsPerDivision(scope.timeIndex);
-    frame.sampleRate = dsoSFGetFFTSa(secondsPerDiv);
+    frame.sampleRate = PointRate(scope);
     if (!(frame.sampleRate > 0.0)) return frame;
     const double interval = 1.0 / frame.sampleRate;
     std::size_t shortest = SIZE_MAX;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frame_processor.h"
+#include "scope_settings_fixture.h"
 #include "qv/client/scope_scales.h"
 #include "screen_mapping.h"
 
@@ -20,18 +21,6 @@ namespace qvscope {
 namespace {
 
 constexpr std::int16_t kLevelCode = 160;  // one division above 0 V at position 128
-
-qv::client::ScopeSettings CoverageSettings(int timeIndex, bool both) {
-    qv::client::ScopeSettings settings;
-    settings.on = {true, both};
-    settings.scale[0] = qv::client::ChannelScale{5, 128, 0};
-    settings.scale[1] = qv::client::ChannelScale{5, 128, 0};
-    settings.timeIndex = timeIndex;
-    settings.triggerFraction = 0.5;
-    settings.triggerChannel = 1;
-    settings.triggerLevel = 255 - 127;
-    return settings;
-}
 
 TEST(TraceCoverage, EveryTimeBaseChannelsAndMethodSpanTheTenDivisions) {
     const int timeIndexes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 20};
@@ -49,7 +38,7 @@ TEST(TraceCoverage, EveryTimeBaseChannelsAndMethodSpanTheTenDivisions) {
                 options.method = method;
                 options.softwareTrigger = false;
                 FrameProcessor processor;
-                const ShownFrame frame = processor.Process(raw, CoverageSettings(timeIndex, both), options);
+                const ShownFrame frame = processor.Process(raw, TestScopeSettings(timeIndex, both), options);
                 ASSERT_EQ(frame.traces.size(), both ? 2u : 1u) << where;
                 ScreenMapping screen;
                 screen.secondsPerDiv = qv::client::SecondsPerDivision(timeIndex);
@@ -68,6 +57,29 @@ TEST(TraceCoverage, EveryTimeBaseChannelsAndMethodSpanTheTenDivisions) {
                 }
             }
         }
+    }
+}
+
+// With the trigger's channel off QVHardDll leaves a fast frame as the ADC
+// sampled it: its points keep the ADC's spacing, not 100 per division.
+TEST(TraceCoverage, FastFrameWithTheTriggerChannelOffKeepsTheAdcSpacing) {
+    const struct {
+        int timeIndex;
+        double interval;
+    } cases[] = {{0, 4e-9}, {5, 4e-9}, {6, 5e-9}, {12, qv::client::SecondsPerDivision(12) / 100}};
+    for (const auto& c : cases) {
+        qv::client::ScopeSettings settings = TestScopeSettings(c.timeIndex, true);
+        settings.on = {false, true};
+        RawFrame raw;
+        raw.samples[0].assign(QV_FRAME_LENGTH, 0);
+        raw.samples[1].assign(QV_FRAME_LENGTH, kLevelCode);
+        ProcessingOptions options;
+        options.softwareTrigger = false;
+        FrameProcessor processor;
+        const ShownFrame frame = processor.Process(raw, settings, options);
+        ASSERT_EQ(frame.traces.size(), 1u) << c.timeIndex;
+        EXPECT_NEAR(frame.traces[0].interval, c.interval, c.interval * 1e-9) << c.timeIndex;
+        EXPECT_NEAR(frame.sampleRate, 1.0 / c.interval, 1e-9 / c.interval) << c.timeIndex;
     }
 }
 
