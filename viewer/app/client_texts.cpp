@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "panel_helpers.h"
@@ -23,6 +26,16 @@ namespace {
 using qv::client::Field;
 using qv::client::MeasurementId;
 using qv::client::Problem;
+
+// The meter's display has four digits; a reading never carries more.
+constexpr int kMeterDigits = 4;
+
+// Whether `digits` significant digits give `value` back.
+bool HoldsWithDigits(double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    return std::abs(std::strtod(text, nullptr) - value) <= std::abs(value) * 1e-9;
+}
 
 QString FieldName(Field field) {
     switch (field) {
@@ -111,6 +124,20 @@ QString WaveName(int waveType) {
 }
 
 QString SettingText(const char* english) { return QCoreApplication::translate("qvscope::ScopeControls", english); }
+
+QString MeasurementValueText(MeasurementId id, double value) {
+    if (id == MeasurementId::kPositiveDuty || id == MeasurementId::kNegativeDuty) {
+        return std::isfinite(value) ? QString("%1 %").arg(value * 100.0, 0, 'f', 1) : QString("--");
+    }
+    const std::string unit(qv::client::MeasurementItems()[static_cast<std::size_t>(id)].unit);
+    return EngText(value, unit.c_str());
+}
+
+QString MeterValueText(double value, const char* unit) {
+    int digits = 1;
+    while (digits < kMeterDigits && std::isfinite(value) && !HoldsWithDigits(value, digits)) ++digits;
+    return QString::fromStdString(qv::client::FormatEngineering(value, unit, digits));
+}
 
 QString RequestText(const qv::client::RequestDetails& d) {
     switch (d.field) {

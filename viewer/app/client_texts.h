@@ -19,6 +19,14 @@ QString WaveName(int waveType);
 // A text of the scope setting table (its labels and choices).
 QString SettingText(const char* english);
 
+// A measurement's value as the table shows it: the duties, shares of a
+// cycle, in percent ("50.0 %"); every other item in its unit.
+QString MeasurementValueText(qv::client::MeasurementId id, double value);
+// A multimeter reading with the meter's own digits and no more: 0.0123 V
+// reads "12.3 mV". The reading arrives as a number, so a trailing zero the
+// meter showed (12.30) cannot be told from none.
+QString MeterValueText(double value, const char* unit);
+
 QString RequestText(const qv::client::RequestDetails& details);
 QString InstrumentText(const qv::client::InstrumentDetails& details);
 QString RefusalText(const Refusal& refusal);

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "generator_panel.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -31,6 +34,14 @@ QDoubleSpinBox* Spin(QWidget* parent, const QString& name, double low, double hi
 }
 
 }  // namespace
+
+std::optional<int> SignedOffsetMilliVolts(int magnitude, std::optional<double> sentVolts) {
+    if (magnitude == 0) return 0;
+    if (!sentVolts) return std::nullopt;
+    const long sent = std::lround(*sentVolts * 1000.0);
+    if (std::labs(sent) != std::labs(magnitude)) return std::nullopt;
+    return sent < 0 ? -std::abs(magnitude) : std::abs(magnitude);
+}
 
 GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -64,7 +75,11 @@ GeneratorPanel::GeneratorPanel(QWidget* parent) : QWidget(parent) {
     readBack_->setObjectName("generatorReadBack");
     layout->addWidget(readBack_);
     layout->addStretch();
-    connect(apply, &QPushButton::clicked, this, [this] { emit applyRequested(Request()); });
+    connect(apply, &QPushButton::clicked, this, [this] {
+        const qv::client::GeneratorRequest request = Request();
+        offsetSentVolts_ = request.offsetVolts;
+        emit applyRequested(request);
+    });
     connect(load, &QPushButton::clicked, this, &GeneratorPanel::LoadArbitrary);
     connect(read, &QPushButton::clicked, this, &GeneratorPanel::readBackRequested);
 }
@@ -83,11 +98,18 @@ qv::client::GeneratorRequest GeneratorPanel::Request() const {
 }
 
 void GeneratorPanel::ShowState(const qv::client::GeneratorState& state) {
-    readBack_->setText(tr("Instrument: %1, %2, %3 Vpp, offset %4 mV, output %5")
+    const std::optional<int> offset = SignedOffsetMilliVolts(state.offsetMilliVolts, offsetSentVolts_);
+    // The sign is unknown when the offset was set from elsewhere.
+    const QString offsetText = offset ? QString::number(*offset) : QString("±%1").arg(std::abs(state.offsetMilliVolts));
+    QString duty;
+    if (state.waveType == qv::client::kSquareWave) duty = tr(", duty %1 %").arg(state.squareDutyPercent);
+    if (state.waveType == qv::client::kRampWave) duty = tr(", duty %1 %").arg(state.rampDutyPercent);
+    readBack_->setText(tr("Instrument: %1, %2, %3 Vpp, offset %4 mV%5, output %6")
                            .arg(WaveName(state.waveType))
                            .arg(EngText(state.frequencyHz, "Hz"))
                            .arg(state.amplitudeMilliVpp / 1000.0)
-                           .arg(state.offsetMilliVolts)
+                           .arg(offsetText)
+                           .arg(duty)
                            .arg(state.outputOn ? tr("on") : tr("off")));
 }
 

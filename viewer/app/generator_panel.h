@@ -4,6 +4,8 @@
 // on/off, an arbitrary wave loaded from CSV, and the instrument's read-back.
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 #include "qv/client/generator.h"
@@ -24,6 +26,11 @@ struct GeneratorFields {
     double offset = 0.0;     // mV
     double duty = 0.0;       // %
 };
+
+// The offset the read-back line shows, in mV. The instrument's query carries
+// only the magnitude: the sign is the one of the offset this panel last sent
+// (`sentVolts`) when the magnitudes agree; nullopt when no sign is known.
+std::optional<int> SignedOffsetMilliVolts(int magnitude, std::optional<double> sentVolts);
 
 class GeneratorPanel : public QWidget {
     Q_OBJECT
@@ -50,6 +57,7 @@ private:
     QDoubleSpinBox* duty_;
     QCheckBox* output_;
     QLabel* readBack_;
+    std::optional<double> offsetSentVolts_;
 };
 
 }  // namespace qvscope

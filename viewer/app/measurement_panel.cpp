@@ -61,10 +61,7 @@ void MeasurementPanel::ShowFrame(const ShownFrame& frame) {
     for (int c = 0; c < 2; ++c) {
         for (int r = 0; r < qv::client::kMeasurementCount; ++r) {
             QString text = "--";
-            if (frame.measurements[c]) {
-                const std::string unit(items[r].unit);
-                text = EngText((*frame.measurements[c])[r], unit.c_str());
-            }
+            if (frame.measurements[c]) text = MeasurementValueText(items[r].id, (*frame.measurements[c])[r]);
             table_->item(r, c)->setText(text);
         }
     }

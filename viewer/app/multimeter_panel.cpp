@@ -45,7 +45,7 @@ void MultimeterPanel::ShowReading(const std::optional<qv::client::DmmReading>& r
     const qv::client::DmmFunction function = qv::client::DmmFunctionOf(reading->function);
     SelectData(function_, reading->function);
     const std::string unit(function.unit);
-    reading_->setText(reading->overRange ? tr("OL") : EngText(reading->value, unit.c_str()));
+    reading_->setText(reading->overRange ? tr("OL") : MeterValueText(reading->value, unit.c_str()));
     name_->setText(DmmFunctionName(reading->function));
 }
 

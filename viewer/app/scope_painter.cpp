@@ -57,7 +57,7 @@ void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace&
     const plot::PlotScreen screen =
         plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
     const plot::PlotTrace plotted{trace.channel, trace.volts.data(), trace.volts.size(), trace.firstTime,
-                                  trace.interval, plot::TraceScale{trace.scale.ZeroSample(), trace.scale.VoltsPerStep()}};
+                                  trace.interval, trace.PlotScale()};
     plot::PaintTrace(painter, screen, plotted, WindowPalette());
 }
 
@@ -134,11 +134,23 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
+    const ShownTrace* math = frame.Trace(kMathTrace);
+    if (math != nullptr && math->math) {
+        painter.setPen(TraceColour(kMathTrace));
+        const QString text = MathLabel(*math->math);
+        DrawText(painter, QPoint(x, s.bottom() - 4), text);
+        x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
+    }
     painter.setPen(CursorColour());
     DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s")));
 }
 
 }  // namespace
+
+QString MathLabel(const MathScale& scale) {
+    const std::string unit(UnitSymbol(scale.unit));
+    return QString("M %1/div").arg(Eng(scale.perDivision, unit.c_str()));
+}
 
 ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame) {
     ScreenLayout layout;
@@ -189,7 +201,11 @@ bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {
             return false;
         }
     }
-    return x.timeIndex == y.timeIndex && x.triggerFraction == y.triggerFraction && x.triggerLevel == y.triggerLevel;
+    const ShownTrace* mathA = a.Trace(kMathTrace);
+    const ShownTrace* mathB = b.Trace(kMathTrace);
+    const auto mathScale = [](const ShownTrace* t) { return t != nullptr ? t->math : std::nullopt; };
+    return x.timeIndex == y.timeIndex && x.triggerFraction == y.triggerFraction && x.triggerLevel == y.triggerLevel &&
+           mathScale(mathA) == mathScale(mathB);
 }
 
 QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
@@ -198,8 +214,9 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
     for (const ShownTrace& trace : frame.traces) {
         if (trace.volts.empty()) continue;
         const auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
-        double top = s.top() + layout.mapping.YOfVolts(*high, trace.scale);
-        double bottom = s.top() + layout.mapping.YOfVolts(*low, trace.scale);
+        const plot::TraceScale scale = trace.PlotScale();
+        double top = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*high));
+        double bottom = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*low));
         if (!std::isfinite(top) || !std::isfinite(bottom)) return QRegion(s);
         if (top > bottom) std::swap(top, bottom);
         // A pixel of margin each way for the pen and for rounding.

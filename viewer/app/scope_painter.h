@@ -48,6 +48,9 @@ bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b);
 // each, from its highest to its lowest point.
 QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame);
 
+// The math trace's scale as the screen labels it: "M 500 mV²/div".
+QString MathLabel(const MathScale& scale);
+
 void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft);
 
 }  // namespace qvscope

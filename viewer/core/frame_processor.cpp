@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame_processor.h"
 
+#include <QVHardDll.h>
 #include <QVSoftDll.h>
 
 #include <algorithm>
@@ -22,33 +23,33 @@ double TimeOfPosition(double position, const CaptureControl& control, double int
     return (position - control.triggerPosPercent * 0.01 * control.recordLength) * interval;
 }
 
-std::vector<std::int16_t> StepsFromZero(const std::vector<std::int16_t>& samples, const qv::client::ChannelScale& scale) {
-    std::vector<std::int16_t> steps(samples.size());
-    const int zero = static_cast<int>(scale.ZeroSample());
-    for (std::size_t i = 0; i < samples.size(); ++i) steps[i] = static_cast<std::int16_t>(samples[i] - zero);
-    return steps;
-}
-
 ShownTrace MathTrace(const RawFrame& raw, const qv::client::ScopeSettings& scope, MathOperation operation,
                      const CaptureControl& control, double interval) {
-    const std::vector<std::int16_t> a = StepsFromZero(raw.samples[0], scope.scale[0]);
-    const std::vector<std::int16_t> b = StepsFromZero(raw.samples[1], scope.scale[1]);
-    const std::size_t count = std::min(a.size(), b.size());
-    std::vector<std::int16_t> result(count);
     ShownTrace trace;
     trace.channel = kMathTrace;
     trace.scale = scope.scale[0];
     trace.interval = interval;
     trace.firstTime = TimeOfPosition(0.0, control, interval);
-    if (dsoSFMathOperate(static_cast<std::uint16_t>(operation), a.data(), b.data(), result.data(),
-                         static_cast<std::uint32_t>(count)) != 1) {
-        return trace;
-    }
-    // The result is in sample steps; it is shown on channel 1's scale.
-    trace.volts.resize(count);
-    const double voltsPerStep = scope.scale[0].VoltsPerStep();
-    for (std::size_t i = 0; i < count; ++i) trace.volts[i] = static_cast<float>(result[i] * voltsPerStep);
+    trace.volts = MathValues(operation, raw.samples[0], scope.scale[0], raw.samples[1], scope.scale[1]);
+    trace.math = MathScale{MathPerDivision(trace.volts), UnitOf(operation)};
     return trace;
+}
+
+// The ADC's rate with one channel on and with two.
+constexpr double kAdcRateOneChannel = 2.5e8;
+constexpr double kAdcRateTwoChannels = 1.25e8;
+
+// Points are 100 per division, interpolated by QVHardDll at the fast time
+// bases, except when the trigger's channel is off: such a fast frame is left
+// as the ADC sampled it, its points 1 / (the ADC's rate) apart.
+double PointRate(const qv::client::ScopeSettings& scope) {
+    const double hundredPerDivision = dsoSFGetFFTSa(qv::client::SecondsPerDivision(scope.timeIndex));
+    const bool both = scope.on[0] && scope.on[1];
+    const int slowestInterpolated =
+        both ? QV_INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS : QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL;
+    const bool triggerChannelOn = scope.on[scope.triggerChannel == 2 ? 1 : 0];
+    if (triggerChannelOn || scope.timeIndex > slowestInterpolated) return hundredPerDivision;
+    return std::min(hundredPerDivision, both ? kAdcRateTwoChannels : kAdcRateOneChannel);
 }
 
 }  // namespace
@@ -98,8 +99,7 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
                                    const ProcessingOptions& options) {
     ShownFrame frame;
     frame.settings = scope;
-    const double secondsPerDiv = qv::client::SecondsPerDivision(scope.timeIndex);
-    frame.sampleRate = dsoSFGetFFTSa(secondsPerDiv);
+    frame.sampleRate = PointRate(scope);
     if (!(frame.sampleRate > 0.0)) return frame;
     const double interval = 1.0 / frame.sampleRate;
     std::size_t shortest = SIZE_MAX;

@@ -12,20 +12,13 @@
 #include <vector>
 
 #include "interpolation.h"
+#include "math_trace.h"
 #include "qv/client/scope_control.h"
 #include "pass_fail_test.h"
 #include "shown_frame.h"
 #include "fft_analysis.h"
 
 namespace qvscope {
-
-enum class MathOperation {
-    kNone = -1,
-    kAdd = QV_SF_MATH_ADD,
-    kSubtract = QV_SF_MATH_SUBTRACT,
-    kMultiply = QV_SF_MATH_MULTIPLY,
-    kDivide = QV_SF_MATH_DIVIDE,
-};
 
 struct ProcessingOptions {
     InterpolationMethod method = InterpolationMethod::kSinc;

@@ -92,9 +92,13 @@ CaptureControl ControlFor(std::uint32_t recordLength, int timeIndex, std::uint16
     return control;
 }
 
-double InterpolationFactor(const CaptureControl& control) {
-    return dsoSFGetInsertNum(control.timeBase, 0, control.channelMask);
-}
+// QVHardDll's frames hold 100 points per division at every time base: it has
+// interpolated the fast ones itself. dsoSFGetInsertNum's factors are for
+// another instrument's rates and time-base indexes; applied to these frames
+// they stretched the record past the interpolation window, so that only a
+// part of it (a third of the screen at 5 ns/div with two channels) was shown,
+// and sin(x)/x left the window's unwritten end at code 0.
+double InterpolationFactor(const CaptureControl&) { return 1.0; }
 
 InterpolationLayout LayoutOf(InterpolationMethod method, const CaptureControl& control, double factor) {
     if (!(factor > 1.0)) return InterpolationLayout{0, control.recordLength, 0.0, 1.0};

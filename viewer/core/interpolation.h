@@ -29,7 +29,8 @@ struct InterpolationLayout {
 CaptureControl ControlFor(std::uint32_t recordLength, int timeIndex, std::uint16_t channelMask, int triggerChannel,
                           int triggerPercent, int triggerLevel, bool fallingSlope);
 
-// The factor of the time base (1 when the record needs no stretching).
+// The factor the frame's record is stretched by: 1, since QVHardDll's frames
+// already carry 100 points per division.
 double InterpolationFactor(const CaptureControl& control);
 
 InterpolationLayout LayoutOf(InterpolationMethod method, const CaptureControl& control, double factor);

@@ -2,7 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "shown_frame.h"
 
+#include "screen_mapping.h"
+
 namespace qvscope {
+
+qv::client::plot::TraceScale ShownTrace::PlotScale() const {
+    if (math) return qv::client::plot::TraceScale{kSampleSteps / 2, math->perDivision * kDivisionsY / kSampleSteps};
+    return qv::client::plot::TraceScale{scale.ZeroSample(), scale.VoltsPerStep()};
+}
 
 const ShownTrace* ShownFrame::Trace(int channel) const {
     for (const ShownTrace& trace : traces) {

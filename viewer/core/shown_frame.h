@@ -11,7 +11,9 @@
 
 #include "qv/client/measurement_items.h"
 #include "qv/client/multimeter.h"
+#include "qv/client/plot/screen_span.h"
 #include "qv/client/scope_settings.h"
+#include "math_trace.h"
 #include "pass_fail_test.h"
 #include "fft_analysis.h"
 
@@ -24,7 +26,12 @@ struct ShownTrace {
     std::vector<float> volts;
     double firstTime = 0.0;  // seconds from the trigger
     double interval = 0.0;
-    qv::client::ChannelScale scale;  // the math trace uses channel 1's
+    qv::client::ChannelScale scale;  // the math trace keeps channel 1's for its time axis only
+    std::optional<MathScale> math;  // the math trace's own, in its own unit
+
+    // Where the trace's values sit on the screen: a channel by its volts/div
+    // and position, the math trace by its own scale about the middle.
+    qv::client::plot::TraceScale PlotScale() const;
 };
 
 struct ShownFrame {

@@ -11,6 +11,7 @@
 
 #include "frame_export.h"
 #include "frame_processor.h"
+#include "scope_settings_fixture.h"
 #include "newest_frame_slot.h"
 
 namespace qvscope {
@@ -29,18 +30,6 @@ std::vector<std::int16_t> SineCodes(double cycles, double amplitude, double phas
     return codes;
 }
 
-qv::client::ScopeSettings Settings(int timeIndex, bool both) {
-    qv::client::ScopeSettings settings;
-    settings.on = {true, both};
-    settings.scale[0] = qv::client::ChannelScale{5, 128, 0};  // 500 mV/div, 0 V at 127
-    settings.scale[1] = qv::client::ChannelScale{5, 128, 0};
-    settings.timeIndex = timeIndex;
-    settings.triggerFraction = 0.5;
-    settings.triggerChannel = 1;
-    settings.triggerLevel = 255 - 127;
-    return settings;
-}
-
 RawFrame Raw(std::vector<std::int16_t> ch1, std::vector<std::int16_t> ch2) {
     RawFrame raw;
     raw.samples = {std::move(ch1), std::move(ch2)};
@@ -48,10 +37,9 @@ RawFrame Raw(std::vector<std::int16_t> ch1, std::vector<std::int16_t> ch2) {
 }
 
 TEST(InterpolationLayout, EveryMethodSpansTheRecordItCarries) {
-    // 500 ns/div with both channels: factor 2.5, the whole record fits the window.
+    // Factor 2.5 at time base 6 with both channels: the whole record fits the window.
     const CaptureControl control = ControlFor(kLength, 6, 3, 1, 50, 128, false);
-    const double factor = InterpolationFactor(control);
-    ASSERT_DOUBLE_EQ(factor, 2.5);
+    const double factor = 2.5;
     const InterpolationLayout step = LayoutOf(InterpolationMethod::kStep, control, factor);
     EXPECT_EQ(step.count, 3000u);
     EXPECT_DOUBLE_EQ(step.sourceAtFirst, 0.0);
@@ -87,7 +75,7 @@ TEST(FrameProcessor, InterpolatedPointsKeepTheirTimes) {
         ProcessingOptions options;
         options.method = method;
         options.softwareTrigger = false;
-        const ShownFrame frame = processor.Process(raw, Settings(6, true), options);
+        const ShownFrame frame = processor.Process(raw, TestScopeSettings(6, true), options);
         ASSERT_EQ(frame.traces.size(), 2u);
         const ShownTrace& trace = frame.traces[0];
         ASSERT_GT(trace.volts.size(), 1000u);
@@ -105,7 +93,7 @@ TEST(FrameProcessor, SoftwareTriggerPutsTheCrossingAtTimeZero) {
     // A rising crossing of code 127 sits 10 samples after the middle (the search spans 15).
     const RawFrame raw = Raw(SineCodes(1, 100, 610), {});
     FrameProcessor processor;
-    qv::client::ScopeSettings settings = Settings(12, false);
+    qv::client::ScopeSettings settings = TestScopeSettings(12, false);
     const ShownFrame frame = processor.Process(raw, settings, ProcessingOptions{});
     ASSERT_EQ(frame.traces.size(), 1u);
     const ShownTrace& trace = frame.traces[0];
@@ -121,7 +109,7 @@ TEST(FrameProcessor, MathTraceAddsTheChannels) {
     FrameProcessor processor;
     ProcessingOptions options;
     options.math = MathOperation::kAdd;
-    const ShownFrame frame = processor.Process(raw, Settings(12, true), options);
+    const ShownFrame frame = processor.Process(raw, TestScopeSettings(12, true), options);
     const ShownTrace* math = frame.Trace(kMathTrace);
     const ShownTrace* ch1 = frame.Trace(1);
     ASSERT_NE(math, nullptr);
@@ -179,7 +167,7 @@ TEST(NewestFrameSlot, KeepsOnlyTheNewestAndSaysWhenToTell) {
 
 TEST(FrameExport, ShownChannelsShareOneTimeAxis) {
     FrameProcessor processor;
-    const ShownFrame frame = processor.Process(Raw(SineCodes(2, 40), SineCodes(4, 20)), Settings(6, true), {});
+    const ShownFrame frame = processor.Process(Raw(SineCodes(2, 40), SineCodes(4, 20)), TestScopeSettings(6, true), {});
     const qv::client::Capture capture = CaptureOf(frame);
     ASSERT_EQ(capture.channels.size(), 2u);
     ASSERT_EQ(capture.frames.size(), 1u);

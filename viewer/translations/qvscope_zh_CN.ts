@@ -315,8 +315,13 @@
     </message>
     <message>
         <location filename="../app/generator_panel.cpp" line="87"/>
-        <source>Instrument: %1, %2, %3 Vpp, offset %4 mV, output %5</source>
-        <translation>仪器：%1，%2，%3 Vpp，偏置 %4 mV，输出%5</translation>
+        <source>Instrument: %1, %2, %3 Vpp, offset %4 mV%5, output %6</source>
+        <translation>仪器：%1，%2，%3 Vpp，偏置 %4 mV%5，输出%6</translation>
+    </message>
+    <message>
+        <location filename="../app/generator_panel.cpp" line="93"/>
+        <source>, duty %1 %</source>
+        <translation>，占空比 %1 %</translation>
     </message>
     <message>
         <location filename="../app/generator_panel.cpp" line="92"/>
