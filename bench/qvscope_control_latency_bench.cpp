@@ -8,60 +8,24 @@
 //
 // Goal: at most 100 ms over TCP and 30 ms over USB (two frames at the link's pace).
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "acquisition_worker.h"
-#include "qv/testing/qvsim_child.h"
+#include "qvscope_bench_simulator.h"
 
 namespace {
 
-using qv::test::QvsimChild;
 using namespace std::chrono_literals;
 
 constexpr int kTimeIndexA = 9;
 constexpr int kTimeIndexB = 10;
 constexpr auto kPoll = 200us;
 constexpr auto kLimit = 5s;
-
-struct Simulator {
-    std::filesystem::path dir;
-    std::string socket;
-    int port = 0;
-    std::unique_ptr<QvsimChild> child;
-
-    Simulator() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvscope-latency-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        dir = pattern;
-        socket = (dir / "usb.sock").string();
-        ::setenv("QV_USB_SIM", socket.c_str(), 1);
-        child = std::make_unique<QvsimChild>(std::vector<std::string>{
-            "--usb-bus", socket, "--tcp", "0", "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
-        if (!child->WaitForOut("qvsim: ready\n", 10s)) return;
-        port = child->TcpPort();
-    }
-    ~Simulator() {
-        if (child) {
-            child->Signal(SIGTERM);
-            child->Finish(5s);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-Simulator& Sim() {
-    static Simulator sim;
-    return sim;
-}
 
 // The first frame taken whose settings hold `timeIndex`; null past the limit.
 std::shared_ptr<const qvscope::ShownFrame> FrameWith(qvscope::AcquisitionWorker& worker, int timeIndex) {
@@ -75,7 +39,8 @@ std::shared_ptr<const qvscope::ShownFrame> FrameWith(qvscope::AcquisitionWorker&
 }
 
 void BM_ControlToScreen(benchmark::State& state, bool tcp) {
-    Simulator& sim = Sim();
+    qv::bench::Simulator& sim = qv::bench::Sim();
+    ::setenv("QV_USB_SIM", sim.socket.c_str(), 1);
     if (sim.port == 0) {
         state.SkipWithError("qvsim did not start");
         return;

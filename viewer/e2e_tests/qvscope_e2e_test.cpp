@@ -143,6 +143,23 @@ protected:
             << "frames shown: " << window_->framesShown();
     }
 
+    // Drags the marker beside the screen's `edge` from the sample code `from` to `to`, as a mouse would.
+    enum class Edge { kLeft, kRight };
+    void DragMarker(Edge edge, int from, int to) {
+        ScopeView* view = window_->scopeView();
+        const ScreenLayout layout = LayoutScreen(view->rect(), window_->lastFrame().get());
+        const double x = edge == Edge::kRight ? layout.screen.right() + kMarkerMargin / 2.0
+                                              : layout.screen.left() - kMarkerMargin / 2.0;
+        const auto at = [&](int code) { return QPointF(x, layout.screen.top() + layout.mapping.YOfCode(255.0 - code)); };
+        const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+        send(QEvent::MouseMove, at((from + to) / 2), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    }
+
     static inline std::filesystem::path folder_;
     std::unique_ptr<QvsimChild> sim_;
     int port_ = 0;
@@ -210,21 +227,9 @@ TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
 // Dragging the trigger level marker on the screen's right edge sends the level it is let go at.
 TEST_P(QvscopeAgainstQvsim, DraggedTriggerMarkerSetsTheLevel) {
     OpenAndWaitForFrames();
-    ScopeView* view = window_->scopeView();
-    const auto frame = window_->lastFrame();
-    const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
-    const int from = frame->settings.triggerLevel;
+    const int from = window_->lastFrame()->settings.triggerLevel;
     const int wanted = from > 150 ? 100 : 200;
-    const auto at = [&](int level) {
-        return QPointF(layout.screen.right() + kMarkerMargin / 2.0, layout.screen.top() + layout.mapping.YOfCode(255.0 - level));
-    };
-    const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    };
-    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-    send(QEvent::MouseMove, at((from + wanted) / 2), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at(wanted), Qt::NoButton);
+    DragMarker(Edge::kRight, from, wanted);
     // The instrument keeps levels on a coarser scale: one step either way.
     EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.triggerLevel - wanted) <= 1; }, 20s))
         << "level shown: " << window_->lastFrame()->settings.triggerLevel;
@@ -264,21 +269,9 @@ TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBox) {
     window_->activateWindow();
     position->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
-    ScopeView* view = window_->scopeView();
-    const auto frame = window_->lastFrame();
-    const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
-    const int from = frame->settings.scale[0].position;
+    const int from = window_->lastFrame()->settings.scale[0].position;
     const int wanted = from > 150 ? 100 : 200;
-    const auto at = [&](int code) {
-        return QPointF(layout.screen.left() - kMarkerMargin / 2.0, layout.screen.top() + layout.mapping.YOfCode(255.0 - code));
-    };
-    const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    };
-    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-    send(QEvent::MouseMove, at((from + wanted) / 2), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at(wanted), Qt::NoButton);
+    DragMarker(Edge::kLeft, from, wanted);
     // The instrument keeps positions on a coarser scale: a couple of steps either way.
     EXPECT_TRUE(WaitUntil([&] { return std::abs(position->value() - wanted) <= 2; }, 20s))
         << "position box: " << position->value() << ", read back: " << window_->lastFrame()->settings.scale[0].position;
