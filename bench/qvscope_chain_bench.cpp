@@ -42,11 +42,11 @@
 #include "acquisition_worker.h"
 #include "main_window.h"
 #include "qv/testing/qvsim_child.h"
+#include "qvscope_bench_simulator.h"
 
 namespace {
 
 using qv::test::ChildProcess;
-using qv::test::QvsimChild;
 using namespace std::chrono_literals;
 
 enum class Link { kTcp, kUsb };
@@ -57,36 +57,8 @@ int FromEnvironment(const char* name, int fallback) {
     return n > 0 ? static_cast<int>(n) : fallback;
 }
 
-struct Simulator {
-    std::filesystem::path dir;
-    std::string socket;
-    int port = 0;
-    std::unique_ptr<QvsimChild> child;
-
-    Simulator() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvscope-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        dir = pattern;
-        socket = (dir / "usb.sock").string();
-        child = std::make_unique<QvsimChild>(std::vector<std::string>{
-            "--usb-bus", socket, "--tcp", "0", "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
-        if (!child->WaitForOut("qvsim: ready\n", 10s)) return;
-        port = child->TcpPort();
-    }
-    ~Simulator() {
-        if (child) {
-            child->Signal(SIGTERM);
-            child->Finish(5s);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-Simulator& Sim() {
-    static Simulator sim;
-    return sim;
-}
+using qv::bench::Sim;
+using qv::bench::Simulator;
 
 QApplication& Application() {
     static int argc = 1;

@@ -94,29 +94,45 @@ int QueryScopeSetting(const Instrument& instrument, ScopeSetting setting, int ch
     return Exchange(instrument, setting, channel, 0, QV_QUERY);
 }
 
+void StoreScopeSetting(ScopeSettings& settings, ScopeSetting setting, int channel, int code) {
+    ScopeSettings& s = settings;
+    const int c = channel;
+    switch (setting) {
+        case ScopeSetting::kChannelOn: s.on[c] = code != 0; break;
+        case ScopeSetting::kVoltsIndex: s.scale[c].voltsIndex = code; break;
+        case ScopeSetting::kCoupling: s.coupling[c] = code; break;
+        case ScopeSetting::kProbe: s.scale[c].probeCode = code; break;
+        case ScopeSetting::kBandwidthLimit: s.bandwidthLimit[c] = code != 0; break;
+        case ScopeSetting::kPosition: s.scale[c].position = code; break;
+        case ScopeSetting::kTimeIndex: s.timeIndex = code; break;
+        case ScopeSetting::kHorizontalPosition: s.triggerFraction = code / static_cast<double>(kHundredths); break;
+        case ScopeSetting::kTriggerSource: s.triggerChannel = code == 1 ? 2 : 1; break;
+        case ScopeSetting::kTriggerSlope: s.fallingSlope = code == QV_SLOPE_FALLING; break;
+        case ScopeSetting::kTriggerLevel: s.triggerLevel = code; break;
+        case ScopeSetting::kSweep: s.sweep = code; break;
+        case ScopeSetting::kRunning: s.running = code != 0; break;
+        case ScopeSetting::kYtFormat: s.ytFormat = code; break;
+    }
+}
+
+void QueryScopeSettingInto(const Instrument& instrument, ScopeSetting setting, int channel, ScopeSettings& settings) {
+    StoreScopeSetting(settings, setting, channel, QueryScopeSetting(instrument, setting, channel));
+}
+
 ScopeSettings QueryScopeSettings(const Instrument& instrument) {
-    const auto query = [&](ScopeSetting setting, int channel = 0) {
-        return QueryScopeSetting(instrument, setting, channel);
-    };
+    using enum ScopeSetting;
     ScopeSettings s;
+    const auto query = [&](ScopeSetting setting, int channel = 0) { QueryScopeSettingInto(instrument, setting, channel, s); };
     for (int c = 0; c < 2; ++c) {
-        s.on[c] = query(ScopeSetting::kChannelOn, c) != 0;
-        s.scale[c].voltsIndex = query(ScopeSetting::kVoltsIndex, c);
-        s.scale[c].position = query(ScopeSetting::kPosition, c);
-        s.scale[c].probeCode = query(ScopeSetting::kProbe, c);
+        for (ScopeSetting setting : {kChannelOn, kVoltsIndex, kPosition, kProbe}) query(setting, c);
     }
-    s.timeIndex = query(ScopeSetting::kTimeIndex);
-    s.triggerFraction = query(ScopeSetting::kHorizontalPosition) / static_cast<double>(kHundredths);
-    s.triggerChannel = query(ScopeSetting::kTriggerSource) == 1 ? 2 : 1;
-    s.triggerLevel = query(ScopeSetting::kTriggerLevel);
-    s.fallingSlope = query(ScopeSetting::kTriggerSlope) == QV_SLOPE_FALLING;
+    for (ScopeSetting setting : {kTimeIndex, kHorizontalPosition, kTriggerSource, kTriggerLevel, kTriggerSlope}) {
+        query(setting);
+    }
     for (int c = 0; c < 2; ++c) {
-        s.coupling[c] = query(ScopeSetting::kCoupling, c);
-        s.bandwidthLimit[c] = query(ScopeSetting::kBandwidthLimit, c) != 0;
+        for (ScopeSetting setting : {kCoupling, kBandwidthLimit}) query(setting, c);
     }
-    s.sweep = query(ScopeSetting::kSweep);
-    s.running = query(ScopeSetting::kRunning) != 0;
-    s.ytFormat = query(ScopeSetting::kYtFormat);
+    for (ScopeSetting setting : {kSweep, kRunning, kYtFormat}) query(setting);
     return s;
 }
 

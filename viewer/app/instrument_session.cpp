@@ -63,8 +63,8 @@ QString InstrumentSession::Where() const {
     return worker_ ? QString::fromStdString(worker_->target().Describe()) : QString();
 }
 
-void InstrumentSession::Change(const SettingChange& change) {
-    if (worker_) worker_->Change(change);
+std::uint64_t InstrumentSession::Change(const SettingChange& change) {
+    return worker_ ? worker_->Change(change) : 0;
 }
 
 void InstrumentSession::Single() {

@@ -42,7 +42,8 @@ public:
     std::uint64_t framesRead() const { return worker_ ? worker_->framesRead() : 0; }
     double framesPerSecond() const { return frameRate_.perSecond(); }
 
-    void Change(const SettingChange& change);
+    // The change's number for the frames' changesRead; 0 when none is open.
+    std::uint64_t Change(const SettingChange& change);
     void Single();
     void Post(AcquisitionWorker::Command command);
     void ArmPassFail(float hTolerance, float vTolerance);

@@ -18,10 +18,15 @@
 namespace qvscope {
 namespace {
 
+// Typed digits not yet entered (the box sends on Enter or on losing focus).
+bool BeingTyped(const QSpinBox* box) {
+    return box->hasFocus() && box->cleanText() != box->locale().toString(box->value());
+}
+
 // A spin box repaints on every setValue, changed or not (and the dock and
 // group boxes under it with it): read-backs arrive with every frame.
 void ShowValue(QSpinBox* box, int value) {
-    if (box->hasFocus() || box->value() == value) return;
+    if (box->value() == value || BeingTyped(box)) return;
     const QSignalBlocker block(box);
     box->setValue(value);
 }
@@ -49,8 +54,11 @@ ScopeControls::ScopeControls(QWidget* parent) : QWidget(parent) {
 }
 
 void ScopeControls::Request(const ScopeSettingRow& row, int channel, int value) {
-    emit changeRequested(SettingChange{row.setting, channel, value});
+    const SettingChange change{row.setting, channel, value};
+    if (pending_.NeedsSending(change)) emit changeRequested(change);
 }
+
+void ScopeControls::MarkSent(const SettingChange& change, std::uint64_t number) { pending_.Sent(change, number); }
 
 QWidget* ScopeControls::BuildGroup(SettingGroup group, int channel, const QString& title) {
     auto* box = new QGroupBox(title, this);
@@ -132,9 +140,13 @@ void ScopeControls::Show(const Control& control, int code) {
     }
 }
 
-void ScopeControls::ShowSettings(const qv::client::ScopeSettings& settings) {
-    for (const Control& control : controls_) Show(control, control.row->read(settings, control.channel));
-    running_ = settings.running;
+void ScopeControls::ShowSettings(const qv::client::ScopeSettings& settings, std::uint64_t changesRead) {
+    for (const Control& control : controls_) {
+        const SettingKey key{control.row->setting, control.channel};
+        const int code = pending_.Shown(key, control.row->read(settings, control.channel), changesRead);
+        if (control.row->control == SettingControl::kRunStop) running_ = code != 0;
+        Show(control, code);
+    }
     runStop_->setText(running_ ? tr("Stop") : tr("Run"));
 }
 

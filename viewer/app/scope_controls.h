@@ -4,13 +4,15 @@
 // per channel on/off, volts/div, coupling, probe, bandwidth limit and
 // position; time/div and horizontal position; trigger source, slope, level
 // and sweep; run/stop and YT format, with single and autoset beside them.
-// Every control sends its setting and shows the instrument's read-back.
+// Every control sends its setting and shows the instrument's read-back, or
+// the value asked for while its read-back is still to come.
 #pragma once
 
 #include <QWidget>
 
 #include <vector>
 
+#include "pending_settings.h"
 #include "scope_setting_table.h"
 
 class QPushButton;
@@ -21,7 +23,12 @@ class ScopeControls : public QWidget {
     Q_OBJECT
 public:
     explicit ScopeControls(QWidget* parent = nullptr);
-    void ShowSettings(const qv::client::ScopeSettings& settings);
+    // Settings that hold the read-backs of the changes up to `changesRead`.
+    void ShowSettings(const qv::client::ScopeSettings& settings, std::uint64_t changesRead);
+    // A requested change went out as the worker's `number` (0: it went nowhere).
+    void MarkSent(const SettingChange& change, std::uint64_t number);
+    // A new instrument: nothing asked of the last one is still to come.
+    void ForgetPending() { pending_.Clear(); }
 
 signals:
     void changeRequested(const qvscope::SettingChange& change);
@@ -42,6 +49,7 @@ private:
     static void Show(const Control& control, int code);
 
     std::vector<Control> controls_;
+    PendingSettings pending_;
     QPushButton* runStop_ = nullptr;
     bool running_ = true;
 };

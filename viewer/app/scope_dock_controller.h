@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The scope dock's controller: the controls' requests go to the instrument,
-// and each frame's settings come back to the controls.
+// and each frame's settings come back to the controls, which keep what they
+// asked for until a frame holds its read-back.
 #pragma once
 
 #include <QObject>

@@ -35,14 +35,20 @@ AcquisitionWorker::~AcquisitionWorker() {
     processorThread_.join();
 }
 
-void AcquisitionWorker::Change(const SettingChange& change) {
-    Post([change](const qv::client::Instrument& instrument) { SendSetting(instrument, change); });
+std::uint64_t AcquisitionWorker::Change(const SettingChange& change) {
+    std::uint64_t number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        number = queue_.Add(change);
+    }
+    wake_.notify_all();
+    return number;
 }
 
 void AcquisitionWorker::Post(Command command) {
     {
         std::lock_guard lock(mutex_);
-        commands_.push_back(std::move(command));
+        queue_.Add(std::move(command));
     }
     wake_.notify_all();
 }
@@ -96,6 +102,7 @@ bool AcquisitionWorker::Connect() {
     try {
         qv::client::Instrument instrument = qv::client::Instrument::Open(target_);
         settings_ = qv::client::ReadScopeSettings(instrument);
+        changesRead_ = changesTaken_;  // what a lost link took with it is read back here
         for (int c = 0; c < 2; ++c) qv::client::SelectMeasurements(instrument, c, true);
         instrument_ = std::move(instrument);
     } catch (const std::exception& error) {
@@ -124,33 +131,51 @@ void AcquisitionWorker::WaitForRetry() {
 }
 
 bool AcquisitionWorker::RunCommands() {
-    std::deque<Command> commands;
-    bool single = false;
+    std::vector<ChangeQueue::Entry> entries;
     {
         std::lock_guard lock(mutex_);
-        commands.swap(commands_);
-        std::swap(single, single_);
+        if (single_) {
+            queue_.Add(SettingChange{ScopeSetting::kRunning, 0, 1});
+            stopAfterFrame_ = true;
+            single_ = false;
+        }
+        entries = queue_.Take();
     }
-    if (single) {
-        commands.push_back([](const qv::client::Instrument& instrument) {
-            SendSetting(instrument, SettingChange{ScopeSetting::kRunning, 0, 1});
-        });
-        stopAfterFrame_ = true;
-    }
-    if (commands.empty()) return true;
-    for (const Command& command : commands) {
+    if (entries.empty()) return true;
+    std::vector<SettingKey> touched;
+    bool everything = false;
+    for (const ChangeQueue::Entry& entry : entries) {
         try {
-            command(*instrument_);
+            if (entry.change) {
+                changesTaken_ = entry.number > changesTaken_ ? entry.number : changesTaken_;
+                touched.push_back(entry.change->Key());
+                SendSetting(*instrument_, *entry.change);
+            } else {
+                everything = true;
+                entry.command(*instrument_);
+            }
         } catch (const std::exception& error) {
             if (callbacks_.refused) callbacks_.refused(RefusalOf(error));
         }
     }
+    return ReadBack(touched, everything);
+}
+
+// A refused change is read back too: the control shows what the instrument kept.
+bool AcquisitionWorker::ReadBack(const std::vector<SettingKey>& touched, bool everything) {
     try {
-        settings_ = qv::client::ReadScopeSettings(*instrument_);
+        if (everything) {
+            settings_ = qv::client::ReadScopeSettings(*instrument_);
+        } else {
+            for (const SettingKey& key : touched) {
+                qv::client::QueryScopeSettingInto(*instrument_, key.setting, key.channel, settings_);
+            }
+        }
     } catch (const std::exception& error) {
         Lose(RefusalOf(error));
         return false;
     }
+    changesRead_ = changesTaken_;
     return true;
 }
 
@@ -165,15 +190,13 @@ bool AcquisitionWorker::ReadFrame() {
     } else {
         // Nothing to read: the settings still reach the window.
         std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, kIdleWait, [this] { return stopping_ || !commands_.empty(); });
+        wake_.wait_for(lock, kIdleWait, [this] { return stopping_ || !queue_.empty(); });
         raw_.measured = false;
     }
     ++framesRead_;
     if (stopAfterFrame_) {
         stopAfterFrame_ = false;
-        Post([](const qv::client::Instrument& instrument) {
-            SendSetting(instrument, SettingChange{ScopeSetting::kRunning, 0, 0});
-        });
+        Change(SettingChange{ScopeSetting::kRunning, 0, 0});
     }
     ReadMultimeter();
     HandOver();
@@ -188,6 +211,7 @@ void AcquisitionWorker::HandOver() {
         waiting_->settings = settings_;
         waiting_->multimeter = multimeter_;
         waiting_->number = framesRead_;
+        waiting_->changesRead = changesRead_;
     }
     frameWaiting_.notify_one();
 }
@@ -211,6 +235,7 @@ void AcquisitionWorker::Process() {
         }
         auto frame = std::make_shared<ShownFrame>(processor_.Process(work.raw, work.settings, options));
         frame->number = work.number;
+        frame->changesRead = work.changesRead;
         frame->multimeter = work.multimeter;
         if (frames_.Put(std::move(frame)) && callbacks_.frameReady) callbacks_.frameReady();
     }

@@ -5,7 +5,9 @@
 // frame read into the frame shown and leaves it in a NewestFrameSlot for the
 // display. The reader never waits for processing: a frame read while the
 // previous one is still processed replaces the one waiting. Setting changes are queued to it and sent
-// before the next read, so the instrument is only ever used from this thread.
+// before the next read, so the instrument is only ever used from this thread;
+// after them only the settings they touched are read back, each query taking
+// the link's time, and all of them after any other command.
 // An instrument that stops answering is reported once as disconnected and
 // tried again at a steady pace until it answers.
 #pragma once
@@ -13,13 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "change_queue.h"
 #include "frame_processor.h"
 #include "newest_frame_slot.h"
 #include "qv/client/instrument.h"
@@ -44,7 +46,7 @@ public:
     static constexpr const char* kReaderThreadName = "qvscope-reader";
     static constexpr const char* kProcessorThreadName = "qvscope-process";
 
-    using Command = std::function<void(const qv::client::Instrument&)>;
+    using Command = ChangeQueue::Command;
     struct Callbacks {
         // Called on the worker thread; each must return quickly.
         std::function<void()> frameReady;           // the slot went from empty to holding a frame
@@ -58,7 +60,9 @@ public:
     AcquisitionWorker(const AcquisitionWorker&) = delete;
     AcquisitionWorker& operator=(const AcquisitionWorker&) = delete;
 
-    void Change(const SettingChange& change);
+    // The change's number: the frames' settings hold its read-back once
+    // their changesRead has reached it.
+    std::uint64_t Change(const SettingChange& change);
     // Any other work on the instrument (autoset, generator, multimeter
     // function); the settings are read again afterwards.
     void Post(Command command);
@@ -78,6 +82,7 @@ private:
     bool Connect();
     void Lose(const Refusal& why);
     bool RunCommands();
+    bool ReadBack(const std::vector<SettingKey>& touched, bool everything);
     bool ReadFrame();
     void ReadMultimeter();
     void WaitForRetry();
@@ -90,7 +95,7 @@ private:
 
     std::mutex mutex_;  // guards the members up to waiting_
     std::condition_variable wake_;
-    std::deque<Command> commands_;
+    ChangeQueue queue_;
     ProcessingOptions options_;
     std::optional<std::pair<float, float>> passFailArm_;
     bool passFailClear_ = false;
@@ -102,6 +107,7 @@ private:
         qv::client::ScopeSettings settings;
         std::optional<qv::client::DmmReading> multimeter;
         std::uint64_t number = 0;
+        std::uint64_t changesRead = 0;
     };
     std::optional<ReadFrameWork> waiting_;
     std::condition_variable frameWaiting_;
@@ -116,6 +122,8 @@ private:
     // Reader thread only.
     std::optional<qv::client::Instrument> instrument_;
     qv::client::ScopeSettings settings_;
+    std::uint64_t changesTaken_ = 0;  // the last change's number taken from the queue
+    std::uint64_t changesRead_ = 0;   // the last change whose read-back settings_ holds
     RawFrame raw_;
     LinkState reported_ = LinkState::kConnecting;
     int failedReads_ = 0;

@@ -37,6 +37,8 @@ struct ShownTrace {
 struct ShownFrame {
     std::uint64_t number = 0;
     qv::client::ScopeSettings settings;
+    // The last setting change (by the worker's number) whose read-back the settings hold.
+    std::uint64_t changesRead = 0;
     double sampleRate = 0.0;       // of the record as read
     double interpolationFactor = 1.0;
     std::vector<ShownTrace> traces;  // the channels that are on, then math

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QSpinBox>
 #include <QThread>
 #include <QTranslator>
 
@@ -141,6 +143,23 @@ protected:
             << "frames shown: " << window_->framesShown();
     }
 
+    // Drags the marker beside the screen's `edge` from the sample code `from` to `to`, as a mouse would.
+    enum class Edge { kLeft, kRight };
+    void DragMarker(Edge edge, int from, int to) {
+        ScopeView* view = window_->scopeView();
+        const ScreenLayout layout = LayoutScreen(view->rect(), window_->lastFrame().get());
+        const double x = edge == Edge::kRight ? layout.screen.right() + kMarkerMargin / 2.0
+                                              : layout.screen.left() - kMarkerMargin / 2.0;
+        const auto at = [&](int code) { return QPointF(x, layout.screen.top() + layout.mapping.YOfCode(255.0 - code)); };
+        const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+        send(QEvent::MouseMove, at((from + to) / 2), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    }
+
     static inline std::filesystem::path folder_;
     std::unique_ptr<QvsimChild> sim_;
     int port_ = 0;
@@ -208,24 +227,56 @@ TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
 // Dragging the trigger level marker on the screen's right edge sends the level it is let go at.
 TEST_P(QvscopeAgainstQvsim, DraggedTriggerMarkerSetsTheLevel) {
     OpenAndWaitForFrames();
-    ScopeView* view = window_->scopeView();
-    const auto frame = window_->lastFrame();
-    const ScreenLayout layout = LayoutScreen(view->rect(), frame.get());
-    const int from = frame->settings.triggerLevel;
+    const int from = window_->lastFrame()->settings.triggerLevel;
     const int wanted = from > 150 ? 100 : 200;
-    const auto at = [&](int level) {
-        return QPointF(layout.screen.right() + kMarkerMargin / 2.0, layout.screen.top() + layout.mapping.YOfCode(255.0 - level));
-    };
-    const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, point, view->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(view, &event);
-    };
-    send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
-    send(QEvent::MouseMove, at((from + wanted) / 2), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, at(wanted), Qt::NoButton);
+    DragMarker(Edge::kRight, from, wanted);
     // The instrument keeps levels on a coarser scale: one step either way.
     EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.triggerLevel - wanted) <= 1; }, 20s))
         << "level shown: " << window_->lastFrame()->settings.triggerLevel;
+}
+
+// Five Up presses 30 ms apart on the focused volts/div box, each sent while
+// the read-backs still hold the value before it, land five steps.
+TEST_P(QvscopeAgainstQvsim, FiveKeyPressesOnTheFocusedVoltsBoxLandFiveSteps) {
+    OpenAndWaitForFrames();
+    auto* volts = window_->findChild<QComboBox*>("voltsDiv1");
+    ASSERT_NE(volts, nullptr);
+    int oneVolt = 0;
+    while (qv::client::VoltsPerDivision(oneVolt) < 1.0) ++oneVolt;
+    volts->setCurrentIndex(volts->findData(oneVolt));
+    emit volts->activated(volts->currentIndex());
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.scale[0].voltsIndex == oneVolt; }, 20s));
+    window_->activateWindow();
+    volts->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return volts->hasFocus(); }, 5s));
+    for (int press = 0; press < 5; ++press) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(volts, &event);
+        WaitUntil([] { return false; }, 30ms);
+    }
+    const int wanted = volts->itemData(volts->findData(oneVolt) - 5).toInt();
+    EXPECT_EQ(volts->currentData().toInt(), wanted);
+    EXPECT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.scale[0].voltsIndex == wanted; }, 20s))
+        << "volts/div read back: " << window_->lastFrame()->settings.scale[0].voltsIndex;
+    EXPECT_EQ(volts->currentData().toInt(), wanted);
+}
+
+// The position box keeps its focus while CH1's 0 V marker is dragged, and shows where the marker was let go.
+TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBox) {
+    OpenAndWaitForFrames();
+    auto* position = window_->findChild<QSpinBox*>("position1");
+    ASSERT_NE(position, nullptr);
+    window_->activateWindow();
+    position->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
+    const int from = window_->lastFrame()->settings.scale[0].position;
+    const int wanted = from > 150 ? 100 : 200;
+    DragMarker(Edge::kLeft, from, wanted);
+    // The instrument keeps positions on a coarser scale: a couple of steps either way.
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(position->value() - wanted) <= 2; }, 20s))
+        << "position box: " << position->value() << ", read back: " << window_->lastFrame()->settings.scale[0].position;
+    EXPECT_TRUE(position->hasFocus());
+    EXPECT_EQ(position->value(), window_->lastFrame()->settings.scale[0].position);
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {

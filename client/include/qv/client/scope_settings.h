@@ -68,6 +68,11 @@ int SetScopeSetting(const Instrument& instrument, ScopeSetting setting, int chan
 // these once the instrument is known to answer.
 int QueryScopeSetting(const Instrument& instrument, ScopeSetting setting, int channel);
 ScopeSettings QueryScopeSettings(const Instrument& instrument);
+// One setting's answer into `settings`: what a change's read-back needs, as
+// the query of every setting would store it.
+void QueryScopeSettingInto(const Instrument& instrument, ScopeSetting setting, int channel, ScopeSettings& settings);
+// Where `settings` holds a setting's code (channel 0 or 1 for the channel settings).
+void StoreScopeSetting(ScopeSettings& settings, ScopeSetting setting, int channel, int code);
 // dsoInitHard (the settings from the instrument into the library's cache), then every setting.
 ScopeSettings ReadScopeSettings(const Instrument& instrument);
 
