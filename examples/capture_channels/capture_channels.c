@@ -18,6 +18,7 @@
 
 #include <QVHardDll.h>
 
+#include "checked_call.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -31,18 +32,10 @@ static const double kSecondsPerDiv[QV_TIME_INDEX_MAX + 1] = {
     1e-3, 2e-3,  5e-3,  10e-3, 20e-3,  50e-3,  100e-3, 0.2,  0.5,  1,    2,     5,     10,    20,     50,     100};
 static const double kVoltsPerDiv[QV_VOLTS_INDEX_MAX + 1] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20};
 
-/* 1 when `ok` and the export just called on SLOT succeeded; else prints
- * `what` with the library's reason (when it has one) and gives 0. A result of
- * 0 can be a value (AC, 10 mV/div, CH1, rising) as well as a failure: the
- * slot's last status tells them apart. */
+/* CheckedOn for SLOT: a result of 0 can be a value (AC, 10 mV/div, CH1, rising) as well as a
+ * failure, the slot's last status tells them apart. */
 static int Check(int ok, const char* what) {
-    char reason[QV_ERROR_TEXT_SIZE];
-    if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
-        fprintf(stderr, "%s: %s\n", what, reason);
-        return 0;
-    }
-    if (!ok) fprintf(stderr, "%s\n", what);
-    return ok;
+    return CheckedOn(SLOT, ok, what);
 }
 
 int main(int argc, char** argv) {

@@ -15,6 +15,7 @@
 #include <QVHardDll.h>
 #include <QVSoftDll.h>
 
+#include "checked_call.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -26,18 +27,10 @@
 #define ZOOM 10         /* interpolated points per sample */
 #define SEGMENT 64      /* samples around the trigger that are interpolated */
 
-/* 1 when `ok` and the export just called on SLOT succeeded; else prints
- * `what` with the library's reason (when it has one) and gives 0. A result of
- * 0 can be a value (CH1, rising) as well as a failure: the slot's last status
- * tells them apart. */
+/* CheckedOn for SLOT: a result of 0 can be a value (CH1, rising) as well as a
+ * failure, the slot's last status tells them apart. */
 static int Check(int ok, const char* what) {
-    char reason[QV_ERROR_TEXT_SIZE];
-    if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
-        fprintf(stderr, "%s: %s\n", what, reason);
-        return 0;
-    }
-    if (!ok) fprintf(stderr, "%s\n", what);
-    return ok;
+    return CheckedOn(SLOT, ok, what);
 }
 
 int main(int argc, char** argv) {

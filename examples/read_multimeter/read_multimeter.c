@@ -12,6 +12,7 @@
 
 #include <QVHardDll.h>
 
+#include "checked_call.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -33,16 +34,9 @@ static const struct {
 };
 #define FUNCTION_COUNT (sizeof kFunctions / sizeof kFunctions[0])
 
-/* 1 when `ok` and the export just called on SLOT succeeded; else prints
- * `what` with the library's reason (when it has one) and gives 0. */
+/* CheckedOn for SLOT. */
 static int Check(int ok, const char* what) {
-    char reason[QV_ERROR_TEXT_SIZE];
-    if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
-        fprintf(stderr, "%s: %s\n", what, reason);
-        return 0;
-    }
-    if (!ok) fprintf(stderr, "%s\n", what);
-    return ok;
+    return CheckedOn(SLOT, ok, what);
 }
 
 int main(int argc, char** argv) {

@@ -11,6 +11,7 @@
 
 #include <QVHardDll.h>
 
+#include "checked_call.h"
 #include "tcp_target.h"
 
 #define SLOT 0
@@ -21,18 +22,10 @@
 #define OFFSET_MV (-200)
 #define DUTY_PERCENT 30
 
-/* 1 when `ok` and the export just called on SLOT succeeded; else prints
- * `what` with the library's reason (when it has one) and gives 0. A result of
- * 0 can be a value (sine, offset 0, output off) as well as a failure: the
- * slot's last status tells them apart. */
+/* CheckedOn for SLOT: a result of 0 can be a value (sine, offset 0, output off) as well as a
+ * failure, the slot's last status tells them apart. */
 static int Check(int ok, const char* what) {
-    char reason[QV_ERROR_TEXT_SIZE];
-    if (QVGetLastError(SLOT, reason, sizeof reason) != QV_STATUS_OK) {
-        fprintf(stderr, "%s: %s\n", what, reason);
-        return 0;
-    }
-    if (!ok) fprintf(stderr, "%s\n", what);
-    return ok;
+    return CheckedOn(SLOT, ok, what);
 }
 
 int main(int argc, char** argv) {
