@@ -34,19 +34,18 @@ TEST(ReadoutTexts, MeasurementsInTheirUnitsAndDutiesInPercent) {
     for (const auto& c : cases) EXPECT_EQ(MeasurementValueText(c.id, c.value).toStdString(), c.text) << c.value;
 }
 
-TEST(ReadoutTexts, MeterShowsItsOwnDigitsAndNoMore) {
+// The digits are the client's rule (its tests have the cases); the window
+// writes the units as symbols.
+TEST(ReadoutTexts, MeterShowsItsOwnDigitsWithUnitSymbols) {
     const struct {
         double value;
         const char* unit;
         const char* text;
     } cases[] = {
-        {0.0123, "V", "12.3 mV"},   // 0123 x 10^1 mV
-        {1.234, "V", "1.234 V"},
-        {4700.0, "Ohm", "4.7 kOhm"},
-        {-0.5, "A", "-500 mA"},
-        {12.0, "V", "12 V"},
-        {0.0, "V", "0 V"},
-        {3.14159265, "V", "3.142 V"},  // never more than the display's four digits
+        {0.0123, "V", "12.3 mV"},  // 0123 x 10^1 mV
+        {4700.0, "Ohm", "4.7 kΩ"},
+        {21.5, "degC", "21.5 °C"},
+        {50.0, "%", "50 %"},
     };
     for (const auto& c : cases) EXPECT_EQ(MeterValueText(c.value, c.unit).toStdString(), c.text) << c.value;
 }
