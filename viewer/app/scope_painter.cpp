@@ -49,8 +49,6 @@ void DrawTextCentred(QPainter& painter, QPointF centre, const QString& text) {
 
 namespace plot = qv::client::plot;
 
-QPen TracePen(int channel) { return plot::CosmeticPen(TraceColour(channel)); }
-
 void PaintGraticule(QPainter& painter, const QRect& screen) { plot::PaintGraticule(painter, screen, WindowPalette()); }
 
 void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace) {

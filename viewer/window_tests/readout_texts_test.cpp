@@ -90,20 +90,24 @@ TEST(GeneratorReadBack, LineKeepsTheSentSignAndShowsTheDuty) {
     state.offsetMilliVolts = 1500;  // the query's magnitude
     state.squareDutyPercent = 30;
 
+    // Each value stays whole where the line wraps: its unit follows it after
+    // a space that does not break.
+    const QString nbsp(QChar::Nbsp);
     panel.ShowState(state);  // nothing sent yet: the sign is not known
-    EXPECT_TRUE(readBack->text().contains(QString("offset ±1500 mV"))) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("offset ±1500" + nbsp + "mV")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("1.000" + nbsp + "kHz")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("2" + nbsp + "Vpp")) << readBack->text().toStdString();
 
     offset->setValue(-1.5);
     apply->click();
     panel.ShowState(state);
-    const std::string line = readBack->text().toStdString();
-    EXPECT_NE(line.find("offset -1500 mV"), std::string::npos) << line;
-    EXPECT_NE(line.find("duty 30 %"), std::string::npos) << line;
+    EXPECT_TRUE(readBack->text().contains("offset -1500" + nbsp + "mV")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("duty 30" + nbsp + "%")) << readBack->text().toStdString();
 
     state.waveType = qv::client::kRampWave;
     state.rampDutyPercent = 70;
     panel.ShowState(state);
-    EXPECT_TRUE(readBack->text().contains("duty 70 %")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("duty 70" + nbsp + "%")) << readBack->text().toStdString();
 }
 
 }  // namespace
