@@ -439,83 +439,82 @@
 <context>
     <name>qvscope::GeneratorPanel</name>
     <message>
-        <location filename="../app/generator_panel.cpp" line="57"/>
+        <location filename="../app/generator_panel.cpp" line="60"/>
         <source>Output on</source>
         <translation>输出打开</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="58"/>
+        <location filename="../app/generator_panel.cpp" line="61"/>
         <source>Wave</source>
         <translation>波形</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="59"/>
+        <location filename="../app/generator_panel.cpp" line="62"/>
         <source>Frequency</source>
         <translation>频率</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="60"/>
+        <location filename="../app/generator_panel.cpp" line="63"/>
         <source>Amplitude</source>
         <translation>幅度</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="61"/>
+        <location filename="../app/generator_panel.cpp" line="64"/>
         <source>Offset</source>
         <translation>偏置</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="62"/>
+        <location filename="../app/generator_panel.cpp" line="65"/>
         <source>Duty</source>
         <translation>占空比</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="66"/>
+        <location filename="../app/generator_panel.cpp" line="69"/>
         <source>Apply</source>
         <translation>应用</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="67"/>
+        <location filename="../app/generator_panel.cpp" line="70"/>
         <source>Load arbitrary CSV...</source>
         <translation>载入任意波形 CSV...</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="68"/>
+        <location filename="../app/generator_panel.cpp" line="71"/>
         <source>Read back</source>
         <translation>回读</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="108"/>
-        <source>Instrument: %1, %2, %3 Vpp, offset %4 mV%5, output %6</source>
-        <translation>仪器：%1，%2，%3 Vpp，偏置 %4 mV%5，输出%6</translation>
+        <location filename="../app/generator_panel.cpp" line="111"/>
+        <source>, duty %1</source>
+        <translation>，占空比 %1</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="106"/>
-        <location filename="../app/generator_panel.cpp" line="107"/>
-        <source>, duty %1 %</source>
-        <translation>，占空比 %1 %</translation>
+        <location filename="../app/generator_panel.cpp" line="112"/>
+        <source>Instrument: %1, %2, %3, offset %4%5, output %6</source>
+        <translation>仪器：%1，%2，%3，偏置 %4%5，输出%6</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="114"/>
+        <location filename="../app/generator_panel.cpp" line="118"/>
         <source>on</source>
         <translation>开</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="114"/>
+        <location filename="../app/generator_panel.cpp" line="118"/>
         <source>off</source>
         <translation>关</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="147"/>
+        <location filename="../app/generator_panel.cpp" line="151"/>
         <source>Arbitrary wave</source>
         <translation>任意波形</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="147"/>
+        <location filename="../app/generator_panel.cpp" line="151"/>
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>CSV 文件 (*.csv);;所有文件 (*)</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="151"/>
+        <location filename="../app/generator_panel.cpp" line="155"/>
         <source>Cannot read %1</source>
         <translation>无法读取 %1</translation>
     </message>
@@ -702,37 +701,37 @@
 <context>
     <name>qvscope::MeasurementPanel</name>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="34"/>
+        <location filename="../app/measurement_panel.cpp" line="51"/>
         <source>Cursors</source>
         <translation>光标</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="37"/>
+        <location filename="../app/measurement_panel.cpp" line="54"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="38"/>
+        <location filename="../app/measurement_panel.cpp" line="55"/>
         <source>Voltage</source>
         <translation>电压</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="82"/>
+        <location filename="../app/measurement_panel.cpp" line="99"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="83"/>
+        <location filename="../app/measurement_panel.cpp" line="100"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="86"/>
+        <location filename="../app/measurement_panel.cpp" line="103"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="87"/>
+        <location filename="../app/measurement_panel.cpp" line="104"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
