@@ -16,8 +16,6 @@
 #include <QTranslator>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 #include "language.h"
 #include "main_window.h"
@@ -62,9 +60,7 @@ void Choose(MainWindow& window, const char* code) {
 class LanguageSwitch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path config = std::filesystem::temp_directory_path() / "qvscope_language_settings";
-        std::filesystem::remove_all(config);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        UseFreshSettings("qvscope_language_settings");
         TestApplication();
     }
     void TearDown() override { InstallTranslation(TestApplication(), "en"); }
