@@ -2,10 +2,58 @@
 // SPDX-License-Identifier: MIT
 #include "qv/client/errors.h"
 
+#include <utility>
+
 #include "qv/client/engineering_value.h"
+
+// The actions are texts of the window's catalogue too; the catalogue tool
+// finds them by this mark.
+#define QT_TRANSLATE_NOOP(context, text) text
 
 namespace qv::client {
 namespace {
+
+constexpr const char* kUnknownAction = QT_TRANSLATE_NOOP("qvscope::ClientTexts", "use");
+
+constexpr std::pair<std::string_view, const char*> kActions[] = {
+    {"dsoQVDeviceConnect", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "connect to")},
+    {"dsoInitHard", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set up")},
+    {"dsoQVGetSourceData", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read a frame from")},
+    {"dsoQVScopeAutoSet", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "run autoset on")},
+    {"dsoQVSetCHOnOff", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "switch a channel of")},
+    {"dsoQVSetCHVolt", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the volts/div of")},
+    {"dsoQVSetCHCouple", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the coupling of")},
+    {"dsoQVSetCHProbe", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the probe of")},
+    {"dsoQVSetCHBWLimit", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the bandwidth limit of")},
+    {"dsoQVSetCHPos", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the channel position of")},
+    {"dsoQVSetTimeDiv", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the time/div of")},
+    {"dsoQVSetTriggerHPos", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the horizontal position of")},
+    {"dsoQVSetTriggerSource", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the trigger source of")},
+    {"dsoQVSetTriggerSlope", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the trigger slope of")},
+    {"dsoQVSetTriggerVPos", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the trigger level of")},
+    {"dsoQVSetTriggerSweep", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the sweep of")},
+    {"dsoQVSetRunStop", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "run or stop")},
+    {"dsoQVSetYTFormat", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the display format of")},
+    {"dsoDeviceName", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the identity of")},
+    {"dsoDeviceSN", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the identity of")},
+    {"dsoGetSTMID", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the identity of")},
+    {"dsoGetArmVersion", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the identity of")},
+    {"dsoGetFPGAVersion", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the FPGA version of")},
+    {"dsoIsAutomotive", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the identity of")},
+    {"dsoGetDeviceCali", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the calibration of")},
+    {"dsoUpdateFPGA", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "update the FPGA of")},
+    {"dsoSetDMMType", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "choose the multimeter function of")},
+    {"dsoGetDMMData", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "read the multimeter of")},
+    {"ddsSDKExist", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "find the generator of")},
+    {"ddsSDKWaveType", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the generator wave of")},
+    {"ddsSDKFre", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the generator frequency of")},
+    {"ddsSDKAmp", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the generator amplitude of")},
+    {"ddsSDKOffset", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the generator offset of")},
+    {"ddsSDKSquareDuty", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the generator duty of")},
+    {"ddsSDKRampDuty", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "set the generator duty of")},
+    {"ddsSDKSetOnOff", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "switch the generator output of")},
+    {"ddsSDKDownload", QT_TRANSLATE_NOOP("qvscope::ClientTexts", "load the arbitrary wave into")},
+};
 
 const char* FieldName(Field field) {
     switch (field) {
@@ -69,13 +117,24 @@ std::string Sentence(const RequestError::Details& d) {
 }
 
 std::string InstrumentSentence(const InstrumentError::Details& d) {
-    std::string message = d.exportName + " failed on " + d.where;
+    std::string message = "could not " + std::string(ActionOf(d.exportName)) + " " + d.where;
     if (!d.reason.empty()) message += ": " + d.reason;
-    if (!d.libraryReason.empty()) message += ": " + d.libraryReason;
-    return message;
+    if (!d.libraryReason.empty()) {
+        message += ": " + d.libraryReason;
+    } else if (d.asked && d.answered) {
+        message += ": sent " + std::to_string(*d.asked) + ", kept " + std::to_string(*d.answered);
+    }
+    return message + " (" + d.exportName + ")";
 }
 
 }  // namespace
+
+std::string_view ActionOf(std::string_view exportName) {
+    for (const auto& [name, action] : kActions) {
+        if (name == exportName) return action;
+    }
+    return kUnknownAction;
+}
 
 RequestDetails::RequestDetails(Field field, Problem problem, std::string given)
     : field(field), problem(problem), given(std::move(given)) {}

@@ -6,12 +6,24 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "qv/client/engineering_value.h"
 #include "qv/client/number_text.h"
 
 namespace qv::client {
 namespace {
+
+// The meter's display has four digits; a reading never carries more.
+constexpr int kMeterDigits = 4;
+
+// Whether `digits` significant digits give `value` back.
+bool HoldsWithDigits(double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    return std::abs(std::strtod(text, nullptr) - value) <= std::abs(value) * 1e-9;
+}
 
 constexpr DmmFunction kFunctions[kDmmFunctionCount] = {
     {QV_DMM_DC_VOLTAGE, "DC voltage", "dcv", "V"},
@@ -54,6 +66,12 @@ std::string DmmFunctionKeys() {
     return keys + " or a number 0..255";
 }
 
+std::string FormatDmmValue(double value, std::string_view unit) {
+    int digits = 1;
+    while (digits < kMeterDigits && std::isfinite(value) && !HoldsWithDigits(value, digits)) ++digits;
+    return FormatEngineering(value, unit, digits);
+}
+
 void WriteDmmHeader(DmmFormat format, std::ostream& out) {
     if (format == DmmFormat::kCsv) out << "time_s,function,name,value,unit,over_range\n";
 }
@@ -65,7 +83,7 @@ void WriteDmmReading(const DmmReading& reading, DmmFormat format, std::ostream& 
             std::string name(function.name);
             if (function.key == "function") name.append(" ").append(std::to_string(reading.function));
             out << name << "  " << (reading.overRange ? "OL " + std::string(function.unit)
-                                                       : FormatEngineering(reading.value, function.unit, 4))
+                                                       : FormatDmmValue(reading.value, function.unit))
                 << '\n';
             break;
         }

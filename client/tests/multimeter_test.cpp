@@ -23,6 +23,28 @@ TEST(DmmOutput, SignUnitAndPrefixInEachFormat) {
               "{\"time_s\":1.5,\"function\":0,\"name\":\"dcv\",\"value\":-0.001234,\"unit\":\"V\",\"over_range\":false}\n");
 }
 
+// What the meter showed, 0123 x 10^1 mV, is 12.3 mV, not 12.30 mV.
+TEST(DmmOutput, TextLineHasTheMetersOwnDigits) {
+    EXPECT_EQ(Line(DmmReading{0.0, 0, 0.0123, false}, DmmFormat::kText), "DC voltage  12.3 mV\n");
+}
+
+TEST(DmmValue, FewestDigitsThatGiveTheReadingBack) {
+    const struct {
+        double value;
+        const char* unit;
+        const char* text;
+    } cases[] = {
+        {0.0123, "V", "12.3 mV"},
+        {1.234, "V", "1.234 V"},
+        {4700.0, "Ohm", "4.7 kOhm"},
+        {-0.5, "A", "-500 mA"},
+        {12.0, "V", "12 V"},
+        {0.0, "V", "0 V"},
+        {3.14159265, "V", "3.142 V"},  // never more than the display's four digits
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDmmValue(c.value, c.unit), c.text) << c.value;
+}
+
 TEST(DmmOutput, OverRangeHasNoNumber) {
     const DmmReading reading{0.0, 4, 1023.0, true};
     EXPECT_EQ(Line(reading, DmmFormat::kText), "resistance  OL Ohm\n");
@@ -31,7 +53,7 @@ TEST(DmmOutput, OverRangeHasNoNumber) {
 }
 
 TEST(DmmOutput, UnknownFunctionShowsItsNumberWithoutUnit) {
-    EXPECT_EQ(Line(DmmReading{0.0, 200, 12.5, false}, DmmFormat::kText), "function 200  12.50\n");
+    EXPECT_EQ(Line(DmmReading{0.0, 200, 12.5, false}, DmmFormat::kText), "function 200  12.5\n");
 }
 
 TEST(DmmFunctions, FoundByKeyOrNumber) {

@@ -85,7 +85,9 @@ TEST_F(ScopeSettingsAgainstSim, ASetThatIsNotKeptNamesTheExportTheSlotAndBothVal
         EXPECT_EQ(d.asked, 4);
         EXPECT_EQ(d.answered, 0);
         EXPECT_EQ(d.libraryStatus, QV_STATUS_BAD_ARGUMENT);
-        EXPECT_EQ(std::string(error.what()), "dsoQVSetCHVolt failed on " + d.where + ": " + d.libraryReason);
+        EXPECT_EQ(d.place, Target());
+        EXPECT_EQ(std::string(error.what()),
+                  "could not set the volts/div of " + d.where + ": " + d.libraryReason + " (dsoQVSetCHVolt)");
         EXPECT_NE(d.libraryReason.find("channel"), std::string::npos) << d.libraryReason;
     }
     // A 0 asked for and a failure read alike; the next settings read shows which it was.

@@ -7,12 +7,11 @@
 #include <QCoreApplication>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "panel_helpers.h"
 #include "qv/client/generator.h"
+#include "qv/client/multimeter.h"
 
 namespace qvscope {
 
@@ -27,14 +26,12 @@ using qv::client::Field;
 using qv::client::MeasurementId;
 using qv::client::Problem;
 
-// The meter's display has four digits; a reading never carries more.
-constexpr int kMeterDigits = 4;
-
-// Whether `digits` significant digits give `value` back.
-bool HoldsWithDigits(double value, int digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-    return std::abs(std::strtod(text, nullptr) - value) <= std::abs(value) * 1e-9;
+// The client's units are plain ASCII for files and terminals; the window
+// writes their symbols, the same in every language.
+std::string_view MeterUnitSymbol(std::string_view unit) {
+    if (unit == "Ohm") return "Ω";
+    if (unit == "degC") return "°C";
+    return unit;
 }
 
 QString FieldName(Field field) {
@@ -134,9 +131,7 @@ QString MeasurementValueText(MeasurementId id, double value) {
 }
 
 QString MeterValueText(double value, const char* unit) {
-    int digits = 1;
-    while (digits < kMeterDigits && std::isfinite(value) && !HoldsWithDigits(value, digits)) ++digits;
-    return QString::fromStdString(qv::client::FormatEngineering(value, unit, digits));
+    return QString::fromStdString(qv::client::FormatDmmValue(value, MeterUnitSymbol(unit)));
 }
 
 QString RequestText(const qv::client::RequestDetails& d) {
@@ -160,20 +155,22 @@ QString RequestText(const qv::client::RequestDetails& d) {
     }
 }
 
+// In the user's words: what they asked of which instrument, and why it
+// failed; the export's name stays in the log.
 QString InstrumentText(const qv::client::InstrumentDetails& d) {
-    const QString where = QString::fromStdString(d.where);
-    const QString call = QString::fromStdString(d.exportName);
-    if (d.asked && d.answered) {
-        return ClientTexts::tr("The instrument on %1 did not keep %2 = %3 (it answered %4).")
-            .arg(where, call)
+    const QString action = ClientTexts::tr(std::string(qv::client::ActionOf(d.exportName)).c_str());
+    const QString place = QString::fromStdString(d.place.empty() ? d.where : d.place);
+    if (d.asked && d.answered && d.reason.empty() && d.libraryReason.empty()) {
+        return ClientTexts::tr("Could not %1 %2: it was sent %3 and kept %4.")
+            .arg(action, place)
             .arg(*d.asked)
             .arg(*d.answered);
     }
     // The client's words first, then the library's own reason line.
-    std::string detail = d.reason;
-    if (!d.libraryReason.empty()) detail += (detail.empty() ? "" : ": ") + d.libraryReason;
-    if (!detail.empty()) return ClientTexts::tr("%1 failed on %2: %3.").arg(call, where, QString::fromStdString(detail));
-    return ClientTexts::tr("%1 failed on %2.").arg(call, where);
+    QString detail = QString::fromStdString(d.reason.empty() ? d.libraryReason : d.reason);
+    if (!d.reason.empty() && !d.libraryReason.empty()) detail += QString(" (%1)").arg(QString::fromStdString(d.libraryReason));
+    if (!detail.isEmpty()) return ClientTexts::tr("Could not %1 %2: %3.").arg(action, place, detail);
+    return ClientTexts::tr("Could not %1 %2.").arg(action, place);
 }
 
 QString RefusalText(const Refusal& refusal) {

@@ -33,6 +33,9 @@ QDoubleSpinBox* Spin(QWidget* parent, const QString& name, double low, double hi
     return box;
 }
 
+// A value and its unit kept on one line where the read-back line wraps.
+QString Unbroken(QString value) { return value.replace(' ', QChar::Nbsp); }
+
 }  // namespace
 
 std::optional<int> SignedOffsetMilliVolts(int magnitude, std::optional<double> sentVolts) {
@@ -98,17 +101,19 @@ qv::client::GeneratorRequest GeneratorPanel::Request() const {
 }
 
 void GeneratorPanel::ShowState(const qv::client::GeneratorState& state) {
+    shownState_ = state;
     const std::optional<int> offset = SignedOffsetMilliVolts(state.offsetMilliVolts, offsetSentVolts_);
     // The sign is unknown when the offset was set from elsewhere.
     const QString offsetText = offset ? QString::number(*offset) : QString("±%1").arg(std::abs(state.offsetMilliVolts));
     QString duty;
-    if (state.waveType == qv::client::kSquareWave) duty = tr(", duty %1 %").arg(state.squareDutyPercent);
-    if (state.waveType == qv::client::kRampWave) duty = tr(", duty %1 %").arg(state.rampDutyPercent);
-    readBack_->setText(tr("Instrument: %1, %2, %3 Vpp, offset %4 mV%5, output %6")
+    if (state.waveType == qv::client::kSquareWave) duty = Unbroken(QString("%1 %").arg(state.squareDutyPercent));
+    if (state.waveType == qv::client::kRampWave) duty = Unbroken(QString("%1 %").arg(state.rampDutyPercent));
+    if (!duty.isEmpty()) duty = tr(", duty %1").arg(duty);
+    readBack_->setText(tr("Instrument: %1, %2, %3, offset %4%5, output %6")
                            .arg(WaveName(state.waveType))
-                           .arg(EngText(state.frequencyHz, "Hz"))
-                           .arg(state.amplitudeMilliVpp / 1000.0)
-                           .arg(offsetText)
+                           .arg(Unbroken(EngText(state.frequencyHz, "Hz")))
+                           .arg(Unbroken(QString("%1 Vpp").arg(state.amplitudeMilliVpp / 1000.0)))
+                           .arg(Unbroken(offsetText + " mV"))
                            .arg(duty)
                            .arg(state.outputOn ? tr("on") : tr("off")));
 }
@@ -125,7 +130,22 @@ void GeneratorPanel::SetFields(const GeneratorFields& fields) {
     duty_->setValue(fields.duty);
 }
 
-void GeneratorPanel::ShowMessage(const QString& text) { readBack_->setText(text); }
+void GeneratorPanel::TakeOver(const GeneratorPanel& earlier) {
+    SetFields(earlier.Fields());
+    output_->setChecked(earlier.output_->isChecked());
+    offsetSentVolts_ = earlier.offsetSentVolts_;
+    // A message is in the words it was given in; a read-back is worded anew.
+    if (earlier.shownState_) {
+        ShowState(*earlier.shownState_);
+    } else {
+        ShowMessage(earlier.readBack_->text());
+    }
+}
+
+void GeneratorPanel::ShowMessage(const QString& text) {
+    shownState_.reset();
+    readBack_->setText(text);
+}
 
 void GeneratorPanel::LoadArbitrary() {
     const QString path = QFileDialog::getOpenFileName(this, tr("Arbitrary wave"), QString(), tr("CSV files (*.csv);;All files (*)"));

@@ -41,6 +41,10 @@ public:
     void ShowMessage(const QString& text);
     GeneratorFields Fields() const;
     void SetFields(const GeneratorFields& fields);
+    // What `earlier` (the panel this one replaces) held: its fields, the
+    // output switch, the offset last sent and its read-back, in this one's
+    // language.
+    void TakeOver(const GeneratorPanel& earlier);
 
 signals:
     void applyRequested(const qv::client::GeneratorRequest& request);
@@ -58,6 +62,7 @@ private:
     QCheckBox* output_;
     QLabel* readBack_;
     std::optional<double> offsetSentVolts_;
+    std::optional<qv::client::GeneratorState> shownState_;
 };
 
 }  // namespace qvscope

@@ -109,8 +109,19 @@ void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
     emit frameShown();
 }
 
+void InstrumentSession::Replay() {
+    if (!worker_) return;
+    if (linkState_ == LinkState::kConnecting) {
+        emit opening(Where());
+    } else {
+        emit linkChanged(linkStatus_);
+    }
+    if (lastFrame_) emit frameArrived(lastFrame_);
+}
+
 void InstrumentSession::ShowLink(const LinkStatus& status) {
     linkState_ = status.state;
+    linkStatus_ = status;
     emit linkChanged(status);
 }
 

@@ -59,6 +59,9 @@ public:
     // Shows one frame: counts it and hands it on. The worker's frames come
     // this way.
     void Show(std::shared_ptr<const ShownFrame> frame);
+    // Hands the link's state and the last frame again to whoever listens,
+    // counting nothing: for parts of the window built anew.
+    void Replay();
 
 signals:
     void opening(const QString& where);
@@ -77,6 +80,7 @@ private:
     Clock clock_;
     std::unique_ptr<AcquisitionWorker> worker_;
     LinkState linkState_ = LinkState::kConnecting;
+    LinkStatus linkStatus_;
     ProcessingOptions processing_;
     bool multimeterShown_ = false;
     std::shared_ptr<const ShownFrame> lastFrame_;

@@ -4,17 +4,20 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "connection_controller.h"
 #include "fft_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
 #include "instrument_session.h"
+#include "language.h"
 #include "measurement_controller.h"
 #include "measurement_panel.h"
 #include "multimeter_controller.h"
@@ -41,8 +44,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     splitter->addWidget(scope_);
     splitter->addWidget(fft_);
     setCentralWidget(splitter);
-    BuildControllers();
-    BuildMenus();
+    BuildParts();
+    LayOutDocks();
     connect(session_, &InstrumentSession::frameShown, this, &MainWindow::frameShown);
     connect(session_, &InstrumentSession::linkChanged, this,
             [this](const LinkStatus& status) { emit linkChanged(status.state); });
@@ -53,6 +56,37 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
 
 MainWindow::~MainWindow() { session_->Close(); }
 
+void MainWindow::BuildParts() {
+    parts_ = new QObject(this);
+    // The bars a build replaces go with their labels and menus.
+    setStatusBar(new QStatusBar);
+    setMenuBar(new QMenuBar);
+    BuildControllers();
+    BuildMenus();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || rebuildPending_) return;
+    // Once for a swap of catalogues (one event as the old goes, one as the
+    // new comes), and never inside a menu's own signal.
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, &MainWindow::RebuildInLanguage);
+}
+
+void MainWindow::RebuildInLanguage() {
+    rebuildPending_ = false;
+    const ProcessingOptions processing = processingController_->Options();
+    GeneratorPanel* earlierGenerator = generator_;
+    delete parts_;
+    BuildParts();
+    processingController_->SetOptions(processing);
+    generator_->TakeOver(*earlierGenerator);
+    for (QWidget* panel : retired_) delete panel;
+    retired_.clear();
+    session_->Replay();
+}
+
 // Each dock's panel with its controller; the order of the controllers is the
 // order each frame reaches them.
 void MainWindow::BuildControllers() {
@@ -61,12 +95,11 @@ void MainWindow::BuildControllers() {
     auto* measurements = new MeasurementPanel(this);
     auto* multimeter = new MultimeterPanel(this);
     generator_ = new GeneratorPanel(this);
-    AddDock(tr("Scope"), "scopeDock", controls);
-    AddDock(tr("Processing"), "processingDock", processing);
-    measurementDock_ = AddDock(tr("Measurements"), "measurementDock", measurements);
-    AddDock(tr("Multimeter"), "multimeterDock", multimeter);
-    AddDock(tr("Generator"), "generatorDock", generator_);
-    LayOutDocks();
+    PlaceInDock(tr("Scope"), "scopeDock", controls);
+    PlaceInDock(tr("Processing"), "processingDock", processing);
+    measurementDock_ = PlaceInDock(tr("Measurements"), "measurementDock", measurements);
+    PlaceInDock(tr("Multimeter"), "multimeterDock", multimeter);
+    PlaceInDock(tr("Generator"), "generatorDock", generator_);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -75,22 +108,27 @@ void MainWindow::BuildControllers() {
     statusBar()->addWidget(link, 1);
     statusBar()->addPermanentWidget(scales);
 
-    new ScreenController(session_, scope_, this);
-    processingController_ = new ProcessingController(session_, processing, fft_, this);
-    new ScopeDockController(session_, controls, this);
-    new MeasurementController(session_, measurements, scope_, this);
-    new MultimeterController(session_, multimeter, this);
-    new GeneratorController(session_, generator_, this);
-    status_ = new StatusLineController(session_, statusBar(), link, scales, this);
-    save_ = new SaveController(session_, this, status_, this);
-    connection_ = new ConnectionController(session_, &settings_, status_, this, this);
+    new ScreenController(session_, scope_, parts_);
+    processingController_ = new ProcessingController(session_, processing, fft_, parts_);
+    new ScopeDockController(session_, controls, parts_);
+    new MeasurementController(session_, measurements, scope_, parts_);
+    new MultimeterController(session_, multimeter, parts_);
+    new GeneratorController(session_, generator_, parts_);
+    status_ = new StatusLineController(session_, statusBar(), link, scales, parts_);
+    save_ = new SaveController(session_, this, status_, parts_);
+    connection_ = new ConnectionController(session_, &settings_, status_, this, parts_);
 }
 
-QDockWidget* MainWindow::AddDock(const QString& title, const QString& name, QWidget* panel) {
-    auto* dock = new QDockWidget(title, this);
-    dock->setObjectName(name);
+QDockWidget* MainWindow::PlaceInDock(const QString& title, const QString& name, QWidget* panel) {
+    auto* dock = findChild<QDockWidget*>(name, Qt::FindDirectChildrenOnly);
+    if (dock == nullptr) {
+        dock = new QDockWidget(this);
+        dock->setObjectName(name);
+        docks_.push_back(dock);
+    }
+    dock->setWindowTitle(title);
+    if (QWidget* earlier = dock->widget()) retired_.push_back(earlier);
     dock->setWidget(new ScrollingPanel(panel, dock));
-    docks_.push_back(dock);
     return dock;
 }
 
@@ -129,17 +167,19 @@ void MainWindow::BuildViewMenu() {
     restore->setObjectName("restoreLayout");
 }
 
+// Each language by its own name; a choice applies at once.
 void MainWindow::BuildLanguageMenu() {
     QMenu* language = menuBar()->addMenu(tr("&Language"));
-    auto* group = new QActionGroup(this);
+    auto* group = new QActionGroup(language);
     const QString chosen = settings_.Language();
     for (const auto& [code, name] : {std::pair{QString("system"), tr("System language")},
                                      std::pair{QString("en"), QString("English")},
                                      std::pair{QString("zh_CN"), QString::fromUtf8("中文")}}) {
         QAction* action = language->addAction(name, this, [this, code] {
             settings_.SetLanguage(code);
-            status_->ShowLanguageChosen();
+            InstallTranslation(*QCoreApplication::instance(), code);
         });
+        action->setObjectName("language_" + code);
         action->setCheckable(true);
         action->setChecked(code == chosen);
         group->addAction(action);

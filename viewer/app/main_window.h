@@ -3,7 +3,9 @@
 // The qvscope window: lays out the live screen and FFT view, the docks
 // around them and the status line, and wires each to its controller. The
 // instrument is the session's; what each part does with it, its
-// controller's.
+// controller's. A change of language builds every part with words on it
+// again (the docks' panels and their controllers, the status line, the
+// menus) around the same session, screen and docks.
 #pragma once
 
 #include <QMainWindow>
@@ -61,19 +63,32 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Every part with words on it, in the language of the moment.
+    void BuildParts();
+    // BuildParts again, keeping what the user set in the parts it replaces,
+    // and the session's link and last frame shown in them.
+    void RebuildInLanguage();
     void BuildMenus();
     void BuildViewMenu();
     void BuildLanguageMenu();
     void BuildControllers();
-    QDockWidget* AddDock(const QString& title, const QString& name, QWidget* panel);
+    // Puts `panel` in the dock `name` (made on the first build) under `title`;
+    // the panel it held before goes to `retired_`.
+    QDockWidget* PlaceInDock(const QString& title, const QString& name, QWidget* panel);
     // The docks where the window first puts them, each shown; what the
     // View menu's "Restore default layout" applies again.
     void LayOutDocks();
 
     ViewerSettings settings_;
     InstrumentSession* session_;
+    // The parent of one build's controllers.
+    QObject* parts_ = nullptr;
+    // Panels a rebuild has replaced, deleted once their state is taken over.
+    std::vector<QWidget*> retired_;
+    bool rebuildPending_ = false;
     ScopeView* scope_;
     FftView* fft_;
     GeneratorPanel* generator_ = nullptr;

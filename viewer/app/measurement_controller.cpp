@@ -16,6 +16,10 @@ MeasurementController::MeasurementController(InstrumentSession* session, Measure
             [panel](const std::shared_ptr<const ShownFrame>& frame) { panel->ShowFrame(*frame); });
     connect(panel, &MeasurementPanel::cursorsToggled, this, &MeasurementController::ShowCursors);
     connect(view, &ScopeView::cursorsMoved, this, &MeasurementController::ShowReadout);
+    // A panel built anew (in another language) shows the cursors the screen has.
+    const DisplayState& display = view->display();
+    panel->SetCursorSwitches(display.cursors.timeShown, display.cursors.voltsShown, display.cursorChannel);
+    ShowReadout();
 }
 
 void MeasurementController::ShowCursors(bool time, bool volts, int channel) {

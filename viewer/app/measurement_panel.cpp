@@ -15,6 +15,19 @@
 #include "panel_helpers.h"
 
 namespace qvscope {
+namespace {
+
+// The widest value a cell shows: four digits, a sign, a prefix and a unit.
+constexpr const char* kWidestValue = "-888.8 mHz";
+// A cell's margins either side of its text.
+constexpr int kCellPadding = 12;
+
+}  // namespace
+
+int MeasurementPanel::ValueColumnWidth() const {
+    return table_->fontMetrics().horizontalAdvance(kWidestValue) + kCellPadding;
+}
+
 MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     const auto& items = qv::client::MeasurementItems();
@@ -26,6 +39,10 @@ MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
     table_->setVerticalHeaderLabels(names);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // A value on one line, whole: a column is never narrower than the widest
+    // value (the table scrolls sideways first).
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setMinimumSectionSize(ValueColumnWidth());
     for (int r = 0; r < qv::client::kMeasurementCount; ++r) {
         for (int c = 0; c < 2; ++c) table_->setItem(r, c, new QTableWidgetItem("--"));
     }
@@ -65,6 +82,14 @@ void MeasurementPanel::ShowFrame(const ShownFrame& frame) {
             table_->item(r, c)->setText(text);
         }
     }
+}
+
+void MeasurementPanel::SetCursorSwitches(bool time, bool volts, int channel) {
+    const QSignalBlocker blockTime(timeCursors_);
+    const QSignalBlocker blockVolts(voltCursors_);
+    timeCursors_->setChecked(time);
+    voltCursors_->setChecked(volts);
+    SelectData(cursorChannel_, channel);
 }
 
 void MeasurementPanel::ShowCursors(const Cursors& cursors, int channel) {

@@ -22,6 +22,10 @@ public:
     explicit MeasurementPanel(QWidget* parent = nullptr);
     void ShowFrame(const ShownFrame& frame);
     void ShowCursors(const Cursors& cursors, int channel);
+    // As the screen has them, without asking for them again.
+    void SetCursorSwitches(bool time, bool volts, int channel);
+    // The least width of a value's column: the widest value, whole.
+    int ValueColumnWidth() const;
 
 signals:
     void cursorsToggled(bool time, bool volts, int channel);

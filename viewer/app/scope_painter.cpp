@@ -49,8 +49,6 @@ void DrawTextCentred(QPainter& painter, QPointF centre, const QString& text) {
 
 namespace plot = qv::client::plot;
 
-QPen TracePen(int channel) { return plot::CosmeticPen(TraceColour(channel)); }
-
 void PaintGraticule(QPainter& painter, const QRect& screen) { plot::PaintGraticule(painter, screen, WindowPalette()); }
 
 void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace) {
@@ -225,40 +223,6 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
         if (to >= from) region += QRect(s.left(), from, s.width(), to - from + 1);
     }
     return region;
-}
-
-void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft) {
-    constexpr double kTopDbv = 20.0;
-    constexpr double kBottomDbv = -100.0;
-    constexpr int kRows = 6;
-    painter.fillRect(area, ScreenBackground());
-    const QRect plot = area.adjusted(48, 8, -12, -22);
-    PaintGraticule(painter, plot);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    painter.setPen(CursorColour());
-    for (int i = 0; i <= kRows; ++i) {
-        const double dbv = kTopDbv - (kTopDbv - kBottomDbv) * i / kRows;
-        const int y = plot.top() + plot.height() * i / kRows;
-        painter.drawText(QRect(area.left(), y - 7, 44, 14), Qt::AlignRight | Qt::AlignVCenter,
-                         QString("%1 dBV").arg(dbv, 0, 'f', 0));
-    }
-    if (fft == nullptr || fft->dbv.size() < 2) return;
-    const double top = fft->binHz * (fft->dbv.size() - 1);
-    for (int i = 0; i <= kDivisionsX; i += 2) {
-        const int x = plot.left() + plot.width() * i / kDivisionsX;
-        painter.drawText(QRect(x - 40, plot.bottom() + 4, 80, 14), Qt::AlignCenter, Eng(top * i / kDivisionsX, "Hz"));
-    }
-    std::vector<QPointF> points;
-    points.reserve(fft->dbv.size());
-    for (std::size_t k = 0; k < fft->dbv.size(); ++k) {
-        const double x = plot.left() + plot.width() * double(k) / (fft->dbv.size() - 1);
-        const double level = std::clamp<double>(fft->dbv[k], kBottomDbv, kTopDbv);
-        points.emplace_back(x, plot.top() + plot.height() * (kTopDbv - level) / (kTopDbv - kBottomDbv));
-    }
-    painter.setPen(TracePen(fft->channel));
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
 }
 
 }  // namespace qvscope

@@ -13,7 +13,6 @@
 #include "display_state.h"
 #include "screen_mapping.h"
 #include "shown_frame.h"
-#include "fft_analysis.h"
 
 namespace qvscope {
 
@@ -50,7 +49,5 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame);
 
 // The math trace's scale as the screen labels it: "M 500 mV²/div".
 QString MathLabel(const MathScale& scale);
-
-void PaintFft(QPainter& painter, const QRect& area, const FftTrace* fft);
 
 }  // namespace qvscope

@@ -33,10 +33,6 @@ void StatusLineController::ShowNoInstrument() {
 
 void StatusLineController::ShowNote(const QString& text) { bar_->showMessage(text, kNoteShownMs); }
 
-void StatusLineController::ShowLanguageChosen() {
-    ShowNote(QCoreApplication::translate("qvscope::MainWindow", "The language changes when qvscope starts again."));
-}
-
 void StatusLineController::ShowLink(const LinkStatus& status) {
     const QString where = session_->Where();
     if (status.state == LinkState::kConnected) {

@@ -27,7 +27,6 @@ public:
 
     void ShowNoInstrument();
     void ShowNote(const QString& text);
-    void ShowLanguageChosen();
 
 private:
     void ShowLink(const LinkStatus& status);

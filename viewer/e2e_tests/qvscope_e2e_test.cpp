@@ -426,8 +426,7 @@ TEST(QvscopeLanguage, ChineseCatalogueIsBuiltIn) {
     EXPECT_EQ(InstallTranslation(TestApplication(), "en"), "en");
     EXPECT_EQ(InstallTranslation(TestApplication(), "zh_CN"), "zh_CN");
     EXPECT_EQ(QCoreApplication::translate("qvscope::MainWindow", "Scope"), QString::fromUtf8("示波器"));
-    // The cases after this one in the same program read the English texts
-    // (the program itself changes language at its next start).
+    // The cases after this one in the same program read the English texts.
     for (QTranslator* translator : TestApplication().findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;

@@ -4,347 +4,517 @@
 <context>
     <name>qvscope::ClientTexts</name>
     <message>
-        <location filename="../app/client_texts.cpp" line="25"/>
-        <location filename="../app/client_texts.cpp" line="65"/>
-        <location filename="../app/client_texts.cpp" line="91"/>
+        <location filename="../app/client_texts.cpp" line="39"/>
+        <location filename="../app/client_texts.cpp" line="79"/>
+        <location filename="../app/client_texts.cpp" line="105"/>
         <source>frequency</source>
         <translation>频率</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="26"/>
+        <location filename="../app/client_texts.cpp" line="40"/>
         <source>amplitude</source>
         <translation>幅度</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="27"/>
+        <location filename="../app/client_texts.cpp" line="41"/>
         <source>offset</source>
         <translation>偏置</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="28"/>
+        <location filename="../app/client_texts.cpp" line="42"/>
         <source>duty</source>
         <translation>占空比</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="29"/>
+        <location filename="../app/client_texts.cpp" line="43"/>
         <source>trigger level</source>
         <translation>触发电平</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="30"/>
+        <location filename="../app/client_texts.cpp" line="44"/>
         <source>value</source>
         <translation>数值</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="38"/>
+        <location filename="../app/client_texts.cpp" line="52"/>
         <source>%1 .. %2</source>
         <translation>%1 .. %2</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="43"/>
+        <location filename="../app/client_texts.cpp" line="57"/>
         <source>%1: the port must be a number from 1 to 65535.</source>
         <translation>%1：端口必须是 1 到 65535 之间的数字。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="45"/>
+        <location filename="../app/client_texts.cpp" line="59"/>
         <source>%1: cannot find the IPv4 address of &apos;%2&apos; (%3).</source>
         <translation>%1：找不到“%2”的 IPv4 地址（%3）。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="47"/>
+        <location filename="../app/client_texts.cpp" line="61"/>
         <source>&apos;%1&apos; is not HOST:PORT, e.g. 192.168.1.20:5025.</source>
         <translation>“%1”不是 主机:端口 的形式，例如 192.168.1.20:5025。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="53"/>
+        <location filename="../app/client_texts.cpp" line="67"/>
         <source>Waveform line %1: &apos;%2&apos; is not a number.</source>
         <translation>波形第 %1 行：“%2”不是数字。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="54"/>
+        <location filename="../app/client_texts.cpp" line="68"/>
         <source>Waveform line %1: %2 is outside -1..1.</source>
         <translation>波形第 %1 行：%2 超出 -1..1。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="55"/>
+        <location filename="../app/client_texts.cpp" line="69"/>
         <source>Waveform line %1: more than %2 values.</source>
         <translation>波形第 %1 行：多于 %2 个数值。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="56"/>
+        <location filename="../app/client_texts.cpp" line="70"/>
         <source>A waveform needs at least 2 values, found %1.</source>
         <translation>波形至少需要 2 个数值，只找到 %1 个。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="64"/>
+        <location filename="../app/client_texts.cpp" line="78"/>
         <source>peak to peak</source>
         <translation>峰峰值</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="66"/>
+        <location filename="../app/client_texts.cpp" line="80"/>
         <source>maximum</source>
         <translation>最大值</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="67"/>
+        <location filename="../app/client_texts.cpp" line="81"/>
         <source>minimum</source>
         <translation>最小值</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="68"/>
+        <location filename="../app/client_texts.cpp" line="82"/>
         <source>period</source>
         <translation>周期</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="69"/>
+        <location filename="../app/client_texts.cpp" line="83"/>
         <source>rise time</source>
         <translation>上升时间</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="70"/>
+        <location filename="../app/client_texts.cpp" line="84"/>
         <source>fall time</source>
         <translation>下降时间</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="71"/>
+        <location filename="../app/client_texts.cpp" line="85"/>
         <source>positive duty</source>
         <translation>正占空比</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="72"/>
+        <location filename="../app/client_texts.cpp" line="86"/>
         <source>negative duty</source>
         <translation>负占空比</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="73"/>
+        <location filename="../app/client_texts.cpp" line="87"/>
         <source>middle</source>
         <translation>中间值</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="74"/>
+        <location filename="../app/client_texts.cpp" line="88"/>
         <source>rms</source>
         <translation>有效值</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="75"/>
+        <location filename="../app/client_texts.cpp" line="89"/>
         <source>valley peak ratio</source>
         <translation>谷峰比</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="76"/>
+        <location filename="../app/client_texts.cpp" line="90"/>
         <source>standard deviation</source>
         <translation>标准差</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="83"/>
+        <location filename="../app/client_texts.cpp" line="97"/>
         <source>DC voltage</source>
         <translation>直流电压</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="84"/>
+        <location filename="../app/client_texts.cpp" line="98"/>
         <source>AC voltage</source>
         <translation>交流电压</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="85"/>
+        <location filename="../app/client_texts.cpp" line="99"/>
         <source>DC current</source>
         <translation>直流电流</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="86"/>
+        <location filename="../app/client_texts.cpp" line="100"/>
         <source>AC current</source>
         <translation>交流电流</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="87"/>
+        <location filename="../app/client_texts.cpp" line="101"/>
         <source>resistance</source>
         <translation>电阻</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="88"/>
+        <location filename="../app/client_texts.cpp" line="102"/>
         <source>capacitance</source>
         <translation>电容</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="89"/>
+        <location filename="../app/client_texts.cpp" line="103"/>
         <source>diode</source>
         <translation>二极管</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="90"/>
+        <location filename="../app/client_texts.cpp" line="104"/>
         <source>continuity</source>
         <translation>通断</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="92"/>
+        <location filename="../app/client_texts.cpp" line="106"/>
         <source>duty cycle</source>
         <translation>占空比</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="93"/>
+        <location filename="../app/client_texts.cpp" line="107"/>
         <source>temperature</source>
         <translation>温度</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="94"/>
+        <location filename="../app/client_texts.cpp" line="108"/>
         <source>function %1</source>
         <translation>功能 %1</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="100"/>
+        <location filename="../app/client_texts.cpp" line="114"/>
         <source>sine</source>
         <translation>正弦波</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="101"/>
+        <location filename="../app/client_texts.cpp" line="115"/>
         <source>square</source>
         <translation>方波</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="102"/>
+        <location filename="../app/client_texts.cpp" line="116"/>
         <source>ramp</source>
         <translation>锯齿波</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="103"/>
+        <location filename="../app/client_texts.cpp" line="117"/>
         <source>trapezoid</source>
         <translation>梯形波</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="104"/>
+        <location filename="../app/client_texts.cpp" line="118"/>
         <source>arbitrary</source>
         <translation>任意波</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="105"/>
+        <location filename="../app/client_texts.cpp" line="119"/>
         <source>type %1</source>
         <translation>类型 %1</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="113"/>
+        <location filename="../app/client_texts.cpp" line="139"/>
         <source>There is no slot %1: slots are 0 to %2.</source>
         <translation>没有槽位 %1：槽位为 0 到 %2。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="115"/>
+        <location filename="../app/client_texts.cpp" line="141"/>
         <source>Both channels are off.</source>
         <translation>两个通道都已关闭。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="117"/>
+        <location filename="../app/client_texts.cpp" line="143"/>
         <source>&apos;%1&apos; is not a number.</source>
         <translation>“%1”不是数字。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="122"/>
+        <location filename="../app/client_texts.cpp" line="148"/>
         <source>The trigger level %1 is off the screen of CH%2 (%3).</source>
         <translation>触发电平 %1 超出 CH%2 的屏幕范围（%3）。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="125"/>
+        <location filename="../app/client_texts.cpp" line="151"/>
         <source>A duty applies to the square and ramp waves, not to %1.</source>
         <translation>占空比只适用于方波和锯齿波，不适用于%1。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="128"/>
+        <location filename="../app/client_texts.cpp" line="154"/>
         <source>The %1 %2 is outside %3.</source>
         <translation>%1 %2 超出 %3。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="136"/>
-        <source>The instrument on %1 did not keep %2 = %3 (it answered %4).</source>
-        <translation>%1 上的仪器没有保持 %2 = %3（它回答 %4）。</translation>
+        <location filename="../app/client_texts.cpp" line="164"/>
+        <source>Could not %1 %2: it was sent %3 and kept %4.</source>
+        <translation>%2：无法%1（发送 %3，保留 %4）。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="141"/>
-        <source>%1 failed on %2: %3.</source>
-        <translation>%1 在 %2 上失败：%3。</translation>
+        <location filename="../app/client_texts.cpp" line="172"/>
+        <source>Could not %1 %2: %3.</source>
+        <translation>%2：无法%1（%3）。</translation>
     </message>
     <message>
-        <location filename="../app/client_texts.cpp" line="142"/>
-        <source>%1 failed on %2.</source>
-        <translation>%1 在 %2 上失败。</translation>
+        <location filename="../app/client_texts.cpp" line="173"/>
+        <source>Could not %1 %2.</source>
+        <translation>%2：无法%1。</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="16"/>
+        <source>use</source>
+        <translation>使用仪器</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="19"/>
+        <source>connect to</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="20"/>
+        <source>set up</source>
+        <translation>初始化</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="21"/>
+        <source>read a frame from</source>
+        <translation>读取一帧</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="22"/>
+        <source>run autoset on</source>
+        <translation>执行自动设置</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="23"/>
+        <source>switch a channel of</source>
+        <translation>开关通道</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="24"/>
+        <source>set the volts/div of</source>
+        <translation>设置伏/格</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="25"/>
+        <source>set the coupling of</source>
+        <translation>设置耦合</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="26"/>
+        <source>set the probe of</source>
+        <translation>设置探头</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="27"/>
+        <source>set the bandwidth limit of</source>
+        <translation>设置带宽限制</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="28"/>
+        <source>set the channel position of</source>
+        <translation>设置通道位置</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="29"/>
+        <source>set the time/div of</source>
+        <translation>设置时间/格</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="30"/>
+        <source>set the horizontal position of</source>
+        <translation>设置水平位置</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="31"/>
+        <source>set the trigger source of</source>
+        <translation>设置触发信源</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="32"/>
+        <source>set the trigger slope of</source>
+        <translation>设置触发斜率</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="33"/>
+        <source>set the trigger level of</source>
+        <translation>设置触发电平</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="34"/>
+        <source>set the sweep of</source>
+        <translation>设置扫描方式</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="35"/>
+        <source>run or stop</source>
+        <translation>运行或停止</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="36"/>
+        <source>set the display format of</source>
+        <translation>设置显示格式</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="37"/>
+        <location filename="../../client/src/errors.cpp" line="38"/>
+        <location filename="../../client/src/errors.cpp" line="39"/>
+        <location filename="../../client/src/errors.cpp" line="40"/>
+        <location filename="../../client/src/errors.cpp" line="42"/>
+        <source>read the identity of</source>
+        <translation>读取仪器信息</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="41"/>
+        <source>read the FPGA version of</source>
+        <translation>读取 FPGA 版本</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="43"/>
+        <source>read the calibration of</source>
+        <translation>读取校准数据</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="44"/>
+        <source>update the FPGA of</source>
+        <translation>更新 FPGA</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="45"/>
+        <source>choose the multimeter function of</source>
+        <translation>选择万用表功能</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="46"/>
+        <source>read the multimeter of</source>
+        <translation>读取万用表</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="47"/>
+        <source>find the generator of</source>
+        <translation>查找信号发生器</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="48"/>
+        <source>set the generator wave of</source>
+        <translation>设置信号发生器波形</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="49"/>
+        <source>set the generator frequency of</source>
+        <translation>设置信号发生器频率</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="50"/>
+        <source>set the generator amplitude of</source>
+        <translation>设置信号发生器幅度</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="51"/>
+        <source>set the generator offset of</source>
+        <translation>设置信号发生器偏置</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="52"/>
+        <location filename="../../client/src/errors.cpp" line="53"/>
+        <source>set the generator duty of</source>
+        <translation>设置信号发生器占空比</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="54"/>
+        <source>switch the generator output of</source>
+        <translation>开关信号发生器输出</translation>
+    </message>
+    <message>
+        <location filename="../../client/src/errors.cpp" line="55"/>
+        <source>load the arbitrary wave into</source>
+        <translation>载入任意波形</translation>
     </message>
 </context>
 <context>
     <name>qvscope::GeneratorPanel</name>
     <message>
-        <location filename="../app/generator_panel.cpp" line="47"/>
+        <location filename="../app/generator_panel.cpp" line="60"/>
         <source>Output on</source>
         <translation>输出打开</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="48"/>
+        <location filename="../app/generator_panel.cpp" line="61"/>
         <source>Wave</source>
         <translation>波形</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="49"/>
+        <location filename="../app/generator_panel.cpp" line="62"/>
         <source>Frequency</source>
         <translation>频率</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="50"/>
+        <location filename="../app/generator_panel.cpp" line="63"/>
         <source>Amplitude</source>
         <translation>幅度</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="51"/>
+        <location filename="../app/generator_panel.cpp" line="64"/>
         <source>Offset</source>
         <translation>偏置</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="52"/>
+        <location filename="../app/generator_panel.cpp" line="65"/>
         <source>Duty</source>
         <translation>占空比</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="56"/>
+        <location filename="../app/generator_panel.cpp" line="69"/>
         <source>Apply</source>
         <translation>应用</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="57"/>
+        <location filename="../app/generator_panel.cpp" line="70"/>
         <source>Load arbitrary CSV...</source>
         <translation>载入任意波形 CSV...</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="58"/>
+        <location filename="../app/generator_panel.cpp" line="71"/>
         <source>Read back</source>
         <translation>回读</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="87"/>
-        <source>Instrument: %1, %2, %3 Vpp, offset %4 mV%5, output %6</source>
-        <translation>仪器：%1，%2，%3 Vpp，偏置 %4 mV%5，输出%6</translation>
+        <location filename="../app/generator_panel.cpp" line="111"/>
+        <source>, duty %1</source>
+        <translation>，占空比 %1</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="93"/>
-        <source>, duty %1 %</source>
-        <translation>，占空比 %1 %</translation>
+        <location filename="../app/generator_panel.cpp" line="112"/>
+        <source>Instrument: %1, %2, %3, offset %4%5, output %6</source>
+        <translation>仪器：%1，%2，%3，偏置 %4%5，输出%6</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="92"/>
+        <location filename="../app/generator_panel.cpp" line="118"/>
         <source>on</source>
         <translation>开</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="92"/>
+        <location filename="../app/generator_panel.cpp" line="118"/>
         <source>off</source>
         <translation>关</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="114"/>
+        <location filename="../app/generator_panel.cpp" line="151"/>
         <source>Arbitrary wave</source>
         <translation>任意波形</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="114"/>
+        <location filename="../app/generator_panel.cpp" line="151"/>
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>CSV 文件 (*.csv);;所有文件 (*)</translation>
     </message>
     <message>
-        <location filename="../app/generator_panel.cpp" line="118"/>
+        <location filename="../app/generator_panel.cpp" line="155"/>
         <source>Cannot read %1</source>
         <translation>无法读取 %1</translation>
     </message>
@@ -391,145 +561,139 @@
 <context>
     <name>qvscope::MainWindow</name>
     <message>
-        <location filename="../app/main_window.cpp" line="66"/>
-        <location filename="../app/main_window.cpp" line="317"/>
+        <location filename="../app/status_line_controller.cpp" line="31"/>
         <source>No instrument</source>
         <translation>无仪器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="144"/>
+        <location filename="../app/main_window.cpp" line="98"/>
         <source>Scope</source>
         <translation>示波器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="145"/>
+        <location filename="../app/main_window.cpp" line="99"/>
         <source>Processing</source>
         <translation>处理</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="146"/>
+        <location filename="../app/main_window.cpp" line="100"/>
         <source>Measurements</source>
         <translation>测量</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="147"/>
+        <location filename="../app/main_window.cpp" line="101"/>
         <source>Multimeter</source>
         <translation>万用表</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="148"/>
+        <location filename="../app/main_window.cpp" line="102"/>
         <source>Generator</source>
         <translation>信号发生器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="156"/>
+        <location filename="../app/main_window.cpp" line="150"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="157"/>
+        <location filename="../app/main_window.cpp" line="151"/>
         <source>&amp;Open instrument...</source>
         <translation>打开仪器(&amp;O)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="159"/>
+        <location filename="../app/main_window.cpp" line="153"/>
         <source>Save frame as &amp;CSV...</source>
         <translation>将帧保存为 &amp;CSV...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="160"/>
+        <location filename="../app/main_window.cpp" line="154"/>
         <source>Save frame as &amp;NPY...</source>
         <translation>将帧保存为 &amp;NPY...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="161"/>
+        <location filename="../app/main_window.cpp" line="155"/>
         <source>Save screen as &amp;PNG...</source>
         <translation>将屏幕保存为 &amp;PNG...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="163"/>
+        <location filename="../app/main_window.cpp" line="157"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="165"/>
+        <location filename="../app/main_window.cpp" line="172"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="145"/>
+        <location filename="../app/main_window.cpp" line="163"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="148"/>
+        <location filename="../app/main_window.cpp" line="166"/>
         <source>&amp;Restore default layout</source>
         <translation>恢复默认布局(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="168"/>
+        <location filename="../app/main_window.cpp" line="175"/>
         <source>System language</source>
         <translation>系统语言</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="180"/>
-        <source>The language changes when qvscope starts again.</source>
-        <translation>语言将在 qvscope 下次启动时更改。</translation>
-    </message>
-    <message>
-        <location filename="../app/main_window.cpp" line="235"/>
+        <location filename="../app/status_line_controller.cpp" line="22"/>
         <source>Connecting to %1...</source>
         <translation>正在连接 %1...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="298"/>
+        <location filename="../app/status_line_controller.cpp" line="48"/>
         <source>%1/div   %2Sa/s   %3 fps</source>
         <translation>%1/格   %2Sa/s   %3 帧/秒</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="307"/>
+        <location filename="../app/status_line_controller.cpp" line="39"/>
         <source>Connected: %1</source>
         <translation>已连接：%1</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="309"/>
+        <location filename="../app/status_line_controller.cpp" line="41"/>
         <source>Disconnected: %1 (%2), trying again</source>
         <translation>已断开：%1（%2），正在重试</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="332"/>
-        <location filename="../app/main_window.cpp" line="339"/>
+        <location filename="../app/save_controller.cpp" line="36"/>
+        <location filename="../app/save_controller.cpp" line="44"/>
         <source>Save frame</source>
         <translation>保存帧</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="333"/>
+        <location filename="../app/save_controller.cpp" line="37"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV 文件 (*.csv)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="333"/>
+        <location filename="../app/save_controller.cpp" line="38"/>
         <source>NumPy files (*.npy)</source>
         <translation>NumPy 文件 (*.npy)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="337"/>
+        <location filename="../app/save_controller.cpp" line="42"/>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="344"/>
-        <location filename="../app/main_window.cpp" line="346"/>
+        <location filename="../app/save_controller.cpp" line="50"/>
+        <location filename="../app/save_controller.cpp" line="54"/>
         <source>Save screen</source>
         <translation>保存屏幕</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="344"/>
+        <location filename="../app/save_controller.cpp" line="51"/>
         <source>PNG images (*.png)</source>
         <translation>PNG 图像 (*.png)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="346"/>
+        <location filename="../app/save_controller.cpp" line="55"/>
         <source>Cannot write %1</source>
         <translation>无法写入 %1</translation>
     </message>
@@ -537,37 +701,37 @@
 <context>
     <name>qvscope::MeasurementPanel</name>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="34"/>
+        <location filename="../app/measurement_panel.cpp" line="51"/>
         <source>Cursors</source>
         <translation>光标</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="37"/>
+        <location filename="../app/measurement_panel.cpp" line="54"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="38"/>
+        <location filename="../app/measurement_panel.cpp" line="55"/>
         <source>Voltage</source>
         <translation>电压</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="77"/>
+        <location filename="../app/measurement_panel.cpp" line="99"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="78"/>
+        <location filename="../app/measurement_panel.cpp" line="100"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="81"/>
+        <location filename="../app/measurement_panel.cpp" line="103"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="82"/>
+        <location filename="../app/measurement_panel.cpp" line="104"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
@@ -575,12 +739,12 @@
 <context>
     <name>qvscope::MultimeterPanel</name>
     <message>
-        <location filename="../app/multimeter_panel.cpp" line="20"/>
+        <location filename="../app/multimeter_panel.cpp" line="22"/>
         <source>Function</source>
         <translation>功能</translation>
     </message>
     <message>
-        <location filename="../app/multimeter_panel.cpp" line="46"/>
+        <location filename="../app/multimeter_panel.cpp" line="48"/>
         <source>OL</source>
         <translation>OL</translation>
     </message>
@@ -679,8 +843,8 @@
 <context>
     <name>qvscope::ScopeControls</name>
     <message>
-        <location filename="../app/scope_controls.cpp" line="43"/>
-        <location filename="../app/scope_controls.cpp" line="44"/>
+        <location filename="../app/scope_controls.cpp" line="48"/>
+        <location filename="../app/scope_controls.cpp" line="49"/>
         <source>Channel %1</source>
         <translation>通道 %1</translation>
     </message>
@@ -730,7 +894,7 @@
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="45"/>
+        <location filename="../app/scope_controls.cpp" line="50"/>
         <source>Horizontal</source>
         <translation>水平</translation>
     </message>
@@ -745,7 +909,7 @@
         <translation>触发位置</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="46"/>
+        <location filename="../app/scope_controls.cpp" line="51"/>
         <source>Trigger</source>
         <translation>触发</translation>
     </message>
@@ -790,29 +954,29 @@
         <translation>扫描</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="47"/>
+        <location filename="../app/scope_controls.cpp" line="52"/>
         <source>Acquisition</source>
         <translation>采集</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="102"/>
-        <location filename="../app/scope_controls.cpp" line="138"/>
+        <location filename="../app/scope_controls.cpp" line="110"/>
+        <location filename="../app/scope_controls.cpp" line="150"/>
         <location filename="../core/scope_setting_table.cpp" line="70"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="115"/>
+        <location filename="../app/scope_controls.cpp" line="123"/>
         <source>Single</source>
         <translation>单次</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="116"/>
+        <location filename="../app/scope_controls.cpp" line="124"/>
         <source>Autoset</source>
         <translation>自动设置</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="73"/>
+        <location filename="../core/scope_setting_table.cpp" line="74"/>
         <source>Roll</source>
         <translation>滚动</translation>
     </message>
@@ -822,7 +986,7 @@
         <translation>格式</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="138"/>
+        <location filename="../app/scope_controls.cpp" line="150"/>
         <source>Run</source>
         <translation>运行</translation>
     </message>

@@ -5,7 +5,6 @@
 // 200 % on 1920 x 1080, and the View menu that shows and hides the docks and
 // lays them out again.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QDockWidget>
 #include <QMenu>
@@ -15,7 +14,6 @@
 #include <QStatusBar>
 #include <QTranslator>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,9 +32,7 @@ const char* const kDockNames[] = {"scopeDock", "processingDock", "measurementDoc
 class MainWindowLayout : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path config = std::filesystem::temp_directory_path() / "qvscope_layout_settings";
-        std::filesystem::remove_all(config);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        UseFreshSettings("qvscope_layout_settings");
         TestApplication();
     }
     void SetUp() override {

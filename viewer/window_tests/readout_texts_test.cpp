@@ -34,19 +34,18 @@ TEST(ReadoutTexts, MeasurementsInTheirUnitsAndDutiesInPercent) {
     for (const auto& c : cases) EXPECT_EQ(MeasurementValueText(c.id, c.value).toStdString(), c.text) << c.value;
 }
 
-TEST(ReadoutTexts, MeterShowsItsOwnDigitsAndNoMore) {
+// The digits are the client's rule (its tests have the cases); the window
+// writes the units as symbols.
+TEST(ReadoutTexts, MeterShowsItsOwnDigitsWithUnitSymbols) {
     const struct {
         double value;
         const char* unit;
         const char* text;
     } cases[] = {
-        {0.0123, "V", "12.3 mV"},   // 0123 x 10^1 mV
-        {1.234, "V", "1.234 V"},
-        {4700.0, "Ohm", "4.7 kOhm"},
-        {-0.5, "A", "-500 mA"},
-        {12.0, "V", "12 V"},
-        {0.0, "V", "0 V"},
-        {3.14159265, "V", "3.142 V"},  // never more than the display's four digits
+        {0.0123, "V", "12.3 mV"},  // 0123 x 10^1 mV
+        {4700.0, "Ohm", "4.7 kΩ"},
+        {21.5, "degC", "21.5 °C"},
+        {50.0, "%", "50 %"},
     };
     for (const auto& c : cases) EXPECT_EQ(MeterValueText(c.value, c.unit).toStdString(), c.text) << c.value;
 }
@@ -91,20 +90,24 @@ TEST(GeneratorReadBack, LineKeepsTheSentSignAndShowsTheDuty) {
     state.offsetMilliVolts = 1500;  // the query's magnitude
     state.squareDutyPercent = 30;
 
+    // Each value stays whole where the line wraps: its unit follows it after
+    // a space that does not break.
+    const QString nbsp(QChar::Nbsp);
     panel.ShowState(state);  // nothing sent yet: the sign is not known
-    EXPECT_TRUE(readBack->text().contains(QString("offset ±1500 mV"))) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("offset ±1500" + nbsp + "mV")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("1.000" + nbsp + "kHz")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("2" + nbsp + "Vpp")) << readBack->text().toStdString();
 
     offset->setValue(-1.5);
     apply->click();
     panel.ShowState(state);
-    const std::string line = readBack->text().toStdString();
-    EXPECT_NE(line.find("offset -1500 mV"), std::string::npos) << line;
-    EXPECT_NE(line.find("duty 30 %"), std::string::npos) << line;
+    EXPECT_TRUE(readBack->text().contains("offset -1500" + nbsp + "mV")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("duty 30" + nbsp + "%")) << readBack->text().toStdString();
 
     state.waveType = qv::client::kRampWave;
     state.rampDutyPercent = 70;
     panel.ShowState(state);
-    EXPECT_TRUE(readBack->text().contains("duty 70 %")) << readBack->text().toStdString();
+    EXPECT_TRUE(readBack->text().contains("duty 70" + nbsp + "%")) << readBack->text().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace qvscope {
 
@@ -18,6 +19,12 @@ QApplication& TestApplication() {
         application = new QApplication(argc, argv);
     }
     return *application;
+}
+
+void UseFreshSettings(const char* name) {
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(config);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
 bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

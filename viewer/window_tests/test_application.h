@@ -13,6 +13,10 @@ namespace qvscope {
 
 QApplication& TestApplication();
 
+// Points QSettings at an empty folder of its own, `name` in the temporary
+// folder, so the user's saved settings and other suites' play no part.
+void UseFreshSettings(const char* name);
+
 // Runs the event loop until `done` holds or `limit` passes; whether it held.
 bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 

@@ -229,8 +229,8 @@ TEST_F(QvctlAgainstQvsim, ErrorsAreOneLineWithTheirExitStatus) {
         {{"gen", "load", File("missing.csv")}, 2, "cannot open"},
         {{"frobnicate"}, 2, "frobnicate"},
         {{"info", "--tcp", "no-such-host.invalid:5025"}, 2, "cannot find the IPv4 address"},
-        {{"info", "--tcp", "127.0.0.1:1"}, 1, "dsoQVDeviceConnect failed on TCP 127.0.0.1:1 (slot 0)"},
-        {{"info", "--slot", "5"}, 1, "dsoQVDeviceConnect failed on USB slot 2: only 2 instrument(s) found"},
+        {{"info", "--tcp", "127.0.0.1:1"}, 1, "could not connect to TCP 127.0.0.1:1 (slot 0)"},
+        {{"info", "--slot", "5"}, 1, "could not connect to USB slot 2: only 2 instrument(s) found"},
         {{"capture", "--trigger-level", "50", "--tcp", Tcp()}, 2, "off the screen"},
     };
     for (const Refusal& c : cases) {
@@ -245,8 +245,8 @@ TEST_F(QvctlAgainstQvsim, AnInstrumentFailureEndsWithTheLibrarysReason) {
     const Result r = RunPlain({"info", "--tcp", "127.0.0.1:1"});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.err,
-              "qvctl: dsoQVDeviceConnect failed on TCP 127.0.0.1:1 (slot 0): no instrument answers: "
-              "connect to 127.0.0.1:1 refused: Connection refused\n");
+              "qvctl: could not connect to TCP 127.0.0.1:1 (slot 0): no instrument answers: "
+              "connect to 127.0.0.1:1 refused: Connection refused (dsoQVDeviceConnect)\n");
 }
 
 TEST_F(QvctlAgainstQvsim, VersionNeedsNoCommand) {

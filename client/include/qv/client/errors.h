@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qv::client {
 
@@ -89,6 +90,7 @@ struct InstrumentDetails {
     std::string exportName;               // "dsoQVSetCHVolt"
     int slot = 0;
     std::string where;                    // "USB slot 0" or "TCP 192.168.1.20:5025 (slot 0)"
+    std::string place;                    // in the user's words: "USB slot 0" or "192.168.1.20:5025"
     std::string reason;                   // "" or why, e.g. "no instrument found on USB"
     // The library's own account (QVGetLastError) of the slot's latest export:
     // its QV_STATUS_* code (0 when that export did not fail, e.g. a set the
@@ -100,8 +102,17 @@ struct InstrumentDetails {
     std::optional<long long> answered;    // what the instrument answered to it
 };
 
+// What the user asked of the instrument when `exportName` failed, as a verb
+// phrase whose object is the instrument: "connect to", "set the volts/div
+// of". Each front end words its sentence around it; the phrase is English,
+// marked for the window's catalogue (context qvscope::ClientTexts).
+std::string_view ActionOf(std::string_view exportName);
+
 // An export reported failure on an instrument, or did not keep a setting.
-// what() is "<export> failed on <where>[: <reason>][: <libraryReason>]".
+// what() says it in the user's words and names the export last, for logs:
+// "could not <action> <where>[: <reason>][: <libraryReason>] (<export>)";
+// a set not kept with no reason of the library's says "sent <asked>, kept
+// <answered>" in place of the reasons.
 class InstrumentError : public DetailedError<InstrumentDetails> {
 public:
     explicit InstrumentError(const InstrumentDetails& details);

@@ -42,8 +42,8 @@ public:
     std::string Where() const;
     std::string UsbPath() const;
 
-    // Returns `result`, or throws InstrumentError "<exportName> failed on
-    // <where>" when it is 0. A slot outside 0 .. QV_SLOT_COUNT - 1 given to
+    // Returns `result`, or throws InstrumentError "could not <action>
+    // <where> (<exportName>)" when it is 0. A slot outside 0 .. QV_SLOT_COUNT - 1 given to
     // the factories above is a RequestError (Field::kSlot).
     template <typename Result>
     Result Check(Result result, const char* exportName) const {

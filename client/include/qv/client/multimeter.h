@@ -39,10 +39,17 @@ struct DmmReading {
     bool overRange = false;
 };
 
+// A reading with the meter's own digits and no more: 0.0123 V reads
+// "12.3 mV", never "12.30 mV". The meter's display has four digits; the
+// reading arrives as a number, so a trailing zero it showed (12.30) cannot be
+// told from none, and the fewest digits that give the number back are used.
+std::string FormatDmmValue(double value, std::string_view unit);
+
 enum class DmmFormat { kText, kCsv, kJson };
 
 void WriteDmmHeader(DmmFormat format, std::ostream& out);
-// One line per reading: "DC voltage  -1.234 mV", a csv row, or a JSON object.
+// One line per reading: "DC voltage  -1.234 mV" (the value as
+// FormatDmmValue gives it), a csv row, or a JSON object.
 void WriteDmmReading(const DmmReading& reading, DmmFormat format, std::ostream& out);
 
 void SelectDmmFunction(const Instrument& instrument, int function);
