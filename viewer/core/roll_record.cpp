@@ -16,7 +16,7 @@ bool SameScale(const qv::client::ChannelScale& a, const qv::client::ChannelScale
     return a.voltsIndex == b.voltsIndex && a.position == b.position && a.probeCode == b.probeCode;
 }
 
-// Every setting but Run/Stop: stopping holds the picture, running on goes on with it.
+// Every setting but Run/Stop, which the record follows on its own.
 bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
     for (int c = 0; c < 2; ++c) {
         if (a.on[c] != b.on[c] || !SameScale(a.scale[c], b.scale[c]) || a.coupling[c] != b.coupling[c] ||
@@ -44,7 +44,8 @@ void AppendNewest(std::vector<float>& to, const std::vector<float>& from, std::s
 }  // namespace
 
 bool RollsAt(const qv::client::ScopeSettings& scope) {
-    return scope.ytFormat == QV_FORMAT_ROLL && scope.timeIndex >= kFastestRollTimeIndex;
+    // The instrument counts every format code but YT and XY as roll.
+    return scope.ytFormat != QV_FORMAT_YT && scope.ytFormat != QV_FORMAT_XY && scope.timeIndex >= kFastestRollTimeIndex;
 }
 
 void RollRecord::Clear() {
@@ -66,12 +67,16 @@ void RollRecord::Restart(const qv::client::ScopeSettings& scope, const std::vect
 
 void RollRecord::Append(const qv::client::ScopeSettings& scope, const std::vector<ShownTrace>& traces,
                         double interval, Clock::time_point now) {
-    if (!settings_ || !SameAcquisition(*settings_, scope) || interval != interval_ || !SameTraces(traces_, traces)) {
+    const bool same = settings_ && SameAcquisition(*settings_, scope) && interval == interval_ && SameTraces(traces_, traces);
+    // Stop holds the picture; Run starts a new one, as a scope's roll does.
+    if (same && !scope.running) {
+        settings_ = scope;
+        return;
+    }
+    if (!same || !settings_->running) {
         Restart(scope, traces, interval, now);
         return;
     }
-    settings_ = scope;
-    if (!scope.running) return;
     const double elapsed = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     if (!(elapsed > 0.0)) return;

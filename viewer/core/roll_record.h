@@ -6,8 +6,8 @@
 // read is a whole record like any other. So each frame adds its newest part,
 // as many points as the host's time since the last frame stands for, and the
 // older points move left. A gap the frame cannot fill (longer than the
-// screen or than the frame) starts the record again from that frame; any
-// setting change but Run/Stop clears it.
+// screen or than the frame) starts the record again from that frame. Stop
+// holds the picture; Run, and any setting change, clears it.
 #pragma once
 
 #include <chrono>
