@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../tests/scope_settings_fixture.h"
 #include "frame_processor.h"
 #include "scope_painter.h"
 #include "scope_view.h"
@@ -28,13 +29,10 @@ constexpr std::int16_t kHighCode = 200;
 constexpr std::int16_t kLowCode = 60;
 constexpr std::int16_t kOtherCode = 30;  // CH2's in roll, out of CH1's way
 
+// Both channels on, CH2 at its own volts/div and position.
 qv::client::ScopeSettings Settings(int timeIndex, int format) {
-    qv::client::ScopeSettings settings;
-    settings.on = {true, true};
-    settings.scale[0] = qv::client::ChannelScale{5, 128, 0};
+    qv::client::ScopeSettings settings = TestScopeSettings(timeIndex, true);
     settings.scale[1] = qv::client::ChannelScale{6, 100, 0};
-    settings.timeIndex = timeIndex;
-    settings.triggerLevel = 128;
     settings.ytFormat = format;
     return settings;
 }
