@@ -67,45 +67,56 @@ TEST(TraceCoverage, EveryTimeBaseChannelsAndMethodSpanTheTenDivisions) {
 // sampled it, 4 ns a point: the viewer stretches it to the screen's 100
 // points per division in the method chosen, and every point it shows is one
 // the method wrote, from the left edge to the right.
+struct SampledFrameCase {
+    int timeIndex;
+    double pointRate;
+    double factor;
+};
+
+void ExpectStretchedAcrossTheScreen(const SampledFrameCase& c, double fraction, InterpolationMethod method) {
+    const std::string where = "time index " + std::to_string(c.timeIndex) + ", trigger at " +
+                              std::to_string(fraction) + ", method " + std::to_string(int(method));
+    qv::client::ScopeSettings settings = TestScopeSettings(c.timeIndex, true);
+    settings.on = {false, true};
+    settings.triggerFraction = fraction;
+    RawFrame raw;
+    raw.samples[1].assign(QV_FRAME_LENGTH, kLevelCode);
+    ProcessingOptions options;
+    options.method = method;
+    options.softwareTrigger = false;
+    FrameProcessor processor;
+    const ShownFrame frame = processor.Process(raw, settings, options);
+    ASSERT_EQ(frame.traces.size(), 1u) << where;
+    const ShownTrace& trace = frame.traces[0];
+    ScreenMapping screen;
+    screen.secondsPerDiv = qv::client::SecondsPerDivision(c.timeIndex);
+    screen.triggerFraction = fraction;
+    EXPECT_NEAR(trace.interval, screen.secondsPerDiv / 100, screen.secondsPerDiv * 1e-9) << where;
+    EXPECT_NEAR(frame.pointRate, c.pointRate, c.pointRate * 1e-9) << where;
+    EXPECT_NEAR(frame.sampleRate, c.pointRate, c.pointRate * 1e-9) << where;
+    EXPECT_NEAR(frame.interpolationFactor, c.factor, 1e-9) << where;
+    ASSERT_GT(trace.volts.size(), 1u) << where;
+    EXPECT_LE(trace.firstTime, screen.LeftTime() + trace.interval) << where;
+    EXPECT_GE(trace.firstTime + (trace.volts.size() - 1) * trace.interval, screen.RightTime() - trace.interval)
+        << where;
+    const double level = qv::client::SampleToVolts(kLevelCode, trace.scale);
+    // The 21 taps of sin(x)/x add up to 1 within a code.
+    const double within = method == InterpolationMethod::kSinc ? trace.scale.VoltsPerStep() : 1e-6;
+    const auto away = std::find_if(trace.volts.begin(), trace.volts.end(),
+                                   [&](float v) { return std::abs(v - level) > within; });
+    EXPECT_EQ(away, trace.volts.end()) << where << ", point " << (away - trace.volts.begin()) << " of "
+                                       << trace.volts.size();
+}
+
 TEST(TraceCoverage, FastFrameWithTheTriggerChannelOffIsStretchedToTheScreen) {
-    const struct {
-        int timeIndex;
-        double pointRate;
-        double factor;
-    } cases[] = {{0, 2.5e8, 80}, {2, 2.5e8, 20}, {4, 2.5e8, 4}, {5, 2.5e8, 2}, {6, 2e8, 1}, {12, 2e6, 1}};
-    for (const auto& c : cases) {
-        for (InterpolationMethod method :
-             {InterpolationMethod::kStep, InterpolationMethod::kLinear, InterpolationMethod::kSinc}) {
-            const std::string where = "time index " + std::to_string(c.timeIndex) + ", method " +
-                                      std::to_string(int(method));
-            qv::client::ScopeSettings settings = TestScopeSettings(c.timeIndex, true);
-            settings.on = {false, true};
-            RawFrame raw;
-            raw.samples[1].assign(QV_FRAME_LENGTH, kLevelCode);
-            ProcessingOptions options;
-            options.method = method;
-            options.softwareTrigger = false;
-            FrameProcessor processor;
-            const ShownFrame frame = processor.Process(raw, settings, options);
-            ASSERT_EQ(frame.traces.size(), 1u) << where;
-            const ShownTrace& trace = frame.traces[0];
-            ScreenMapping screen;
-            screen.secondsPerDiv = qv::client::SecondsPerDivision(c.timeIndex);
-            EXPECT_NEAR(trace.interval, screen.secondsPerDiv / 100, screen.secondsPerDiv * 1e-9) << where;
-            EXPECT_NEAR(frame.pointRate, c.pointRate, c.pointRate * 1e-9) << where;
-            EXPECT_NEAR(frame.sampleRate, c.pointRate, c.pointRate * 1e-9) << where;
-            EXPECT_NEAR(frame.interpolationFactor, c.factor, 1e-9) << where;
-            ASSERT_GT(trace.volts.size(), 1u) << where;
-            EXPECT_LE(trace.firstTime, screen.LeftTime() + trace.interval) << where;
-            EXPECT_GE(trace.firstTime + (trace.volts.size() - 1) * trace.interval, screen.RightTime() - trace.interval)
-                << where;
-            const double level = qv::client::SampleToVolts(kLevelCode, trace.scale);
-            // The 21 taps of sin(x)/x add up to 1 within a code.
-            const double within = method == InterpolationMethod::kSinc ? trace.scale.VoltsPerStep() : 1e-6;
-            const auto away = std::find_if(trace.volts.begin(), trace.volts.end(),
-                                           [&](float v) { return std::abs(v - level) > within; });
-            EXPECT_EQ(away, trace.volts.end())
-                << where << ", point " << (away - trace.volts.begin()) << " of " << trace.volts.size();
+    const SampledFrameCase cases[] = {{0, 2.5e8, 80}, {2, 2.5e8, 20}, {4, 2.5e8, 4},
+                                      {5, 2.5e8, 2},  {6, 2e8, 1},    {12, 2e6, 1}};
+    for (const SampledFrameCase& c : cases) {
+        for (const double fraction : {0.1, 0.5, 0.9}) {
+            for (InterpolationMethod method :
+                 {InterpolationMethod::kStep, InterpolationMethod::kLinear, InterpolationMethod::kSinc}) {
+                ExpectStretchedAcrossTheScreen(c, fraction, method);
+            }
         }
     }
 }
