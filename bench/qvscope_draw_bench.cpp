@@ -4,15 +4,23 @@
 // (the longest record interpolation gives) into a 1600 x 1000 image, through
 // min/max decimation per pixel column, next to drawing every point as a
 // polyline. The goal is at most 2 ms per frame for the decimated drawing.
+// Then the UI thread's time for a frame as read (1200 points a channel)
+// against time, in XY (1200 dots) and in roll (the full record of the
+// screen), and the processor's time for a roll frame and for a fast frame
+// the viewer stretches.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
+#include <QVHardDll.h>
+
+#include "frame_processor.h"
 #include "scope_painter.h"
 
 namespace {
@@ -82,6 +90,98 @@ void BM_DrawEveryPoint(benchmark::State& state) {
     state.counters["points"] = 2.0 * kPoints;
 }
 BENCHMARK(BM_DrawEveryPoint)->Unit(benchmark::kMillisecond);
+
+// A frame as read at `timeIndex` in `format`: CH1 a sine, CH2 the same
+// sine a quarter period later (a circle in XY), 1200 points each.
+qvscope::RawFrame FrameAsRead() {
+    qvscope::RawFrame raw;
+    for (int c = 0; c < 2; ++c) {
+        raw.samples[c].resize(QV_FRAME_LENGTH);
+        for (int i = 0; i < QV_FRAME_LENGTH; ++i) {
+            const double phase = 2 * std::numbers::pi * 3 * i / QV_FRAME_LENGTH + (c == 1 ? std::numbers::pi / 2 : 0.0);
+            raw.samples[c][i] = static_cast<std::int16_t>(std::lround(127 + 80 * std::sin(phase)));
+        }
+    }
+    return raw;
+}
+
+qv::client::ScopeSettings SettingsFor(int timeIndex, int format) {
+    qv::client::ScopeSettings settings;
+    settings.on = {true, true};
+    for (int c = 0; c < 2; ++c) settings.scale[c] = qv::client::ChannelScale{5, 128, 0};
+    settings.timeIndex = timeIndex;
+    settings.triggerLevel = 128;
+    settings.ytFormat = format;
+    return settings;
+}
+
+// Roll at 200 ms/div with its record full: frames 200 ms apart on a fake clock.
+struct RollFixture {
+    std::chrono::steady_clock::time_point now{};
+    qvscope::FrameProcessor processor{[this] { return now; }};
+    qvscope::RawFrame raw = FrameAsRead();
+    qv::client::ScopeSettings settings = SettingsFor(23, QV_FORMAT_ROLL);
+
+    qvscope::ShownFrame Next() {
+        now += std::chrono::milliseconds(200);
+        return processor.Process(raw, settings, {});
+    }
+};
+
+void DrawFrame(benchmark::State& state, const qvscope::ShownFrame& frame) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const qvscope::ScreenLayout layout = qvscope::LayoutScreen(image.rect(), &frame);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        qvscope::PaintTraces(painter, layout, frame);
+    }
+}
+
+void BM_DrawYtFrameAsRead(benchmark::State& state) {
+    qvscope::FrameProcessor processor;
+    DrawFrame(state, processor.Process(FrameAsRead(), SettingsFor(12, QV_FORMAT_YT), {}));
+}
+BENCHMARK(BM_DrawYtFrameAsRead)->Unit(benchmark::kMillisecond);
+
+void BM_DrawXy(benchmark::State& state) {
+    qvscope::FrameProcessor processor;
+    const qvscope::ShownFrame frame = processor.Process(FrameAsRead(), SettingsFor(12, QV_FORMAT_XY), {});
+    if (frame.view != qvscope::ScreenView::kXy) state.SkipWithError("not drawn in XY");
+    DrawFrame(state, frame);
+}
+BENCHMARK(BM_DrawXy)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRoll(benchmark::State& state) {
+    RollFixture roll;
+    qvscope::ShownFrame frame;
+    for (int k = 0; k <= qvscope::kDivisionsX; ++k) frame = roll.Next();
+    if (frame.view != qvscope::ScreenView::kRoll || frame.traces[0].volts.size() != 1000) {
+        state.SkipWithError("the roll record is not full");
+    }
+    DrawFrame(state, frame);
+}
+BENCHMARK(BM_DrawRoll)->Unit(benchmark::kMillisecond);
+
+// Not the UI thread's: the processor thread's share of a roll frame.
+void BM_ProcessRollFrame(benchmark::State& state) {
+    RollFixture roll;
+    for (auto _ : state) benchmark::DoNotOptimize(roll.Next());
+}
+BENCHMARK(BM_ProcessRollFrame)->Unit(benchmark::kMicrosecond);
+
+// Also the processor thread's: a 5 ns/div frame with the trigger's channel
+// off, stretched by 80 in each method (0 step, 1 linear, 2 sin(x)/x).
+void BM_ProcessSampledFastFrame(benchmark::State& state) {
+    qvscope::FrameProcessor processor;
+    qv::client::ScopeSettings settings = SettingsFor(0, QV_FORMAT_YT);
+    settings.on = {false, true};
+    qvscope::ProcessingOptions options;
+    options.method = static_cast<qvscope::InterpolationMethod>(state.range(0));
+    const qvscope::RawFrame raw = FrameAsRead();
+    for (auto _ : state) benchmark::DoNotOptimize(processor.Process(raw, settings, options));
+}
+BENCHMARK(BM_ProcessSampledFastFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

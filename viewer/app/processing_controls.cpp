@@ -25,6 +25,9 @@ ProcessingControls::ProcessingControls(QWidget* parent) : QWidget(parent) {
     method_->addItem(tr("Step"), int(InterpolationMethod::kStep));
     method_->addItem(tr("Linear"), int(InterpolationMethod::kLinear));
     method_->addItem(tr("sin(x)/x"), int(InterpolationMethod::kSinc));
+    method_->setToolTip(tr("How the points between the ADC's samples are drawn where the instrument sends a frame "
+                           "as sampled: at 200 ns/div and faster with the trigger's channel off. Elsewhere the "
+                           "instrument interpolates (sin(x)/x) itself and the choice changes nothing."));
     softwareTrigger_ = new QCheckBox(tr("Software trigger"), display);
     math_ = new QComboBox(display);
     math_->setObjectName("math");

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The processing panel: interpolation method, software trigger, channel
-// math, the FFT view's channel and the pass/fail mask test.
+// The processing panel: the interpolation method of frames that come as
+// sampled, software trigger, channel math, the FFT view's channel and the
+// pass/fail mask test.
 #pragma once
 
 #include <QWidget>

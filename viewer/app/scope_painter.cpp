@@ -12,6 +12,7 @@
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
 #include "qv/client/plot/screen_painter.h"
+#include "xy_mapping.h"
 
 namespace qvscope {
 namespace {
@@ -59,6 +60,45 @@ void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace&
     plot::PaintTrace(painter, screen, plotted, WindowPalette());
 }
 
+// CH2 against CH1, a dot for each pair of the frame's samples.
+void PaintXyCloud(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
+    const ShownTrace* across = frame.Trace(1);
+    const ShownTrace* up = frame.Trace(2);
+    if (across == nullptr || up == nullptr) return;
+    const XyMapping xy{layout.mapping.width, layout.mapping.height, frame.settings.scale[0], frame.settings.scale[1]};
+    const std::size_t count = std::min(across->volts.size(), up->volts.size());
+    thread_local std::vector<QPointF> dots;
+    dots.resize(count);
+    const QPointF origin = layout.screen.topLeft();
+    for (std::size_t i = 0; i < count; ++i) {
+        dots[i] = origin + QPointF(xy.XOfVolts(across->volts[i]), xy.YOfVolts(up->volts[i]));
+    }
+    painter.setPen(plot::CosmeticPen(TraceColour(1)));
+    painter.drawPoints(dots.data(), static_cast<int>(count));
+}
+
+QString NoticeText(FormatNotice notice) {
+    switch (notice) {
+        case FormatNotice::kNone: break;
+        case FormatNotice::kXyNeedsBothChannels:
+            return QCoreApplication::translate("qvscope::ScopePainter", "XY needs CH1 and CH2 on: shown against time");
+        case FormatNotice::kRollAtSlowTimeBases:
+            return QCoreApplication::translate("qvscope::ScopePainter",
+                                               "Roll from 100 ms/div: shown triggered at faster time bases");
+    }
+    return {};
+}
+
+// Why the picture is not in the format asked for, at the screen's top left.
+void PaintNotice(QPainter& painter, const ScreenLayout& layout, FormatNotice notice) {
+    if (notice == FormatNotice::kNone) return;
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(CursorColour());
+    DrawText(painter, QPointF(layout.screen.left() + 4, layout.screen.top() + 14), NoticeText(notice));
+}
+
 // Which edge of the screen a marker sits on, outside the screen.
 enum class Edge { kLeft, kRight, kTop };
 
@@ -86,11 +126,14 @@ void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout&
     QFont font = painter.font();
     font.setPixelSize(9);
     painter.setFont(font);
+    // In XY the channels' 0 V and the trigger have no place on the edges; in roll the trigger has none.
+    if (frame.view == ScreenView::kXy) return;
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         const double y = s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample());
         PaintMarker(painter, exposed, QPointF(s.left(), y), Edge::kLeft, TraceColour(c + 1), QString::number(c + 1));
     }
+    if (frame.view == ScreenView::kRoll) return;
     const double levelY = s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel);
     PaintMarker(painter, exposed, QPointF(s.right() + 1, levelY), Edge::kRight, TriggerColour(), "T");
     const double x = s.left() + layout.mapping.XOfTime(0.0);
@@ -100,6 +143,8 @@ void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout&
 void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const DisplayState& display) {
     const QRect& s = layout.screen;
     const Cursors& cursors = display.cursors;
+    // The cursors measure against time and a channel's volts, which XY does not show as such.
+    if (frame != nullptr && frame->view == ScreenView::kXy) return;
     painter.setPen(QPen(CursorColour(), 1, Qt::DashLine));
     if (cursors.timeShown) {
         for (double t : {cursors.time1, cursors.time2}) {
@@ -125,10 +170,15 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
     font.setPixelSize(12);
     painter.setFont(font);
     int x = s.left() + 4;
+    const bool xy = frame.view == ScreenView::kXy;
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         painter.setPen(TraceColour(c + 1));
-        const QString text = QString("CH%1 %2/div").arg(c + 1).arg(Eng(scope.scale[c].VoltsPerDiv(), "V"));
+        const QString perDivision = Eng(scope.scale[c].VoltsPerDiv(), "V");
+        const QString text =
+            !xy     ? QString("CH%1 %2/div").arg(c + 1).arg(perDivision)
+            : c == 0 ? QCoreApplication::translate("qvscope::ScopePainter", "CH1 %1/div across").arg(perDivision)
+                     : QCoreApplication::translate("qvscope::ScopePainter", "CH2 %1/div up").arg(perDivision);
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
@@ -139,6 +189,7 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
+    if (xy) return;
     painter.setPen(CursorColour());
     DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s")));
 }
@@ -157,7 +208,9 @@ ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame) {
     layout.mapping.height = std::max(1, layout.screen.height());
     if (frame != nullptr) {
         layout.mapping.secondsPerDiv = qv::client::SecondsPerDivision(frame->settings.timeIndex);
-        layout.mapping.triggerFraction = std::clamp(frame->settings.triggerFraction, 0.0, 1.0);
+        // Roll puts its newest point, at time 0, on the right edge.
+        layout.mapping.triggerFraction =
+            frame->view == ScreenView::kRoll ? 1.0 : std::clamp(frame->settings.triggerFraction, 0.0, 1.0);
     }
     return layout;
 }
@@ -166,7 +219,12 @@ void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame
     painter.save();
     painter.setClipRect(layout.screen);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const ShownTrace& trace : frame.traces) PaintTrace(painter, layout, trace);
+    if (frame.view == ScreenView::kXy) {
+        PaintXyCloud(painter, layout, frame);
+    } else {
+        for (const ShownTrace& trace : frame.traces) PaintTrace(painter, layout, trace);
+    }
+    PaintNotice(painter, layout, frame.notice);
     painter.restore();
 }
 
@@ -203,12 +261,14 @@ bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b) {
     const ShownTrace* mathB = b.Trace(kMathTrace);
     const auto mathScale = [](const ShownTrace* t) { return t != nullptr ? t->math : std::nullopt; };
     return x.timeIndex == y.timeIndex && x.triggerFraction == y.triggerFraction && x.triggerLevel == y.triggerLevel &&
-           mathScale(mathA) == mathScale(mathB);
+           a.view == b.view && a.notice == b.notice && mathScale(mathA) == mathScale(mathB);
 }
 
 QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
     QRegion region;
     const QRect& s = layout.screen;
+    // The dots of XY spread over the screen's width and height alike.
+    if (frame.view == ScreenView::kXy) return QRegion(s);
     for (const ShownTrace& trace : frame.traces) {
         if (trace.volts.empty()) continue;
         const auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());

@@ -35,21 +35,60 @@ ShownTrace MathTrace(const RawFrame& raw, const qv::client::ScopeSettings& scope
     return trace;
 }
 
-// The ADC's rate with one channel on and with two.
-constexpr double kAdcRateOneChannel = 2.5e8;
-constexpr double kAdcRateTwoChannels = 1.25e8;
+constexpr double kPointsPerDivision = 100.0;
 
-// Points are 100 per division, interpolated by QVHardDll at the fast time
-// bases, except when the trigger's channel is off: such a fast frame is left
-// as the ADC sampled it, its points 1 / (the ADC's rate) apart.
-double PointRate(const qv::client::ScopeSettings& scope) {
-    const double hundredPerDivision = dsoSFGetFFTSa(qv::client::SecondsPerDivision(scope.timeIndex));
+// The ADC's rate as dsoGetSampleRate gives it: 100 samples per division, at
+// most 2.5e8 with one channel on and 1.25e8 with two (1e8 at 500 ns/div).
+double InstrumentSampleRate(const qv::client::ScopeSettings& scope) {
+    constexpr int kHalfMicrosecondPerDivision = 6;
+    const double hundredPerDivision = kPointsPerDivision / qv::client::SecondsPerDivision(scope.timeIndex);
+    const bool both = scope.on[0] && scope.on[1];
+    const double highest = !both                                          ? 2.5e8
+                           : scope.timeIndex == kHalfMicrosecondPerDivision ? 1e8
+                                                                          : 1.25e8;
+    return std::min(hundredPerDivision, highest);
+}
+
+// QVHardDll interpolates the fast frames to 100 points per division, but
+// only when the trigger's channel is on; otherwise it leaves them as the ADC
+// sampled them.
+bool InterpolatedByTheLibrary(const qv::client::ScopeSettings& scope) {
     const bool both = scope.on[0] && scope.on[1];
     const int slowestInterpolated =
         both ? QV_INTERPOLATED_TIME_INDEX_MAX_TWO_CHANNELS : QV_INTERPOLATED_TIME_INDEX_MAX_ONE_CHANNEL;
     const bool triggerChannelOn = scope.on[scope.triggerChannel == 2 ? 1 : 0];
-    if (triggerChannelOn || scope.timeIndex > slowestInterpolated) return hundredPerDivision;
-    return std::min(hundredPerDivision, both ? kAdcRateTwoChannels : kAdcRateOneChannel);
+    return triggerChannelOn && scope.timeIndex <= slowestInterpolated;
+}
+
+// Points per second of the record as read.
+double PointRate(const qv::client::ScopeSettings& scope) {
+    if (InterpolatedByTheLibrary(scope)) return kPointsPerDivision / qv::client::SecondsPerDivision(scope.timeIndex);
+    return InstrumentSampleRate(scope);
+}
+
+struct ViewChoice {
+    ScreenView view = ScreenView::kYt;
+    FormatNotice notice = FormatNotice::kNone;
+};
+
+// The header counts every format code but YT and XY as roll.
+ViewChoice ViewOf(const qv::client::ScopeSettings& scope) {
+    if (scope.ytFormat == QV_FORMAT_YT) return {};
+    if (scope.ytFormat == QV_FORMAT_XY) {
+        if (scope.on[0] && scope.on[1]) return {ScreenView::kXy, FormatNotice::kNone};
+        return {ScreenView::kYt, FormatNotice::kXyNeedsBothChannels};
+    }
+    if (RollsAt(scope)) return {ScreenView::kRoll, FormatNotice::kNone};
+    return {ScreenView::kYt, FormatNotice::kRollAtSlowTimeBases};
+}
+
+// The trigger's channel is never stretched by the viewer (it stretches only
+// frames whose trigger channel is off), so the software trigger searches its
+// record as read.
+double SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control, double interval) {
+    const std::int32_t correction = dsoSFFindTriggerShake(codes.data(), &control);
+    const double crossing = std::trunc(control.recordLength * control.triggerPosPercent * 0.01 + 0.5) + correction;
+    return TimeOfPosition(crossing, control, interval);
 }
 
 }  // namespace
@@ -64,8 +103,8 @@ std::vector<std::uint16_t> CodesOf(const std::vector<std::int16_t>& samples) {
 
 ShownTrace FrameProcessor::ChannelTrace(int channel, const std::vector<std::uint16_t>& codes,
                                         const CaptureControl& control, const qv::client::ChannelScale& scale,
-                                        double interval, const ProcessingOptions& options) {
-    const InterpolationLayout layout = Interpolate(options.method, control, codes, interpolated_, sincTable_);
+                                        double interval, double factor, InterpolationMethod method) {
+    const InterpolationLayout layout = Interpolate(method, control, factor, codes, interpolated_, sincTable_);
     ShownTrace trace;
     trace.channel = channel;
     trace.scale = scale;
@@ -79,29 +118,21 @@ ShownTrace FrameProcessor::ChannelTrace(int channel, const std::vector<std::uint
     return trace;
 }
 
-double FrameProcessor::SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control,
-                                            double interval, const ProcessingOptions& options) {
-    const double factor = InterpolationFactor(control);
-    if (!(factor > 1.0)) {
-        const std::int32_t correction = dsoSFFindTriggerShake(codes.data(), &control);
-        const double crossing = std::trunc(control.recordLength * control.triggerPosPercent * 0.01 + 0.5) + correction;
-        return TimeOfPosition(crossing, control, interval);
-    }
-    // interpolated_ still holds the trigger channel's points.
-    const InterpolationLayout layout = LayoutOf(options.method, control, factor);
-    const std::int32_t start = dsoSFFindTrigger(interpolated_.data(), nullptr, &control, factor);
-    const double crossing = start + std::trunc(control.recordLength * control.triggerPosPercent * 0.01 + 0.5);
-    if (crossing < layout.first || crossing >= double(layout.first) + layout.count) return 0.0;
-    return TimeOfPosition(layout.sourceAtFirst + (crossing - layout.first) * layout.sourceStep, control, interval);
-}
-
 ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeSettings& scope,
                                    const ProcessingOptions& options) {
     ShownFrame frame;
     frame.settings = scope;
-    frame.sampleRate = PointRate(scope);
-    if (!(frame.sampleRate > 0.0)) return frame;
-    const double interval = 1.0 / frame.sampleRate;
+    frame.sampleRate = InstrumentSampleRate(scope);
+    frame.pointRate = PointRate(scope);
+    if (!(frame.sampleRate > 0.0) || !(frame.pointRate > 0.0)) return frame;
+    const double secondsPerDivision = qv::client::SecondsPerDivision(scope.timeIndex);
+    frame.interpolationFactor = std::max(1.0, kPointsPerDivision / secondsPerDivision / frame.sampleRate);
+    const ViewChoice choice = ViewOf(scope);
+    frame.view = choice.view;
+    frame.notice = choice.notice;
+    if (frame.view != ScreenView::kRoll) roll_.Clear();
+    const double interval = 1.0 / frame.pointRate;
+    const double factor = InterpolationFactor(interval, secondsPerDivision);
     std::size_t shortest = SIZE_MAX;
     for (int c = 0; c < 2; ++c) {
         if (scope.on[c]) shortest = std::min(shortest, raw.samples[c].size());
@@ -112,28 +143,26 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
     const CaptureControl control =
         ControlFor(length, scope.timeIndex, MaskOf(scope.on), scope.triggerChannel,
                    static_cast<int>(std::lround(scope.triggerFraction * 100)), scope.triggerLevel, scope.fallingSlope);
-    frame.interpolationFactor = std::max(1.0, InterpolationFactor(control));
-
     const int triggerIndex = scope.triggerChannel - 1;
     double shift = 0.0;
     std::array<std::vector<std::uint16_t>, 2> codes;
-    for (int k = 0; k < 2; ++k) {
-        // The trigger channel goes first so its interpolated points are at hand for the trigger search.
-        const int c = k == 0 ? triggerIndex : 1 - triggerIndex;
+    for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         codes[c] = CodesOf(raw.samples[c]);
-        frame.traces.push_back(ChannelTrace(c + 1, codes[c], control, scope.scale[c], interval, options));
-        if (c == triggerIndex && options.softwareTrigger) {
-            shift = SoftwareTriggerShift(codes[c], control, interval, options);
+        frame.traces.push_back(ChannelTrace(c + 1, codes[c], control, scope.scale[c], interval, factor, options.method));
+        if (c == triggerIndex && options.softwareTrigger && frame.view == ScreenView::kYt) {
+            shift = SoftwareTriggerShift(codes[c], control, interval);
         }
     }
-    std::sort(frame.traces.begin(), frame.traces.end(),
-              [](const ShownTrace& a, const ShownTrace& b) { return a.channel < b.channel; });
-    if (options.math != MathOperation::kNone && scope.on[0] && scope.on[1] &&
+    if (options.math != MathOperation::kNone && frame.view != ScreenView::kXy && scope.on[0] && scope.on[1] &&
         raw.samples[0].size() == raw.samples[1].size()) {
         frame.traces.push_back(MathTrace(raw, scope, options.math, control, interval));
     }
     for (ShownTrace& trace : frame.traces) trace.firstTime -= shift;
+    if (frame.view == ScreenView::kRoll) {
+        roll_.Append(scope, frame.traces, interval, clock_());
+        frame.traces = roll_.Traces();
+    }
 
     for (int c = 0; c < 2; ++c) {
         if (scope.on[c] && raw.measured) {
@@ -142,8 +171,7 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
     }
     const int fftIndex = options.fftChannel - 1;
     if ((fftIndex == 0 || fftIndex == 1) && scope.on[fftIndex]) {
-        frame.fft = fft_.Analyse(codes[fftIndex], scope.scale[fftIndex], frame.sampleRate,
-                                           options.fftChannel);
+        frame.fft = fft_.Analyse(codes[fftIndex], scope.scale[fftIndex], frame.pointRate, options.fftChannel);
     }
     if (passFail_.Active()) {
         const int c = scope.on[0] ? 0 : 1;

@@ -1,26 +1,30 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // Turns a frame as read (sample codes of both channels) into the frame the
-// window shows: interpolation, software trigger, channel math, fft and
-// mask test, all through the processing library.
+// window shows: interpolation where the frame came as sampled, software
+// trigger, channel math, fft and mask test through the processing library,
+// and the view the format asks for: against time, XY or the rolling record.
 #pragma once
 
 #include <QVSoftDll.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "interpolation.h"
 #include "math_trace.h"
 #include "qv/client/scope_control.h"
 #include "pass_fail_test.h"
+#include "roll_record.h"
 #include "shown_frame.h"
 #include "fft_analysis.h"
 
 namespace qvscope {
 
 struct ProcessingOptions {
+    // Between the ADC's samples where QVHardDll leaves a fast frame as sampled.
     InterpolationMethod method = InterpolationMethod::kSinc;
     bool softwareTrigger = true;
     MathOperation math = MathOperation::kNone;
@@ -35,15 +39,21 @@ struct RawFrame : qv::client::SampleFrame {
 
 class FrameProcessor {
 public:
+    // The host's clock, by which the roll display moves on.
+    using Clock = std::function<RollRecord::Clock::time_point()>;
+
+    explicit FrameProcessor(Clock clock = RollRecord::Clock::now) : clock_(std::move(clock)) {}
+
     ShownFrame Process(const RawFrame& raw, const qv::client::ScopeSettings& scope, const ProcessingOptions& options);
     PassFailTest& passFail() { return passFail_; }
 
 private:
     ShownTrace ChannelTrace(int channel, const std::vector<std::uint16_t>& codes, const CaptureControl& control,
-                            const qv::client::ChannelScale& scale, double interval, const ProcessingOptions& options);
-    double SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const CaptureControl& control,
-                                double interval, const ProcessingOptions& options);
+                            const qv::client::ChannelScale& scale, double interval, double factor,
+                            InterpolationMethod method);
 
+    Clock clock_;
+    RollRecord roll_;
     FftAnalyser fft_;
     PassFailTest passFail_;
     std::vector<std::uint16_t> interpolated_;

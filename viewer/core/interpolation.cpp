@@ -10,24 +10,30 @@ namespace {
 
 // The linear method's longest output, at the fast time bases.
 constexpr std::uint32_t kLinearExtension = 39760;
-// The software trigger may look up to this far past the window.
-constexpr std::uint32_t kSearchMargin = 128;
 // Sin(x)/x keeps ten samples of filter margin at each end.
 constexpr int kSincMargin = 10;
 constexpr int kFastestLinearPinned = 4;
+constexpr double kPointsPerDivision = 100.0;
 
 std::uint32_t Truncated(double value) { return value > 0.0 ? static_cast<std::uint32_t>(value) : 0u; }
 
-InterpolationLayout WindowLayout(const CaptureControl& control, double factor, int margin) {
+// The record's source samples first .. last stretched into the window
+// around the trigger's fraction f, moved right to keep `margin` samples
+// before it. Step holds the last sample for a whole gap; sin(x)/x ends on it.
+InterpolationLayout WindowLayout(const CaptureControl& control, double factor, int margin, bool holdsLast) {
     const double length = control.recordLength;
     const double f = control.triggerPosPercent * 0.01;
     const double wholeWindow = kInterpolationWindow / factor;
-    double first = std::trunc((length - wholeWindow) * f);
-    if (first < margin) first = margin;
+    const double firstAsPlaced = std::trunc((length - wholeWindow) * f);
+    const double lastAsPlaced = std::trunc((1 - f) * wholeWindow + length * f - 1);
+    const double first = std::max(firstAsPlaced, double(margin));
+    const double last = std::min(lastAsPlaced + (first - firstAsPlaced), length - 1 - margin);
+    if (last < first) return {};
     InterpolationLayout layout;
     layout.sourceAtFirst = first;
     layout.sourceStep = 1.0 / factor;
-    layout.count = std::min(kInterpolationWindow, Truncated((length - margin - first) * factor));
+    const double points = holdsLast ? (last - first + 1) * factor : (last - first) * factor + 1;
+    layout.count = std::min(kInterpolationWindow, Truncated(points));
     return layout;
 }
 
@@ -37,7 +43,7 @@ InterpolationLayout StepLayout(const CaptureControl& control, double factor) {
         return InterpolationLayout{0, Truncated(std::ceil(length * factor)), 0.0, 1.0 / factor};
     }
     if (std::trunc((length - kInterpolationWindow / factor) * control.triggerPosPercent * 0.01) < 0) return {};
-    return WindowLayout(control, factor, 0);
+    return WindowLayout(control, factor, 0, true);
 }
 
 InterpolationLayout SincLayout(const CaptureControl& control, double factor) {
@@ -47,7 +53,7 @@ InterpolationLayout SincLayout(const CaptureControl& control, double factor) {
         return InterpolationLayout{0, Truncated((length - 2 * kSincMargin) * factor), double(kSincMargin),
                                    1.0 / factor};
     }
-    return WindowLayout(control, factor, kSincMargin);
+    return WindowLayout(control, factor, kSincMargin, false);
 }
 
 InterpolationLayout LinearLayout(const CaptureControl& control, double factor) {
@@ -92,13 +98,15 @@ CaptureControl ControlFor(std::uint32_t recordLength, int timeIndex, std::uint16
     return control;
 }
 
-// QVHardDll's frames hold 100 points per division at every time base: it has
-// interpolated the fast ones itself. dsoSFGetInsertNum's factors are for
-// another instrument's rates and time-base indexes; applied to these frames
-// they stretched the record past the interpolation window, so that only a
-// part of it (a third of the screen at 5 ns/div with two channels) was shown,
-// and sin(x)/x left the window's unwritten end at code 0.
-double InterpolationFactor(const CaptureControl&) { return 1.0; }
+// Not dsoSFGetInsertNum: its factors are for another instrument's rates and
+// time-base indexes. Applied to QVHardDll's frames, which hold 100 points
+// per division already, they stretched the record past the interpolation
+// window, so that a third of the screen was drawn at 5 ns/div.
+double InterpolationFactor(double recordInterval, double secondsPerDivision) {
+    const double factor = recordInterval / (secondsPerDivision / kPointsPerDivision);
+    // Rounding of the two rates must not turn a record at 100 points per division into a stretched one.
+    return std::isfinite(factor) && factor > 1.0 + 1e-9 ? factor : 1.0;
+}
 
 InterpolationLayout LayoutOf(InterpolationMethod method, const CaptureControl& control, double factor) {
     if (!(factor > 1.0)) return InterpolationLayout{0, control.recordLength, 0.0, 1.0};
@@ -110,23 +118,25 @@ InterpolationLayout LayoutOf(InterpolationMethod method, const CaptureControl& c
     return SincLayout(control, factor);
 }
 
-InterpolationLayout Interpolate(InterpolationMethod method, const CaptureControl& control,
+InterpolationLayout Interpolate(InterpolationMethod method, const CaptureControl& control, double factor,
                                 const std::vector<std::uint16_t>& codes, std::vector<std::uint16_t>& out,
                                 std::vector<double>& sincTable) {
-    const double factor = InterpolationFactor(control);
     const InterpolationLayout layout = LayoutOf(method, control, factor);
     if (codes.size() < control.recordLength) return {};
     if (!(factor > 1.0)) {
         out.assign(codes.begin(), codes.begin() + control.recordLength);
         return layout;
     }
-    out.assign(std::max(kInterpolationWindow, control.recordLength + kLinearExtension) + kSearchMargin, 0);
-    if (method == InterpolationMethod::kSinc) {
-        sincTable.assign(static_cast<std::size_t>(std::ceil(factor) - 1) * 21, 0.0);
-        dsoSFCalSinSheet(factor, sincTable.data());
+    out.assign(std::max(kInterpolationWindow, control.recordLength + kLinearExtension), 0);
+    switch (method) {
+        case InterpolationMethod::kStep: dsoSFInsertDataStep(codes.data(), out.data(), factor, &control); break;
+        case InterpolationMethod::kLinear: dsoSFInsertDataLine(codes.data(), out.data(), factor, &control); break;
+        case InterpolationMethod::kSinc:
+            sincTable.assign(static_cast<std::size_t>(std::ceil(factor) - 1) * 21, 0.0);
+            dsoSFCalSinSheet(factor, sincTable.data());
+            dsoSFInsertDataSin(codes.data(), out.data(), &control, factor, sincTable.data());
+            break;
     }
-    dsoSFProcessInsertData(codes.data(), out.data(), &control, static_cast<std::uint16_t>(method), 0,
-                           sincTable.data(), 0);
     return layout;
 }
 

@@ -34,14 +34,34 @@ struct ShownTrace {
     qv::client::plot::TraceScale PlotScale() const;
 };
 
+// How the frame is drawn: against time with the trigger where the horizontal
+// position puts it, CH2 against CH1, or rolling with the newest point at the
+// right edge.
+enum class ScreenView { kYt, kXy, kRoll };
+
+// Why a frame is not drawn in the format the instrument reads back.
+enum class FormatNotice {
+    kNone,
+    kXyNeedsBothChannels,   // drawn against time
+    kRollAtSlowTimeBases,   // faster than kFastestRollTimeIndex: drawn against time, triggered
+};
+
 struct ShownFrame {
     std::uint64_t number = 0;
     qv::client::ScopeSettings settings;
     // The last setting change (by the worker's number) whose read-back the settings hold.
     std::uint64_t changesRead = 0;
-    double sampleRate = 0.0;       // of the record as read
+    double sampleRate = 0.0;  // the instrument's ADC rate, samples per second (as dsoGetSampleRate gives it)
+    double pointRate = 0.0;   // of the record as read: 100 per division, or the ADC's where not interpolated
+    // Points shown per ADC sample: QVHardDll's sin(x)/x at the fast time
+    // bases, or the viewer's (in the method chosen) where the frame came as
+    // sampled; 1 at the slow time bases.
     double interpolationFactor = 1.0;
-    std::vector<ShownTrace> traces;  // the channels that are on, then math
+    ScreenView view = ScreenView::kYt;
+    FormatNotice notice = FormatNotice::kNone;
+    // The channels that are on, then math; in roll the rolling record's, the
+    // newest point at time 0; in XY channel 1 and 2, point i of each a pair.
+    std::vector<ShownTrace> traces;
     std::array<std::optional<qv::client::MeasurementRow>, 2> measurements;
     std::optional<FftTrace> fft;
     std::optional<PassFailCounts> passFail;

@@ -55,36 +55,51 @@ TEST(InterpolationLayout, EveryMethodSpansTheRecordItCarries) {
     }
 }
 
-TEST(InterpolationLayout, SlowTimeBaseCopiesTheRecord) {
+TEST(InterpolationLayout, FactorOneCopiesTheRecord) {
     const CaptureControl control = ControlFor(kLength, 12, 1, 1, 50, 128, false);
     std::vector<std::uint16_t> out;
     std::vector<double> table;
     const std::vector<std::uint16_t> codes = CodesOf(SineCodes(3, 50));
-    const InterpolationLayout layout = Interpolate(InterpolationMethod::kSinc, control, codes, out, table);
+    const InterpolationLayout layout = Interpolate(InterpolationMethod::kSinc, control, 1.0, codes, out, table);
     EXPECT_EQ(layout.count, static_cast<std::uint32_t>(kLength));
     EXPECT_EQ(out, codes);
 }
 
+TEST(InterpolationLayout, FactorTakesTheRecordToOneHundredPointsPerDivision) {
+    EXPECT_DOUBLE_EQ(InterpolationFactor(4e-9, 5e-9), 80.0);
+    EXPECT_DOUBLE_EQ(InterpolationFactor(4e-9, 200e-9), 2.0);
+    EXPECT_DOUBLE_EQ(InterpolationFactor(5e-9, 500e-9), 1.0);
+    // A record at 100 points per division, give or take the rates' rounding, is not stretched.
+    EXPECT_DOUBLE_EQ(InterpolationFactor(5e-7 * (1 + 1e-12), 50e-6), 1.0);
+}
+
 // The interpolated points must stay where the record's samples are: a sine
-// keeps its value at its own time whatever the method.
+// keeps its value at its own time whatever the method. The viewer
+// interpolates where QVHardDll leaves a fast frame as sampled: CH2 alone
+// with the trigger on CH1.
 TEST(FrameProcessor, InterpolatedPointsKeepTheirTimes) {
-    const RawFrame raw = Raw(SineCodes(6, 60), SineCodes(6, 60));
-    for (InterpolationMethod method :
-         {InterpolationMethod::kStep, InterpolationMethod::kLinear, InterpolationMethod::kSinc}) {
-        FrameProcessor processor;
-        ProcessingOptions options;
-        options.method = method;
-        options.softwareTrigger = false;
-        const ShownFrame frame = processor.Process(raw, TestScopeSettings(6, true), options);
-        ASSERT_EQ(frame.traces.size(), 2u);
-        const ShownTrace& trace = frame.traces[0];
-        ASSERT_GT(trace.volts.size(), 1000u);
-        const double interval = 1.0 / frame.sampleRate;
-        for (std::size_t i = 0; i < trace.volts.size(); i += 97) {
-            const double position = (trace.firstTime + i * trace.interval) / interval + 600.0;
-            const double expected = 60 * std::sin(2 * std::numbers::pi * 6 * position / kLength) * 0.5 / 32.0;
-            // A step holds the value up to one sample: allow the sine's slope over one sample.
-            EXPECT_NEAR(trace.volts[i], expected + 1.0 / 64.0, 0.06) << int(method) << " point " << i;
+    const RawFrame raw = Raw({}, SineCodes(6, 60));
+    for (int timeIndex : {0, 3, 5}) {
+        for (InterpolationMethod method :
+             {InterpolationMethod::kStep, InterpolationMethod::kLinear, InterpolationMethod::kSinc}) {
+            FrameProcessor processor;
+            ProcessingOptions options;
+            options.method = method;
+            options.softwareTrigger = false;
+            qv::client::ScopeSettings settings = TestScopeSettings(timeIndex, true);
+            settings.on = {false, true};
+            const ShownFrame frame = processor.Process(raw, settings, options);
+            ASSERT_EQ(frame.traces.size(), 1u);
+            const ShownTrace& trace = frame.traces[0];
+            ASSERT_GT(trace.volts.size(), 1000u);
+            const double interval = 1.0 / frame.pointRate;
+            for (std::size_t i = 0; i < trace.volts.size(); i += 97) {
+                const double position = (trace.firstTime + i * trace.interval) / interval + 600.0;
+                const double expected = 60 * std::sin(2 * std::numbers::pi * 6 * position / kLength) * 0.5 / 32.0;
+                // A step holds the value up to one sample: allow the sine's slope over one sample.
+                EXPECT_NEAR(trace.volts[i], expected + 1.0 / 64.0, 0.06)
+                    << "time index " << timeIndex << ", method " << int(method) << ", point " << i;
+            }
         }
     }
 }
