@@ -83,8 +83,8 @@ TEST_F(DfuBootloaderManners, RealTimingTakesTheTypicalTimesOfTheFlash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool data = c.command.empty();
-        ASSERT_EQ(host().Out(dfu::Request::Dnload, data ? 2 : 0, data ? std::vector<std::uint8_t>(2048, 0x5A) : c.command),
-                  BusStatus::Ok);
+        const std::vector<std::uint8_t> sent = data ? std::vector<std::uint8_t>(2048, 0x5A) : c.command;
+        ASSERT_EQ(host().Out(dfu::Request::Dnload, data ? 2 : 0, sent), BusStatus::Ok);
         const auto first = host().GetStatus();
         EXPECT_EQ(first.state, State::DnBusy);
         EXPECT_EQ(first.pollMs, c.workMs);
