@@ -16,6 +16,7 @@
 #include "qv/common/program_version.h"
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/dfu_mode_switch.h"
+#include "qv/sim/dfu_timing.h"
 #include "qv/sim/instrument_host.h"
 #include "qv/sim/tcp_server.h"
 #include "qv/sim/usb_bus_server.h"
@@ -55,6 +56,12 @@ Transports (give at least one):
                        (new path) with the ARM version of the written image:
                        the ten digits after the first "QVARMVER" in the flash
                        (no marker: the version stays).
+  --dfu-timing fast|real  how long the boot loader's flash work takes: fast
+                       (default) 400 ms per sector erase, 10 ms per 2 KiB
+                       block; real the typical times of a 1 MiB STM32F4-class
+                       flash: 16 KiB sector 250 ms, 64 KiB 550 ms, 128 KiB
+                       1 s, mass erase 8 s, 9 ms per 2 KiB block. The device
+                       is busy that long whatever poll time it reports.
 
 Instrument (applies to every simulated instrument):
   --ch1 SPEC           input signal of channel 1 (default square,freq=1M,vpp=2)
@@ -88,6 +95,13 @@ Faults (for reliability tests):
   --truncate N         cut every answer to N bytes
   --garbage            replace every answer by random bytes
   --close-mid-frame    TCP: send half of each frame, then close
+  --dfu-poll-ms N      the boot loader reports a poll time of at most N ms,
+                       however long its work takes
+  --dfu-busy-stalls N  the boot loader stalls a status request asked while
+                       it is still busy, up to N times per piece of work
+  --dfu-reset-at-manifest  the boot loader resets at the status request that
+                       starts the manifestation, before answering it (the
+                       host sees a pipe error); the instrument comes back
 
 Other:
   --verbose            log every request served (stderr)
@@ -125,6 +139,15 @@ says, except the serial-number query (says 37, is 10 bytes) and the
 arbitrary waveform (says 0, is 1030 bytes). More in docs/sim.md.
 )";
 
+// The boot loader as fast as an instrument's: a sector erase takes a
+// noticeable moment and a 2 KiB block a few milliseconds, so an update run
+// shows its erase and download progress.
+DfuBootloaderOptions InstrumentLikeBootLoader() {
+    DfuBootloaderOptions options;
+    options.pollTimes = DfuPollTimes{400, 10, 1};
+    return options;
+}
+
 struct Options {
     int tcpPort = -1;
     std::string listen = "127.0.0.1";
@@ -135,6 +158,8 @@ struct Options {
     bool serialGiven = false;
     InstrumentState state = DefaultInstrumentState();
     FaultPlan faults;
+    DfuBootloaderOptions bootLoader = InstrumentLikeBootLoader();
+    std::string bootLoaderOptionGiven;  // the last --dfu-... option, for the check that --dfu is given
 };
 
 [[noreturn]] void Usage(const std::string& error) {
@@ -271,23 +296,29 @@ Options Parse(int argc, char** argv) {
             o.faults.garbage = true;
         } else if (a == "--close-mid-frame") {
             o.faults.closeMidFrame = true;
+        } else if (a == "--dfu-timing") {
+            const std::string name = value();
+            const std::optional<DfuTiming> timing = DfuTimingNamed(name);
+            if (!timing) Usage("bad value for --dfu-timing: '" + name + "' (fast or real)");
+            o.bootLoader.timing = *timing;
+        } else if (a == "--dfu-poll-ms") {
+            o.bootLoader.faults.reportedPollMs =
+                static_cast<unsigned>(ParseInt(value(), 0, 0xFFFFFF, "--dfu-poll-ms"));
+        } else if (a == "--dfu-busy-stalls") {
+            o.bootLoader.faults.busyStatusStalls =
+                static_cast<unsigned>(ParseInt(value(), 0, 1000, "--dfu-busy-stalls"));
+        } else if (a == "--dfu-reset-at-manifest") {
+            o.bootLoader.faults.resetAtManifestation = BusStatus::Stall;
         } else {
             Usage("unknown option '" + a + "'");
         }
         if (attached && !valueTaken) Usage("option " + a + " takes no value");
+        if (a.rfind("--dfu-", 0) == 0) o.bootLoaderOptionGiven = a;
     }
     if (o.tcpPort < 0 && o.usbBus.empty()) Usage("give --tcp PORT and/or --usb-bus PATH");
     if (o.dfu && o.usbBus.empty()) Usage("--dfu needs --usb-bus PATH");
+    if (!o.dfu && !o.bootLoaderOptionGiven.empty()) Usage(o.bootLoaderOptionGiven + " needs --dfu");
     return o;
-}
-
-// The boot loader as fast as an instrument's: a sector erase takes a
-// noticeable moment and a 2 KiB block a few milliseconds, so an update run
-// shows its erase and download progress.
-DfuBootloaderOptions InstrumentLikeBootLoader() {
-    DfuBootloaderOptions options;
-    options.pollTimes = DfuPollTimes{400, 10, 1};
-    return options;
 }
 
 }  // namespace
@@ -346,7 +377,7 @@ int main(int argc, char** argv) {
                 std::printf("qvsim: application %s\n", path.c_str());
                 std::fflush(stdout);
             };
-            dfuNumber = AddBootLoaderBehind(*bus, 0, firstHost, InstrumentLikeBootLoader(), announce);
+            dfuNumber = AddBootLoaderBehind(*bus, 0, firstHost, options.bootLoader, announce);
         }
         std::string error;
         if (!bus->Start(&error)) {

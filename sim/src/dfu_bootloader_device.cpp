@@ -79,12 +79,13 @@ bool IsWellFormedCommand(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<DfuTarget> DefaultTargets() {
     return {DfuTarget{"Internal Flash  ", 'g', FlashModel::DefaultInternal()},
-            DfuTarget{"Option Bytes  ", 'e', FlashModel(0x1FFFC000, {{1, 16}})}};
+            DfuTarget{"Option Bytes  ", 'e', FlashModel(0x1FFFC000, {{1, 16}}), true}};
 }
 
 }  // namespace
 
-DfuBootloaderDevice::DfuBootloaderDevice(DfuBootloaderOptions options) : options_(std::move(options)) {
+DfuBootloaderDevice::DfuBootloaderDevice(DfuBootloaderOptions options)
+    : options_(std::move(options)), workTimes_(options_.timing, options_.pollTimes) {
     if (options_.targets.empty()) options_.targets = DefaultTargets();
     if (options_.transferSize == 0) options_.transferSize = 2048;
     addressPointer_ = options_.targets[0].flash.base();
@@ -264,50 +265,76 @@ DfuBootloaderDevice::Outcome DfuBootloaderDevice::Upload(const ControlSetup& set
     return {};
 }
 
+DfuBootloaderDevice::Clock::time_point DfuBootloaderDevice::Now() const {
+    return options_.clock ? options_.clock() : Clock::now();
+}
+
+unsigned DfuBootloaderDevice::ReportedPollMs(unsigned workMs) const {
+    const auto& reported = options_.faults.reportedPollMs;
+    return reported ? std::min(workMs, *reported) : workMs;
+}
+
 DfuBootloaderDevice::Outcome DfuBootloaderDevice::GetStatus(std::vector<std::uint8_t>* data) {
-    const auto now = Clock::now();
+    const auto now = Now();
     switch (state_) {
         case State::DnloadSync: {
-            unsigned pollMs = 0;
+            unsigned workMs = 0;
             After after = After::Nothing;
-            busyOutcome_ = Execute(&pollMs, &after);
-            if (after != After::Nothing) return {BusStatus::Disconnected, after};
-            busyUntil_ = now + std::chrono::milliseconds(pollMs);
+            busyOutcome_ = Execute(&workMs, &after);
+            if (after == After::UnplugSelf) return {BusStatus::Disconnected, after};
+            busyUntil_ = now + std::chrono::milliseconds(workMs);
+            busyStallsLeft_ = options_.faults.busyStatusStalls;
             state_ = State::DnBusy;
-            *data = StatusReply(Status::Ok, pollMs, state_);
-            return {};
+            *data = StatusReply(Status::Ok, ReportedPollMs(workMs), state_);
+            // A reset (option bytes, read unprotect) follows the answer.
+            return {BusStatus::Ok, after};
         }
-        case State::DnBusy: {
-            if (options_.faults.stuckBusy || now < busyUntil_) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(busyUntil_ - now).count();
-                const unsigned pollMs = options_.faults.stuckBusy ? options_.pollTimes.writeMs
-                                                                  : static_cast<unsigned>(std::max<long long>(left, 0));
-                *data = StatusReply(Status::Ok, pollMs, state_);
-                return {};
-            }
-            status_ = busyOutcome_;
-            state_ = status_ == Status::Ok ? State::DnloadIdle : State::DfuError;
-            *data = StatusReply(status_, 0, state_);
-            return {};
-        }
-        case State::ManifestSync:
-            // Not manifestation tolerant: the device resets into the application.
-            state_ = State::Manifest;
-            *data = StatusReply(Status::Ok, options_.pollTimes.commandMs, state_);
-            return {BusStatus::Ok, After::Leave};
+        case State::DnBusy: return AnswerWhileBusy(now, data);
+        case State::ManifestSync: return StartManifestation(data);
         default: *data = StatusReply(status_, 0, state_); return {};
     }
 }
 
-dfu::Status DfuBootloaderDevice::Execute(unsigned* pollMs, After* after) {
-    if (pending_.block == dfu::kCommandBlock) return ExecuteCommand(pending_.bytes, pollMs);
-    *pollMs = options_.pollTimes.writeMs;
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::AnswerWhileBusy(Clock::time_point now,
+                                                                  std::vector<std::uint8_t>* data) {
+    const auto& faults = options_.faults;
+    if (faults.stuckBusy || now < busyUntil_) {
+        // Some ROMs cannot answer while their flash is busy.
+        if (!faults.stuckBusy && busyStallsLeft_ > 0) {
+            --busyStallsLeft_;
+            return {BusStatus::Stall, After::Nothing};
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(busyUntil_ - now).count();
+        const unsigned pollMs =
+            faults.stuckBusy ? options_.pollTimes.writeMs : static_cast<unsigned>(std::max<long long>(left, 0));
+        *data = StatusReply(Status::Ok, ReportedPollMs(pollMs), state_);
+        return {};
+    }
+    status_ = busyOutcome_;
+    state_ = status_ == Status::Ok ? State::DnloadIdle : State::DfuError;
+    *data = StatusReply(status_, 0, state_);
+    return {};
+}
+
+// Not manifestation tolerant: the device resets into the application, after
+// answering or (the fault) before.
+DfuBootloaderDevice::Outcome DfuBootloaderDevice::StartManifestation(std::vector<std::uint8_t>* data) {
+    state_ = State::Manifest;
+    if (const auto reset = options_.faults.resetAtManifestation) return {*reset, After::Leave};
+    *data = StatusReply(Status::Ok, workTimes_.CommandMs(), state_);
+    return {BusStatus::Ok, After::Leave};
+}
+
+dfu::Status DfuBootloaderDevice::Execute(unsigned* workMs, After* after) {
+    if (pending_.block == dfu::kCommandBlock) return ExecuteCommand(pending_.bytes, workMs, after);
+    *workMs = workTimes_.WriteMs(pending_.bytes.size());
     return ExecuteWrite(pending_.block, pending_.bytes, after);
 }
 
-dfu::Status DfuBootloaderDevice::ExecuteCommand(const std::vector<std::uint8_t>& bytes, unsigned* pollMs) {
+dfu::Status DfuBootloaderDevice::ExecuteCommand(const std::vector<std::uint8_t>& bytes, unsigned* workMs,
+                                                After* after) {
     auto& target = Active();
-    *pollMs = options_.pollTimes.commandMs;
+    *workMs = workTimes_.CommandMs();
     switch (bytes[0]) {
         case dfu::kCmdSetAddress: {
             const std::uint32_t address = LittleEndian32(&bytes[1]);
@@ -315,30 +342,39 @@ dfu::Status DfuBootloaderDevice::ExecuteCommand(const std::vector<std::uint8_t>&
             addressPointer_ = address;
             return Status::Ok;
         }
-        case dfu::kCmdErase: {
-            *pollMs = options_.pollTimes.eraseMs;
-            if (!Allows(target.attributes, kErasable)) return Status::ErrTarget;
-            if (options_.faults.eraseError) return *options_.faults.eraseError;
-            if (bytes.size() == 1) {
-                const FlashModel& flash = target.flash;
-                if (!AllSectorsAllow(target, flash.base(), flash.size(), kErasable)) return Status::ErrTarget;
-                target.flash.EraseAll();
-                return Status::Ok;
-            }
-            // A sector its type protects from erasing is refused, not erased.
-            if (!AllSectorsAllow(target, LittleEndian32(&bytes[1]), 1, kErasable)) return Status::ErrTarget;
-            return target.flash.EraseSector(LittleEndian32(&bytes[1])) == FlashResult::Ok ? Status::Ok
-                                                                                           : Status::ErrTarget;
-        }
-        case dfu::kCmdReadUnprotect:
-            // Lifting read protection wipes the flash, as on the real part.
-            *pollMs = options_.pollTimes.eraseMs;
+        case dfu::kCmdErase: return ExecuteErase(bytes, workMs);
+        case dfu::kCmdReadUnprotect: {
+            // Lifting read protection wipes the flash and resets, as on the ROM.
+            std::uint32_t wiped = 0;
             for (auto& t : options_.targets) {
-                if (Allows(t.attributes, kErasable)) t.flash.EraseAll();
+                if (!Allows(t.attributes, kErasable)) continue;
+                t.flash.EraseAll();
+                wiped += t.flash.size();
             }
+            *workMs = workTimes_.MassEraseMs(wiped);
+            *after = After::Leave;
             return Status::Ok;
+        }
         default: return Status::Ok;
     }
+}
+
+dfu::Status DfuBootloaderDevice::ExecuteErase(const std::vector<std::uint8_t>& bytes, unsigned* workMs) {
+    auto& target = Active();
+    FlashModel& flash = target.flash;
+    const bool mass = bytes.size() == 1;
+    const auto sector = mass ? std::nullopt : flash.SectorAt(LittleEndian32(&bytes[1]));
+    *workMs = mass ? workTimes_.MassEraseMs(flash.size()) : workTimes_.SectorEraseMs(sector ? sector->size : 0);
+    if (!Allows(target.attributes, kErasable)) return Status::ErrTarget;
+    if (options_.faults.eraseError) return *options_.faults.eraseError;
+    if (mass) {
+        if (!AllSectorsAllow(target, flash.base(), flash.size(), kErasable)) return Status::ErrTarget;
+        flash.EraseAll();
+        return Status::Ok;
+    }
+    // A sector its type protects from erasing is refused, not erased.
+    if (!sector || !AllSectorsAllow(target, sector->address, 1, kErasable)) return Status::ErrTarget;
+    return flash.EraseSector(sector->address) == FlashResult::Ok ? Status::Ok : Status::ErrTarget;
 }
 
 dfu::Status DfuBootloaderDevice::ExecuteWrite(std::uint16_t block, const std::vector<std::uint8_t>& bytes,
@@ -352,12 +388,15 @@ dfu::Status DfuBootloaderDevice::ExecuteWrite(std::uint16_t block, const std::ve
     if (!AllSectorsAllow(target, static_cast<std::uint32_t>(address), bytes.size(), kWritable)) {
         return Status::ErrTarget;
     }
-    switch (target.flash.Write(static_cast<std::uint32_t>(address), bytes.data(), bytes.size())) {
+    // Option bytes are reprogrammed as a whole, then loaded by a reset.
+    const auto write = target.optionBytes ? &FlashModel::Reprogram : &FlashModel::Write;
+    switch ((target.flash.*write)(static_cast<std::uint32_t>(address), bytes.data(), bytes.size())) {
         case FlashResult::OutOfRange: return Status::ErrAddress;
         case FlashResult::NotErased: return Status::ErrWrite;
         case FlashResult::Ok: break;
     }
     ++blocksWritten_;
+    if (target.optionBytes) *after = After::Leave;
     if (faults.unplugAfterBlocks && blocksWritten_ >= *faults.unplugAfterBlocks) *after = After::UnplugSelf;
     return Status::Ok;
 }

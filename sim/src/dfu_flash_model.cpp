@@ -54,6 +54,12 @@ FlashResult FlashModel::Write(std::uint32_t address, const std::uint8_t* data, s
     return FlashResult::Ok;
 }
 
+FlashResult FlashModel::Reprogram(std::uint32_t address, const std::uint8_t* data, std::size_t length) {
+    if (!Contains(address, length)) return FlashResult::OutOfRange;
+    std::copy(data, data + length, bytes_.begin() + static_cast<std::ptrdiff_t>(Offset(address)));
+    return FlashResult::Ok;
+}
+
 std::vector<char> FlashModel::TypesTouching(std::uint32_t address, std::size_t length, char attributes) const {
     std::vector<char> types;
     const std::uint64_t end = std::uint64_t{address} + length;

@@ -10,27 +10,20 @@
 
 #include "qv/sim/dfu_arm_version.h"
 #include "qv/sim/dfu_bootloader_device.h"
+#include "dfu_host.h"
 
 namespace qv::sim {
 namespace {
 
 using dfu::State;
 using dfu::Status;
+using test::DfuHost;
+using test::FastOptions;
+using test::Le32Command;
+using test::StatusAnswer;
 
 constexpr std::uint32_t kFlashBase = 0x08000000;
 constexpr std::uint16_t kTransfer = 2048;
-
-struct StatusAnswer {
-    BusStatus bus = BusStatus::Failed;
-    Status status = Status::ErrUnknown;
-    unsigned pollMs = 0;
-    State state = State::AppIdle;
-};
-
-std::vector<std::uint8_t> Le32Command(std::uint8_t command, std::uint32_t address) {
-    return {command, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8),
-            static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 24)};
-}
 
 // An image of `size` bytes with a recognisable pattern and the version marker.
 std::vector<std::uint8_t> TestImage(std::size_t size, const std::string& version) {
@@ -40,66 +33,6 @@ std::vector<std::uint8_t> TestImage(std::size_t size, const std::string& version
     std::copy(marker.begin(), marker.end(), image.begin() + 0x1234);
     return image;
 }
-
-DfuBootloaderOptions FastOptions() {
-    DfuBootloaderOptions options;
-    options.pollTimes = DfuPollTimes{2, 1, 0};
-    return options;
-}
-
-class DfuHost {
-public:
-    explicit DfuHost(DfuBootloaderDevice& device) : device_(&device) {}
-
-    BusStatus Out(dfu::Request request, std::uint16_t value, std::vector<std::uint8_t> data = {}) {
-        const ControlSetup setup{dfu::kClassOut, static_cast<std::uint8_t>(request), value, 0,
-                                 static_cast<std::uint16_t>(data.size())};
-        return device_->Control(setup, 1000, &data);
-    }
-    BusStatus In(dfu::Request request, std::uint16_t value, std::uint16_t length, std::vector<std::uint8_t>* data) {
-        const ControlSetup setup{dfu::kClassIn, static_cast<std::uint8_t>(request), value, 0, length};
-        return device_->Control(setup, 1000, data);
-    }
-    BusStatus GetDescriptor(std::uint8_t type, std::uint8_t index, std::uint16_t length,
-                            std::vector<std::uint8_t>* data) {
-        const ControlSetup setup{dfu::kStandardDeviceIn, dfu::kGetDescriptor,
-                                 static_cast<std::uint16_t>(type << 8 | index), 0, length};
-        return device_->Control(setup, 1000, data);
-    }
-
-    StatusAnswer GetStatus() {
-        std::vector<std::uint8_t> data;
-        StatusAnswer a;
-        a.bus = In(dfu::Request::GetStatus, 0, dfu::kStatusLength, &data);
-        if (a.bus != BusStatus::Ok || data.size() != dfu::kStatusLength) return a;
-        a.status = static_cast<Status>(data[0]);
-        a.pollMs = data[1] | data[2] << 8 | data[3] << 16;
-        a.state = static_cast<State>(data[4]);
-        return a;
-    }
-
-    // Polls through dfuDNBUSY as a host does, waiting the poll time asked for;
-    // a bounded number of polls so a stuck device ends the test.
-    StatusAnswer Settle(int maxPolls = 200) {
-        StatusAnswer a = GetStatus();
-        for (int i = 0; i < maxPolls && a.bus == BusStatus::Ok && a.state == State::DnBusy; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(a.pollMs));
-            a = GetStatus();
-        }
-        return a;
-    }
-
-    StatusAnswer Download(std::uint16_t block, std::vector<std::uint8_t> data) {
-        const auto bus = Out(dfu::Request::Dnload, block, std::move(data));
-        if (bus != BusStatus::Ok) return StatusAnswer{bus};
-        return Settle();
-    }
-    StatusAnswer SetAddress(std::uint32_t address) { return Download(0, Le32Command(dfu::kCmdSetAddress, address)); }
-    StatusAnswer Erase(std::uint32_t address) { return Download(0, Le32Command(dfu::kCmdErase, address)); }
-
-private:
-    DfuBootloaderDevice* device_;
-};
 
 class DfuBootloader : public ::testing::Test {
 protected:
@@ -524,12 +457,17 @@ TEST_F(DfuBootloader, SetInterfaceSelectsTheOptionBytesTarget) {
     std::vector<std::uint8_t> data;
     const ControlSetup selectOptionBytes{dfu::kStandardInterfaceOut, dfu::kSetInterface, 1, 0, 0};
     ASSERT_EQ(device_->Control(selectOptionBytes, 1000, &data), BusStatus::Ok);
-    ASSERT_EQ(host_.SetAddress(0x1FFFC000).state, State::DnloadIdle);
-    ASSERT_EQ(host_.Download(2, {0xAA, 0x55}).state, State::DnloadIdle);
-    EXPECT_EQ(device_->Flash(1).bytes()[0], 0xAA);
     // Option bytes are not erasable by sector ("e": readable and writable).
     EXPECT_EQ(host_.Erase(0x1FFFC000).status, Status::ErrTarget);
+    ASSERT_EQ(host_.Out(dfu::Request::ClrStatus, 0), BusStatus::Ok);
+    ASSERT_EQ(host_.SetAddress(0x1FFFC000).state, State::DnloadIdle);
+    // Written with no erase; the device then resets to load them.
+    ASSERT_EQ(host_.Out(dfu::Request::Dnload, 2, {0xAA, 0x55}), BusStatus::Ok);
+    EXPECT_EQ(host_.GetStatus().state, State::DnBusy);
+    EXPECT_EQ(host_.GetStatus().bus, BusStatus::Disconnected);
+    EXPECT_EQ(device_->Flash(1).bytes()[0], 0xAA);
     EXPECT_EQ(device_->Flash(0).bytes()[0], 0xFF);
+    EXPECT_EQ(selfUnplugs_, 1);
 }
 
 }  // namespace

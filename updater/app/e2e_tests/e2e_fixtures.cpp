@@ -64,12 +64,12 @@ std::string ArmDfuFile(const std::string& version) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-SimulatedInstrument::SimulatedInstrument()
+SimulatedInstrument::SimulatedInstrument(sim::DfuBootloaderOptions bootLoader)
     : socketPath_(::testing::TempDir() + UniqueName("bus") + ".sock"),
       host_(std::make_shared<sim::InstrumentHost>(sim::DefaultInstrumentState(), sim::FaultPlan{}, "E2E-UPDATER")),
       bus_(std::make_unique<sim::VirtualUsbBus>(socketPath_)) {
     instrument_ = bus_->AddDevice(std::make_shared<sim::InstrumentUsbDevice>(host_), true);
-    bootLoader_ = sim::AddBootLoaderBehind(*bus_, instrument_, host_);
+    bootLoader_ = sim::AddBootLoaderBehind(*bus_, instrument_, host_, std::move(bootLoader));
 }
 
 SimulatedInstrument::~SimulatedInstrument() {

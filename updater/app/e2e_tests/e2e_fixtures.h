@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/instrument_host.h"
 #include "qv/sim/update_service_stand_in.h"
 #include "qv/sim/usb_bus_server.h"
@@ -57,7 +58,9 @@ std::string ArmDfuFile(const std::string& version);
 // loader behind it.
 class SimulatedInstrument {
 public:
-    SimulatedInstrument();
+    // `bootLoader`: the boot loader's timing and faults (its serial and
+    // return to the application are the instrument's).
+    explicit SimulatedInstrument(sim::DfuBootloaderOptions bootLoader = {});
     ~SimulatedInstrument();
 
     // Serves the bus; false with the reason in `error`.

@@ -21,6 +21,7 @@ constexpr const char* kDfuInstruction = "**Connect the device to the computer, t
 
 class WholeRun : public ::testing::Test {
 protected:
+    explicit WholeRun(sim::DfuBootloaderOptions bootLoader = {}) : instrument_(std::move(bootLoader)) {}
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(instrument_.Start(&error)) << error;
@@ -77,6 +78,31 @@ TEST_F(WholeRun, FromTheUpdateService) {
     std::vector<std::string> arguments = service.UpdaterArguments(downloads);
     arguments.insert(arguments.begin(), "--cli");
     RunAndExpectBothUpgraded(arguments, 12);
+}
+
+// The boot loader as a real ROM: the typical times of its flash (the two
+// 16 KiB sectors of the 24 KiB image erase in 0.5 s), a poll time of 20 ms
+// announced whatever the work takes, status requests stalled while it is
+// busy, and a reset at manifestation before it answers.
+sim::DfuBootloaderOptions RomLikeBootLoader() {
+    sim::DfuBootloaderOptions options;
+    options.timing = sim::DfuTiming::Real;
+    options.faults.reportedPollMs = 20;
+    options.faults.busyStatusStalls = 2;
+    options.faults.resetAtManifestation = sim::BusStatus::Stall;
+    return options;
+}
+
+class WholeRunAgainstARomLikeBootLoader : public WholeRun {
+protected:
+    WholeRunAgainstARomLikeBootLoader() : WholeRun(RomLikeBootLoader()) {}
+};
+
+TEST_F(WholeRunAgainstARomLikeBootLoader, FromLocalFiles) {
+    TempFolder firmware("firmware");
+    firmware.Put(std::string(kNewArmVersion) + ".dfu", ArmDfuFile(kNewArmVersion));
+    firmware.Put("13.bin", FpgaBitstream(13));
+    RunAndExpectBothUpgraded({"--cli", "--local", "--firmware-dir", firmware.path().string()}, 13);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "hex_text.h"
+#include "qv/dfu/dfu_log_lines.h"
 
 namespace qv::dfu {
 
@@ -46,6 +47,12 @@ DfuOperationRequest OperationRequestOf(DfuRequest request) {
 bool IsBusy(DfuState state) {
     return state == DfuState::DownloadSync || state == DfuState::DownloadBusy || state == DfuState::ManifestSync ||
            state == DfuState::Manifest;
+}
+
+// What a host sees of a device that resets while it asks: gone, a pipe
+// error (stall), or a transfer that fails on the bus.
+bool IsResetMidRequest(DfuFault fault) {
+    return fault == DfuFault::Disconnected || fault == DfuFault::Stalled || fault == DfuFault::Transfer;
 }
 
 bool IsManifesting(DfuState state) {
@@ -218,33 +225,67 @@ bool DfuDevice::StopRequested() const {
     return limits_.stop != nullptr && limits_.stop->load(std::memory_order_relaxed);
 }
 
-DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& reply) {
+bool DfuDevice::SleepWatched(std::uint32_t ms, std::uint64_t start, std::uint32_t announcedMs,
+                             const DfuBusyObserver& observer) {
+    for (std::uint32_t slept = 0; slept < ms;) {
+        if (StopRequested()) return false;
+        const std::uint32_t slice = std::min(ms - slept, kDfuBusySliceMs);
+        timer_.SleepMs(slice);
+        slept += slice;
+        if (observer) observer(static_cast<std::uint32_t>(timer_.NowMs() - start), announcedMs);
+    }
+    return true;
+}
+
+DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& reply,
+                                         const DfuBusyObserver& observer) {
     const std::uint64_t start = timer_.NowMs();
+    unsigned stalls = 0;
+    std::uint32_t announcedMs = 0;
+    std::uint32_t waitMs = kMinimumPollMs;
     for (;;) {
         if (StopRequested()) {
             return Failure(DfuOperationRequest::GetStatus, DfuResult::Unexpected, DfuFault::Stopped,
                            "the wait for the device was stopped");
         }
-        if (DfuDeviceResult polled = GetStatus(reply); !polled.ok()) return polled;
-        if (reply.status != DfuStatus::Ok || reply.state == DfuState::Error) {
+        DfuDeviceResult polled = GetStatus(reply);
+        const bool stalled = polled.fault == DfuFault::Stalled;
+        if (stalled && stalls < kDfuBusyStallsTolerated) {
+            // Taken as "still busy": asked again after the poll time, or a
+            // moment when the device announced none worth waiting for.
+            ++stalls;
+            waitMs = std::max(waitMs, kDfuStalledStatusRetryMs);
+        } else if (stalled) {
+            polled.message = BusyStallsText(stalls + 1, kDfuBusyStallsTolerated);
+            return polled;
+        } else if (!polled.ok()) {
+            return polled;
+        } else if (reply.status != DfuStatus::Ok || reply.state == DfuState::Error) {
             return Failure(DfuOperationRequest::GetStatus, DfuResult::DeviceError, DfuFault::DeviceStatus,
                            "device reports " + StateText(reply.state) + "/" + StatusText(reply.status));
+        } else if (!IsBusy(reply.state)) {
+            return Success(DfuOperationRequest::GetStatus);
+        } else {
+            waitMs = std::max(reply.pollTimeoutMs, kMinimumPollMs);
+            if (announcedMs == 0) announcedMs = reply.pollTimeoutMs;
         }
-        if (!IsBusy(reply.state)) return Success(DfuOperationRequest::GetStatus);
         const std::uint64_t elapsed = timer_.NowMs() - start;
         if (elapsed >= limitMs) {
             return Failure(DfuOperationRequest::GetStatus, DfuResult::Unexpected, DfuFault::TimedOut,
-                           "device still in " + StateText(reply.state) + " after " + std::to_string(elapsed) + " ms");
+                           "device still in " + StateText(lastReply_.state) + " after " + std::to_string(elapsed) +
+                               " ms");
         }
         const std::uint64_t remaining = limitMs - elapsed;
-        const std::uint64_t wait = std::max<std::uint64_t>(reply.pollTimeoutMs, kMinimumPollMs);
-        timer_.SleepMs(static_cast<std::uint32_t>(std::min(wait, remaining)));
+        // A stop during the sleep is seen at the top of the loop.
+        SleepWatched(static_cast<std::uint32_t>(std::min<std::uint64_t>(waitMs, remaining)), start, announcedMs,
+                     observer);
     }
 }
 
 // What went wrong, without what the caller was doing: callers name that only
 // on failure, so the many blocks that succeed build no message.
-DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes) {
+DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes,
+                                      std::uint32_t limitMs, const DfuBusyObserver& observer) {
     if (DfuDeviceResult sent = Download(block, bytes); !sent.ok()) {
         if (block == kDfuseCommandBlock && sent.fault == DfuFault::Stalled) {
             sent.code = DfuResult::Unsupported;
@@ -253,7 +294,7 @@ DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::
         return sent;
     }
     DfuStatusReply reply;
-    if (DfuDeviceResult waited = WaitWhileBusy(limits_.commandLimitMs, reply); !waited.ok()) return waited;
+    if (DfuDeviceResult waited = WaitWhileBusy(limitMs, reply, observer); !waited.ok()) return waited;
     if (reply.state != DfuState::DownloadIdle) {
         return Failure(DfuOperationRequest::GetStatus, DfuResult::BadStateMachine, DfuFault::UnexpectedState,
                        "device in " + StateText(reply.state) + " instead of " + StateText(DfuState::DownloadIdle));
@@ -262,20 +303,28 @@ DfuDeviceResult DfuDevice::RunCommand(std::uint16_t block, std::span<const std::
 }
 
 DfuDeviceResult DfuDevice::SetAddress(std::uint32_t address) {
-    DfuDeviceResult result = RunCommand(kDfuseCommandBlock, SetAddressPointerCommand(address));
+    DfuDeviceResult result =
+        RunCommand(kDfuseCommandBlock, SetAddressPointerCommand(address), limits_.commandLimitMs);
     if (!result.ok()) result = WithContext(std::move(result), "set address " + HexText(address, 8));
     return result;
 }
 
-DfuDeviceResult DfuDevice::EraseSector(std::uint32_t sectorAddress) {
-    DfuDeviceResult result = RunCommand(kDfuseCommandBlock, EraseSectorCommand(sectorAddress));
+DfuDeviceResult DfuDevice::EraseSector(std::uint32_t sectorAddress, const DfuBusyObserver& observer) {
+    DfuDeviceResult result =
+        RunCommand(kDfuseCommandBlock, EraseSectorCommand(sectorAddress), limits_.commandLimitMs, observer);
     if (!result.ok()) result = WithContext(std::move(result), "erase the sector at " + HexText(sectorAddress, 8));
+    return result;
+}
+
+DfuDeviceResult DfuDevice::MassErase(const DfuBusyObserver& observer) {
+    DfuDeviceResult result = RunCommand(kDfuseCommandBlock, MassEraseCommand(), limits_.massEraseLimitMs, observer);
+    if (!result.ok()) result = WithContext(std::move(result), "erase the whole memory");
     return result;
 }
 
 DfuDeviceResult DfuDevice::WriteBlock(std::uint16_t blockNumber, std::span<const std::uint8_t> bytes,
                                       std::optional<std::uint32_t> address) {
-    DfuDeviceResult result = RunCommand(blockNumber, bytes);
+    DfuDeviceResult result = RunCommand(blockNumber, bytes, limits_.commandLimitMs);
     if (!result.ok()) {
         std::string what = "write block " + std::to_string(blockNumber);
         if (address) what += " at " + HexText(*address, 8);
@@ -293,7 +342,7 @@ DfuDeviceResult DfuDevice::Leave(std::uint32_t address) {
     if (!sent.ok()) return WithContext(sent, what);
     DfuStatusReply reply;
     DfuDeviceResult polled = GetStatus(reply);
-    if (polled.fault == DfuFault::Disconnected) return Success(DfuOperationRequest::GetStatus);
+    if (IsResetMidRequest(polled.fault)) return Success(DfuOperationRequest::GetStatus);
     if (!polled.ok()) return WithContext(polled, what);
     if (reply.status != DfuStatus::Ok || reply.state == DfuState::Error) {
         return WithContext(Failure(DfuOperationRequest::GetStatus, DfuResult::DeviceError, DfuFault::DeviceStatus,

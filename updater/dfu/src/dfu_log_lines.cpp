@@ -45,6 +45,11 @@ std::string NoPermissionLine(std::string_view path, std::string_view detail) {
                            platform::UsbPermissionHint(kUdevRulesLocation).c_str());
 }
 
+std::string BusyStallsText(unsigned stalls, unsigned tolerated) {
+    return updater::Format("DFU_GETSTATUS stalled by the device %u times while it was busy (%u are tolerated)", stalls,
+                           tolerated);
+}
+
 std::string IdPairText(std::uint16_t vendorId, std::uint16_t productId) {
     return updater::Format("%04x:%04x", static_cast<unsigned>(vendorId), static_cast<unsigned>(productId));
 }

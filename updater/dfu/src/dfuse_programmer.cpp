@@ -3,6 +3,7 @@
 #include "qv/dfu/dfuse_programmer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <span>
@@ -51,6 +52,28 @@ private:
     bool reported_ = false;
     unsigned last_ = 0;
 };
+
+// What a sector's erase is expected to take when the device announces
+// less: about the typical time of a real flash (a 128 KiB sector in 1 s).
+constexpr double kExpectedEraseMsPerKiB = 8.0;
+
+// The part of a sector shown erased while the device is still busy with it:
+// 1 - e^(-t/T) of its bytes, T the longer of the device's announced poll
+// time and the expected time. It keeps growing however long the erase takes
+// (63% at T, 95% at 3T) and reaches the whole sector only when the device
+// says it is done.
+std::uint64_t BytesShownErased(std::uint32_t sectorBytes, std::uint32_t elapsedMs, std::uint32_t announcedMs) {
+    const double expectedMs = std::max<double>(announcedMs, kExpectedEraseMsPerKiB * sectorBytes / 1024.0);
+    if (expectedMs <= 0.0) return 0;
+    const double share = 1.0 - std::exp(-static_cast<double>(elapsedMs) / expectedMs);
+    return std::min<std::uint64_t>(static_cast<std::uint64_t>(share * sectorBytes), sectorBytes - 1);
+}
+
+std::uint64_t TotalSize(const std::vector<MemorySector>& sectors) {
+    std::uint64_t total = 0;
+    for (const MemorySector& sector : sectors) total += sector.size;
+    return total;
+}
 
 }  // namespace
 
@@ -104,13 +127,20 @@ DfuDeviceResult DfuseProgrammer::Erase(const DfuImage& image, const DfuProgress&
     if (auto refusal = CheckImage(image); !refusal.ok()) return refusal;
     const std::vector<AddressRange> ranges = ElementRanges(image);
     const std::vector<MemorySector> sectors = SectorsTouching(layout_, ranges);
+    // Weighted by size: a 128 KiB sector takes eight times a 16 KiB one.
+    const std::uint64_t total = TotalSize(sectors);
     ProgressReporter reporter(progress);
-    reporter.Report(0, sectors.size());
-    for (std::size_t i = 0; i < sectors.size(); ++i) {
-        Announce(kDfuseCommandBlock, EraseSectorCommand(sectors[i].address).size());
-        DfuDeviceResult result = device_.EraseSector(sectors[i].address);
+    reporter.Report(0, total);
+    std::uint64_t erased = 0;
+    for (const MemorySector& sector : sectors) {
+        Announce(kDfuseCommandBlock, EraseSectorCommand(sector.address).size());
+        const auto whileBusy = [&](std::uint32_t elapsedMs, std::uint32_t announcedMs) {
+            reporter.Report(erased + BytesShownErased(sector.size, elapsedMs, announcedMs), total);
+        };
+        DfuDeviceResult result = device_.EraseSector(sector.address, whileBusy);
         if (!result.ok()) return result;
-        reporter.Report(i + 1, sectors.size());
+        erased += sector.size;
+        reporter.Report(erased, total);
     }
     return {};
 }

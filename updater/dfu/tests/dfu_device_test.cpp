@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -324,17 +325,24 @@ TEST_F(DfuDeviceTest, LeaveSetsTheAddressThenStartsTheManifestation) {
 }
 
 TEST_F(DfuDeviceTest, LeaveCountsAVanishingDeviceAsSuccess) {
-    for (const DfuRequest vanishAt : {DfuRequest::Download, DfuRequest::GetStatus}) {
-        SCOPED_TRACE(DfuRequestName(vanishAt));
+    struct Reset {
+        DfuRequest at;
+        Status seen;  // what the host sees of the device resetting
+    };
+    for (const Reset reset : {Reset{DfuRequest::Download, Status::Disconnected},
+                              Reset{DfuRequest::GetStatus, Status::Disconnected},
+                              Reset{DfuRequest::GetStatus, Status::Stall},
+                              Reset{DfuRequest::GetStatus, Status::TransferFailed}}) {
+        SCOPED_TRACE(std::string(DfuRequestName(reset.at)) + " " + std::to_string(static_cast<int>(reset.seen)));
         usb.requests.clear();
         // The address command goes through; the device resets on the way out.
-        usb.interrupt = [this, vanishAt](const WireRequest& wire) {
+        usb.interrupt = [this, reset](const WireRequest& wire) {
             const bool leaving = !usb.OfRequest(DfuRequest::Download).empty() &&
                                  usb.OfRequest(DfuRequest::Download).back().length == 0;
-            return leaving && wire.request == static_cast<std::uint8_t>(vanishAt) ? Status::Disconnected
-                                                                                  : Status::Ok;
+            return leaving && wire.request == static_cast<std::uint8_t>(reset.at) ? reset.seen : Status::Ok;
         };
-        EXPECT_TRUE(device.Leave(0x08000000).ok());
+        const DfuDeviceResult result = device.Leave(0x08000000);
+        EXPECT_TRUE(result.ok()) << result.message;
     }
 }
 
@@ -358,6 +366,97 @@ TEST_F(DfuDeviceTest, LeaveDoesNotGoOnWhenTheAddressIsRefused) {
     const DfuDeviceResult result = device.Leave(0x07000000);
     EXPECT_EQ(result.status, DfuStatus::ErrAddress);
     EXPECT_EQ(usb.OfRequest(DfuRequest::Download).size(), 1u);
+}
+
+// Some ROMs announce a poll time shorter than their work and stall a status
+// request that comes while they are still busy: three such stalls in one
+// wait are taken as "still busy", a fourth ends it with its own reason.
+TEST_F(DfuDeviceTest, StalledStatusRequestsWhileBusyAreAskedAgainUpToThreeTimes) {
+    for (unsigned stalls = 1; stalls <= 4; ++stalls) {
+        SCOPED_TRACE(stalls);
+        usb.requests.clear();
+        usb.statusScript = {{DfuStatus::Ok, 10, DfuState::DownloadBusy, 0}};
+        unsigned stalled = 0;
+        usb.interrupt = [&](const WireRequest& wire) {
+            const bool laterStatus = wire.request == static_cast<std::uint8_t>(DfuRequest::GetStatus) &&
+                                     usb.OfRequest(DfuRequest::GetStatus).size() >= 2;
+            if (!laterStatus || stalled == stalls) return Status::Ok;
+            ++stalled;
+            return Status::Stall;
+        };
+        const DfuDeviceResult result = device.EraseSector(0x08000000);
+        const std::vector<WireRequest> polls = usb.OfRequest(DfuRequest::GetStatus);
+        if (stalls <= kDfuBusyStallsTolerated) {
+            EXPECT_TRUE(result.ok()) << result.message;
+            ASSERT_EQ(polls.size(), stalls + 2);
+            EXPECT_EQ(device.LastReply().state, DfuState::DownloadIdle);
+        } else {
+            EXPECT_EQ(result.fault, DfuFault::Stalled);
+            EXPECT_EQ(result.code, DfuResult::DeviceError);
+            EXPECT_EQ(result.message,
+                      "cannot erase the sector at 0x08000000: DFU_GETSTATUS stalled by the device 4 times while it "
+                      "was busy (3 are tolerated)");
+            ASSERT_EQ(polls.size(), stalls + 1);
+        }
+        // The poll time first; after each stall a moment to finish the work.
+        EXPECT_EQ(polls[1].atMs - polls[0].atMs, 10u);
+        for (std::size_t i = 2; i < polls.size(); ++i) {
+            EXPECT_EQ(polls[i].atMs - polls[i - 1].atMs, kDfuStalledStatusRetryMs);
+        }
+        usb.interrupt = nullptr;
+    }
+}
+
+TEST_F(DfuDeviceTest, AMassEraseIsWaitedForLongerThanAnyOtherCommand) {
+    DfuDevice unbounded(usb, kInterface, timer);
+    const std::deque<DfuStatusReply> fortySeconds(40, DfuStatusReply{DfuStatus::Ok, 1000, DfuState::DownloadBusy, 0});
+    usb.statusScript = fortySeconds;
+    const std::uint64_t start = timer.now;
+    const DfuDeviceResult erased = unbounded.MassErase();
+    EXPECT_TRUE(erased.ok()) << erased.message;
+    EXPECT_EQ(timer.now - start, 40000u);
+    ASSERT_EQ(usb.OfRequest(DfuRequest::Download).size(), 1u);
+    EXPECT_EQ(usb.OfRequest(DfuRequest::Download)[0].data, (Bytes{0x41}));
+
+    // A sector erase that long is a device stuck at its bound.
+    usb.statusScript = fortySeconds;
+    const DfuDeviceResult sector = unbounded.EraseSector(0x08000000);
+    EXPECT_EQ(sector.fault, DfuFault::TimedOut);
+    EXPECT_EQ(sector.message.rfind("cannot erase the sector at 0x08000000: device still in", 0), 0u);
+
+    usb.statusScript.clear();
+    usb.stuckReply = DfuStatusReply{DfuStatus::Ok, 1000, DfuState::DownloadBusy, 0};
+    const std::uint64_t stuckFrom = timer.now;
+    const DfuDeviceResult stuck = unbounded.MassErase();
+    EXPECT_EQ(stuck.fault, DfuFault::TimedOut);
+    EXPECT_EQ(timer.now - stuckFrom, kDfuMassEraseLimitMs);
+    EXPECT_EQ(stuck.message.rfind("cannot erase the whole memory: ", 0), 0u) << stuck.message;
+}
+
+// A long poll time is slept in slices: the observer sees the time go by
+// (the progress of a long erase) and a stop ends the wait within a slice.
+TEST_F(DfuDeviceTest, ALongPollTimeIsSleptInSlicesThatTheObserverSees) {
+    usb.statusScript = {{DfuStatus::Ok, 1000, DfuState::DownloadBusy, 0}};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> seen;
+    const DfuBusyObserver observer = [&](std::uint32_t elapsedMs, std::uint32_t announcedMs) {
+        seen.emplace_back(elapsedMs, announcedMs);
+    };
+    ASSERT_TRUE(device.EraseSector(0x08000000, observer).ok());
+    ASSERT_EQ(seen.size(), 1000 / kDfuBusySliceMs);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, (i + 1) * kDfuBusySliceMs);
+        EXPECT_EQ(seen[i].second, 1000u);
+    }
+
+    std::atomic<bool> stop{false};
+    DfuDevice stoppable(usb, kInterface, timer, DfuDeviceLimits{5000, 20000, &stop});
+    usb.stuckReply = DfuStatusReply{DfuStatus::Ok, 16000, DfuState::DownloadBusy, 0};
+    const std::uint64_t start = timer.now;
+    const DfuDeviceResult stopped = stoppable.EraseSector(0x08000000, [&](std::uint32_t elapsedMs, std::uint32_t) {
+        if (elapsedMs >= 300) stop = true;
+    });
+    EXPECT_EQ(stopped.fault, DfuFault::Stopped);
+    EXPECT_EQ(timer.now - start, 300u);
 }
 
 }  // namespace

@@ -214,16 +214,19 @@ TEST_F(DfuSessionTest, AnEraseErrorGivesTheReportWithoutAnOperationLine) {
     const std::vector<std::string> ending = Ending(texts_.texts());
     ASSERT_EQ(ending.size(), 3u);
     EXPECT_EQ(ending[0], "\nTarget 00: Error Code: DFU error\n");
-    EXPECT_EQ(ending[1],
-              "Target: 00\n"
-              "Error Code: DFU error\n"
-              "TransferSize: 2048\n"
-              "DFU State: STATE_DFU_ERROR\n"
-              "DFU Status: STATUS_errERASE\n"
-              "Request: Get Status Request. \n"
-              "CurrentNBlock: 0x0000\n"
-              "CurrentLength: 0x0005\n"
-              "Percent: 0%\n");
+    const std::string report =
+        "Target: 00\n"
+        "Error Code: DFU error\n"
+        "TransferSize: 2048\n"
+        "DFU State: STATE_DFU_ERROR\n"
+        "DFU Status: STATUS_errERASE\n"
+        "Request: Get Status Request. \n"
+        "CurrentNBlock: 0x0000\n"
+        "CurrentLength: 0x0005\n";
+    EXPECT_EQ(ending[1].substr(0, report.size()), report);
+    // The bar moves while the device is busy with the sector, by the time
+    // the erase took before it failed.
+    EXPECT_THAT(ending[1].substr(report.size()), ::testing::MatchesRegex("Percent: [0-9]%\n"));
     EXPECT_THAT(ending[2], HasSubstr("Target 00: cannot erase the sector at 0x08000000: device reports STATE_DFU_ERROR/STATUS_errERASE"));
     // The duplicate for the download phase stays until the return to the
     // application gives it up.

@@ -9,10 +9,16 @@
 // its flash to `onLeave` (the bus owner plugs the instrument back).
 //
 // Commands and writes run when the host asks for the status after the
-// download (dfuDNLOAD-SYNC -> dfuDNBUSY); once the poll time has passed the
-// next status request reports the outcome (dfuDNLOAD-IDLE or dfuERROR). A
+// download (dfuDNLOAD-SYNC -> dfuDNBUSY) and keep the device busy for the
+// time of the timing profile (dfu_timing.h); once it has passed the next
+// status request reports the outcome (dfuDNLOAD-IDLE or dfuERROR). A
 // request the current state does not allow stalls and leaves dfuERROR with
 // errSTALLEDPKT.
+//
+// Option bytes are reprogrammed in place, and both a write into them and
+// read unprotect (which wipes the flash) end in a reset, as on the ROM: the
+// status request that starts the work is answered, then the device leaves
+// the bus as it does after manifestation.
 #pragma once
 
 #include <chrono>
@@ -24,18 +30,11 @@
 #include <vector>
 
 #include "qv/sim/dfu_flash_model.h"
+#include "qv/sim/dfu_timing.h"
 #include "qv/sim/dfu_wire.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::sim {
-
-// How long the device says it is busy (bwPollTimeout) after each kind of
-// download; all 0 for benchmarks.
-struct DfuPollTimes {
-    unsigned eraseMs = 20;
-    unsigned writeMs = 5;
-    unsigned commandMs = 1;
-};
 
 struct DfuFaults {
     // Every erase ends with this status.
@@ -49,6 +48,18 @@ struct DfuFaults {
     bool stuckBusy = false;
     // DfuSe command bytes this firmware does not know: stall + errSTALLEDPKT.
     std::vector<std::uint8_t> refusedCommands;
+    // The poll time reported (bwPollTimeout) is at most this, however long
+    // the work takes: a host that trusts it asks again while still busy.
+    std::optional<unsigned> reportedPollMs;
+    // A status request while the work is not done yet stalls, this many
+    // times per piece of work; the device stays busy. After them it answers
+    // dfuDNBUSY again.
+    unsigned busyStatusStalls = 0;
+    // The device resets at the status request that starts the
+    // manifestation, before answering it: the request ends with this bus
+    // status (Stall is the pipe error a host sees, Disconnected the device
+    // gone) and the device leaves the bus as after a manifestation.
+    std::optional<BusStatus> resetAtManifestation;
 };
 
 struct DfuTarget {
@@ -58,6 +69,9 @@ struct DfuTarget {
     // the boot loader refuses to erase or write a sector its type protects.
     char attributes = 'g';
     FlashModel flash;
+    // Option bytes: written in place with no erase, and the device resets
+    // after the write to load them.
+    bool optionBytes = false;
 };
 
 struct DfuBootloaderOptions {
@@ -74,8 +88,13 @@ struct DfuBootloaderOptions {
     // What the bus lists and the product string says; empty: the bus has no
     // description for the device.
     std::string description = "QV instrument DFU boot loader";
+    // Fast: the fixed `pollTimes`; Real: the typical times of a real part.
+    DfuTiming timing = DfuTiming::Fast;
     DfuPollTimes pollTimes;
     DfuFaults faults;
+    // The clock the busy times run on; empty: the steady clock. Tests give
+    // the engine's virtual time, so a 40 s erase passes in no time.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     // One alternate setting each; empty means internal flash (alternate 0)
     // and option bytes (alternate 1).
     std::vector<DfuTarget> targets;
@@ -127,6 +146,8 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     // What to do once the lock is released.
+    // Leave: off the bus, and the flash handed to onLeave (a manifestation
+    // or a reset).
     enum class After { Nothing, UnplugSelf, Leave };
     struct Outcome {
         BusStatus status = BusStatus::Ok;
@@ -140,8 +161,13 @@ private:
     Outcome GetStatus(std::vector<std::uint8_t>* data);
     // Carries out the pending download; returns its status and poll time.
     dfu::Status Execute(unsigned* pollMs, After* after);
-    dfu::Status ExecuteCommand(const std::vector<std::uint8_t>& bytes, unsigned* pollMs);
+    dfu::Status ExecuteCommand(const std::vector<std::uint8_t>& bytes, unsigned* pollMs, After* after);
+    dfu::Status ExecuteErase(const std::vector<std::uint8_t>& bytes, unsigned* pollMs);
     dfu::Status ExecuteWrite(std::uint16_t block, const std::vector<std::uint8_t>& bytes, After* after);
+    Outcome AnswerWhileBusy(Clock::time_point now, std::vector<std::uint8_t>* data);
+    Outcome StartManifestation(std::vector<std::uint8_t>* data);
+    Clock::time_point Now() const;
+    unsigned ReportedPollMs(unsigned workMs) const;
     Outcome StallInState();
     std::vector<std::uint8_t> DeviceDescriptor() const;
     std::vector<std::uint8_t> ConfigurationDescriptor() const;
@@ -149,6 +175,7 @@ private:
     DfuTarget& Active() { return options_.targets[alternate_]; }
 
     DfuBootloaderOptions options_;
+    DfuWorkTimes workTimes_;
     mutable std::mutex mutex_;
     dfu::State state_ = dfu::State::DfuIdle;
     dfu::Status status_ = dfu::Status::Ok;
@@ -158,6 +185,7 @@ private:
     // The outcome the status request reports once the busy time is over.
     dfu::Status busyOutcome_ = dfu::Status::Ok;
     Clock::time_point busyUntil_;
+    unsigned busyStallsLeft_ = 0;
     unsigned blocksWritten_ = 0;
     std::size_t largestDownload_ = 0;
     bool gone_ = false;

@@ -59,6 +59,8 @@ public:
     FlashResult EraseSector(std::uint32_t address);
     void EraseAll();
     FlashResult Write(std::uint32_t address, const std::uint8_t* data, std::size_t length);
+    // Replaces the bytes whatever they hold: how option bytes are programmed.
+    FlashResult Reprogram(std::uint32_t address, const std::uint8_t* data, std::size_t length);
     // The type letters of the sectors sharing a byte with the range, each
     // sector's own or `attributes`; empty when the range touches none.
     std::vector<char> TypesTouching(std::uint32_t address, std::size_t length, char attributes) const;

@@ -28,6 +28,11 @@ std::string DeviceLine(int deviceCount, std::string_view name, std::uint32_t alt
 // the device for lack of permission: the path, the system's words, the mend.
 std::string NoPermissionLine(std::string_view path, std::string_view detail);
 
+// Why a wait on a busy device gave up after its status requests stalled:
+// "DFU_GETSTATUS stalled by the device 4 times while it was busy (3 are
+// tolerated)". The failure line carries it after what the engine was doing.
+std::string BusyStallsText(unsigned stalls, unsigned tolerated);
+
 // "0483:df11": a vendor and product id pair as lsusb shows it.
 std::string IdPairText(std::uint16_t vendorId, std::uint16_t productId);
 
