@@ -26,6 +26,7 @@
 #include "scope_dock_controller.h"
 #include "scope_view.h"
 #include "screen_controller.h"
+#include "screen_notice_controller.h"
 #include "scrolling_panel.h"
 #include "status_line_controller.h"
 
@@ -81,6 +82,12 @@ void MainWindow::BuildControllers() {
     new MeasurementController(session_, measurements, scope_, this);
     new MultimeterController(session_, multimeter, this);
     new GeneratorController(session_, generator_, this);
+    new ScreenNoticeController(session_, scope_, this);
+    // Until the instrument's settings are read the controls would show placeholders.
+    for (QWidget* panel : std::initializer_list<QWidget*>{controls, multimeter, generator_}) {
+        panel->setEnabled(session_->settingsRead());
+        connect(session_, &InstrumentSession::settingsReadChanged, panel, &QWidget::setEnabled);
+    }
     status_ = new StatusLineController(session_, statusBar(), link, scales, this);
     save_ = new SaveController(session_, this, status_, this);
     connection_ = new ConnectionController(session_, &settings_, status_, this, this);

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The side table of the instrument's measurements for each channel,
-// refreshed with every frame, and the cursors' readout.
+// refreshed with every frame (a clipped channel's column says so), greyed
+// while it holds the measurements of a link now gone, and the cursors'
+// readout.
 #pragma once
 
 #include <QWidget>
@@ -22,6 +24,8 @@ public:
     explicit MeasurementPanel(QWidget* parent = nullptr);
     void ShowFrame(const ShownFrame& frame);
     void ShowCursors(const Cursors& cursors, int channel);
+    // Whether the values are those of a picture no longer live.
+    void ShowStale(bool stale);
 
 signals:
     void cursorsToggled(bool time, bool volts, int channel);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "acquisition_state.h"
 #include "qv/client/measurement_items.h"
 #include "qv/client/multimeter.h"
 #include "qv/client/plot/screen_span.h"
@@ -41,6 +42,16 @@ struct ShownFrame {
     std::uint64_t changesRead = 0;
     double sampleRate = 0.0;       // of the record as read
     double interpolationFactor = 1.0;
+    // The instrument's own sample rate for the settings read (the ADC's,
+    // below the point rate at the fast time bases); 0 when not known.
+    double instrumentSampleRate = 0.0;
+    // Whether the frame triggered; empty when it cannot tell (trigger_detection.h).
+    std::optional<bool> triggered;
+    // The traces and measurements are those of the last triggered frame:
+    // Normal sweep with no trigger keeps the picture.
+    bool pictureHeld = false;
+    SingleShot single = SingleShot::kNone;
+    std::array<bool, 2> clipped{};  // by channel, of the samples read
     std::vector<ShownTrace> traces;  // the channels that are on, then math
     std::array<std::optional<qv::client::MeasurementRow>, 2> measurements;
     std::optional<FftTrace> fft;
