@@ -208,7 +208,8 @@ void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& not
     }
     const QString state = AcquisitionStateText(notices.state);
     const QStaticText& stateText = LaidOut(state, painter.font());
-    painter.setPen(notices.state == AcquisitionState::kTriggered ? TraceColour(1) : TriggerColour());
+    // Trig'd in green as on a bench scope, in no trace's colour.
+    painter.setPen(notices.state == AcquisitionState::kTriggered ? QColor(64, 208, 64) : TriggerColour());
     DrawText(painter, QPointF(s.right() - 4 - stateText.size().width(), s.top() + 4 + painter.fontMetrics().ascent()),
              state);
     double x = s.left() + 4;
