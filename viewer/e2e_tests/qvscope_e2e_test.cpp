@@ -33,8 +33,10 @@
 #include <utility>
 #include <vector>
 
+#include "generator_panel.h"
 #include "language.h"
 #include "main_window.h"
+#include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
 #include "scope_painter.h"
 #include "scope_view.h"
@@ -369,6 +371,27 @@ TEST_P(QvscopeAgainstQvsim, AClippedChannelIsFlaggedOverItsMeasurementsAndOnTheS
     auto* table = window_->findChild<QTableWidget*>("measurements");
     EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "CH1 clipped");
     EXPECT_FALSE(window_->lastFrame()->clipped[1]);  // CH2's 1 V sine stays on the screen
+}
+
+// A second client changes the time base behind the window's back: after a
+// generator command the window still shows the time base it read (nothing
+// of the scope was read back), after a multimeter function the new one.
+TEST_P(QvscopeAgainstQvsim, GeneratorCommandsReadNothingOfTheScopeBack) {
+    if (GetParam() == Link::kUsb) GTEST_SKIP() << "the second client reaches the instrument over TCP";
+    OpenAndWaitForFrames();
+    const int before = window_->lastFrame()->settings.timeIndex;
+    const int behind = before == 9 ? 10 : 9;
+    const qv::client::Instrument other = qv::client::Instrument::OnTcp(Target().tcp.value(), 1);
+    qv::client::SetScopeSetting(other, qv::client::ScopeSetting::kTimeIndex, 0, behind);
+    const auto framesAfter = [&](const std::function<void()>& command) {
+        const std::uint64_t shown = window_->framesShown();
+        command();
+        return WaitUntil([&] { return window_->framesShown() >= shown + 5; }, 20s);
+    };
+    ASSERT_TRUE(framesAfter([&] { emit window_->findChild<GeneratorPanel*>()->readBackRequested(); }));
+    EXPECT_EQ(window_->lastFrame()->settings.timeIndex, before);
+    ASSERT_TRUE(framesAfter([&] { emit window_->findChild<MultimeterPanel*>()->functionChosen(0); }));
+    EXPECT_EQ(window_->lastFrame()->settings.timeIndex, behind);
 }
 
 TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {
