@@ -116,7 +116,8 @@ void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
     ++framesShown_;
     frameRate_.Count(clock_());
     if (lastFrame_->single != SingleShot::kNone) singleAsked_ = false;
-    SetSettingsRead(true);
+    // A frame processed as the link went down speaks for settings now out of reach.
+    SetSettingsRead(linkState_ == LinkState::kConnected);
     UpdateState();
     const std::shared_ptr<const ShownFrame> shown = lastFrame_;  // a receiver may show another before the last returns
     emit frameArrived(shown);

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
@@ -356,6 +357,32 @@ TEST_P(QvscopeAgainstQvsim, NormalSweepWithTheLevelAboveTheSignalWaitsWithTheLas
     EXPECT_EQ(later->traces[0].volts, held->traces[0].volts);
     EXPECT_EQ(StateShown(), "Wait");
     EXPECT_TRUE(window_->findChild<QLabel*>("scaleStatus")->text().contains("fps"));
+}
+
+// In Normal sweep a single acquisition waits for a trigger, then stops the instrument.
+TEST_P(QvscopeAgainstQvsim, SingleInNormalSweepIsArmedUntilATriggerThenDone) {
+    OpenAndWaitForFrames();
+    Choose("triggerSweep", QV_SWEEP_NORMAL);
+    DragTriggerLevelTo(2.5);  // above CH1's square at any volts/div above 250 mV
+    int oneVolt = 0;
+    while (qv::client::VoltsPerDivision(oneVolt) < 1.0) ++oneVolt;
+    Choose("voltsDiv1", oneVolt);
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Wait"; }, 20s)) << StateShown().toStdString();
+    QPushButton* single = nullptr;
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        if (button->text() == "Single") single = button;
+    }
+    ASSERT_NE(single, nullptr);
+    single->click();
+    EXPECT_EQ(StateShown(), "Single: armed");
+    const std::uint64_t shown = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= shown + 5; }, 20s));
+    EXPECT_EQ(StateShown(), "Single: armed");  // frames come, none triggered
+    EXPECT_TRUE(window_->lastFrame()->settings.running);
+    DragTriggerLevelTo(0.0);
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Single: done"; }, 20s)) << StateShown().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !window_->lastFrame()->settings.running; }, 20s));
+    EXPECT_EQ(window_->lastFrame()->single, SingleShot::kDone);
 }
 
 // CH1's 2 V square at the smallest volts/div runs far past the screen.
