@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "acquisition_state_text.h"
 #include "client_texts.h"
 #include "instrument_session.h"
@@ -19,6 +21,12 @@ StatusLineController::StatusLineController(InstrumentSession* session, QStatusBa
                                            QObject* parent)
     : QObject(parent), session_(session), bar_(bar), link_(link), scales_(scales), state_(new QLabel(bar)) {
     state_->setObjectName("acquisitionState");
+    // As wide as its longest word, so that the line does not shift as the state changes.
+    int widest = 0;
+    for (int s = 0; s <= static_cast<int>(kLastAcquisitionState); ++s) {
+        widest = std::max(widest, state_->fontMetrics().horizontalAdvance(AcquisitionStateText(AcquisitionState(s))));
+    }
+    state_->setMinimumWidth(widest + state_->fontMetrics().averageCharWidth());
     bar->addPermanentWidget(state_);
     ShowNoInstrument();
     ShowState();

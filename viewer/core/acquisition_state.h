@@ -21,6 +21,7 @@ enum class AcquisitionState {
     kSingleArmed,  // a single acquisition waits for its trigger
     kSingleDone,   // the single acquisition is taken and the instrument stopped
 };
+inline constexpr AcquisitionState kLastAcquisitionState = AcquisitionState::kSingleDone;
 
 // Where a single acquisition stands.
 enum class SingleShot { kNone, kArmed, kDone };

@@ -28,11 +28,11 @@
 #include "change_queue.h"
 #include "frame_processor.h"
 #include "newest_frame_slot.h"
-#include "triggered_picture.h"
 #include "qv/client/instrument.h"
 #include "qv/client/multimeter.h"
 #include "refusal.h"
 #include "setting_change.h"
+#include "triggered_picture.h"
 
 namespace qvscope {
 
@@ -76,7 +76,8 @@ public:
     // function); the settings are read again afterwards unless the command
     // leaves the scope alone.
     void Post(Command command, ScopeReadBack readBack = ScopeReadBack::kEverything);
-    // One acquisition, then the instrument is stopped.
+    // One acquisition (in Normal sweep the first frame that triggered),
+    // then the instrument is stopped; Run or Stop asked for meanwhile ends it.
     void Single();
     void SetProcessing(const ProcessingOptions& options);
     void ArmPassFail(float hTolerance, float vTolerance);
