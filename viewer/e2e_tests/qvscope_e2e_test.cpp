@@ -404,7 +404,7 @@ TEST_P(QvscopeAgainstQvsim, AClippedChannelIsFlaggedOverItsMeasurementsAndOnTheS
 // generator command the window still shows the time base it read (nothing
 // of the scope was read back), after a multimeter function the new one.
 TEST_P(QvscopeAgainstQvsim, GeneratorCommandsReadNothingOfTheScopeBack) {
-    if (GetParam() == Link::kUsb) GTEST_SKIP() << "the second client reaches the instrument over TCP";
+    if (GetParam() == Link::kUsb) GTEST_SKIP() << "the second client reaches the instrument over TCP, and the bus's is another";
     OpenAndWaitForFrames();
     const int before = window_->lastFrame()->settings.timeIndex;
     const int behind = before == 9 ? 10 : 9;
