@@ -87,6 +87,7 @@ bool ReadSampleFrame(const Instrument& instrument, const std::array<bool, 2>& on
         return false;
     }
     if (measure) dsoQVGetGetMeasure(instrument.slot(), frame.measurements.data());
+    frame.sampleRate = dsoGetSampleRate(instrument.slot());
     return true;
 }
 

@@ -23,16 +23,17 @@ GeneratorController::GeneratorController(InstrumentSession* session, GeneratorPa
             qv::client::CheckGeneratorRequest(r);
             qv::client::ApplyGeneratorRequest(i, r);
             showGenerator(qv::client::ReadGenerator(i));
-        });
+        }, ScopeReadBack::kNothing);
     });
     connect(panel, &GeneratorPanel::arbitraryLoaded, session, [session, showGenerator](const qv::client::ArbitraryWave& w) {
         session->Post([w, showGenerator](const qv::client::Instrument& i) {
             qv::client::DownloadArbitraryWave(i, 0, w);
             showGenerator(qv::client::ReadGenerator(i));
-        });
+        }, ScopeReadBack::kNothing);
     });
     connect(panel, &GeneratorPanel::readBackRequested, session, [session, showGenerator] {
-        session->Post([showGenerator](const qv::client::Instrument& i) { showGenerator(qv::client::ReadGenerator(i)); });
+        session->Post([showGenerator](const qv::client::Instrument& i) { showGenerator(qv::client::ReadGenerator(i)); },
+                      ScopeReadBack::kNothing);
     });
 }
 

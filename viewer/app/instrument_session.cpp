@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "instrument_session.h"
 
+#include <QVHardDll.h>
+
 #include <QPointer>
 
 #include <chrono>
@@ -50,6 +52,9 @@ void InstrumentSession::Open(const InstrumentTarget& target) {
     };
     multimeterShown_ = false;
     worker_ = std::make_unique<AcquisitionWorker>(target, std::move(callbacks));
+    linkState_ = LinkState::kConnecting;
+    SetSettingsRead(false);
+    UpdateState();
     worker_->SetProcessing(processing_);
     frameRate_.Restart(clock_());
 }
@@ -57,6 +62,9 @@ void InstrumentSession::Open(const InstrumentTarget& target) {
 void InstrumentSession::Close() {
     worker_.reset();
     linkState_ = LinkState::kConnecting;
+    singleAsked_ = false;
+    SetSettingsRead(false);
+    UpdateState();
 }
 
 QString InstrumentSession::Where() const {
@@ -68,11 +76,14 @@ std::uint64_t InstrumentSession::Change(const SettingChange& change) {
 }
 
 void InstrumentSession::Single() {
-    if (worker_) worker_->Single();
+    if (!worker_) return;
+    worker_->Single();
+    singleAsked_ = true;
+    UpdateState();
 }
 
-void InstrumentSession::Post(AcquisitionWorker::Command command) {
-    if (worker_) worker_->Post(std::move(command));
+void InstrumentSession::Post(AcquisitionWorker::Command command, ScopeReadBack readBack) {
+    if (worker_) worker_->Post(std::move(command), readBack);
 }
 
 void InstrumentSession::ArmPassFail(float hTolerance, float vTolerance) {
@@ -104,6 +115,10 @@ void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
     lastFrame_ = std::move(frame);
     ++framesShown_;
     frameRate_.Count(clock_());
+    if (lastFrame_->single != SingleShot::kNone) singleAsked_ = false;
+    // A frame processed as the link went down speaks for settings now out of reach.
+    SetSettingsRead(linkState_ == LinkState::kConnected);
+    UpdateState();
     const std::shared_ptr<const ShownFrame> shown = lastFrame_;  // a receiver may show another before the last returns
     emit frameArrived(shown);
     emit frameShown();
@@ -122,7 +137,37 @@ void InstrumentSession::Replay() {
 void InstrumentSession::ShowLink(const LinkStatus& status) {
     linkState_ = status.state;
     linkStatus_ = status;
+    if (status.state != LinkState::kConnected) {
+        singleAsked_ = false;
+        SetSettingsRead(false);
+    }
     emit linkChanged(status);
+    UpdateState();
+}
+
+void InstrumentSession::SetSettingsRead(bool read) {
+    if (read == settingsRead_) return;
+    settingsRead_ = read;
+    emit settingsReadChanged(read);
+}
+
+// The frame's part of the state only once a frame came over the link as it
+// is now: an older one speaks for settings that may be gone.
+void InstrumentSession::UpdateState() {
+    AcquisitionInputs inputs;
+    inputs.linked = linkState_ == LinkState::kConnected;
+    const ShownFrame* frame = settingsRead_ ? lastFrame_.get() : nullptr;
+    if (frame != nullptr) {
+        inputs.running = frame->settings.running;
+        inputs.normalSweep = frame->settings.sweep != QV_SWEEP_AUTO;
+        inputs.single = frame->single;
+        inputs.triggered = frame->triggered;
+    }
+    if (singleAsked_) inputs.single = SingleShot::kArmed;
+    const AcquisitionState state = StateOf(inputs);
+    if (state == state_) return;
+    state_ = state;
+    emit acquisitionStateChanged(state);
 }
 
 }  // namespace qvscope

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The open instrument as the window sees it: owns the acquisition worker,
 // brings its callbacks over to the window's thread, keeps the link state and
-// the frame rate, and hands each frame to whoever shows it. The controllers
+// the frame rate and the acquisition state, and hands each frame to whoever
+// shows it. The controllers
 // send their requests through it; without an instrument they are dropped.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "acquisition_state.h"
 #include "acquisition_worker.h"
 #include "frame_rate_meter.h"
 #include "shown_frame.h"
@@ -36,6 +38,10 @@ public:
     QString Where() const;
 
     LinkState linkState() const { return linkState_; }
+    AcquisitionState acquisitionState() const { return state_; }
+    // Whether a frame has brought the instrument's settings since the link
+    // came up: until then the controls have nothing true to show.
+    bool settingsRead() const { return settingsRead_; }
     const std::shared_ptr<const ShownFrame>& lastFrame() const { return lastFrame_; }
     std::uint64_t framesShown() const { return framesShown_; }
     // Frames the worker has read from the instrument since Open.
@@ -45,7 +51,7 @@ public:
     // The change's number for the frames' changesRead; 0 when none is open.
     std::uint64_t Change(const SettingChange& change);
     void Single();
-    void Post(AcquisitionWorker::Command command);
+    void Post(AcquisitionWorker::Command command, ScopeReadBack readBack = ScopeReadBack::kEverything);
     void ArmPassFail(float hTolerance, float vTolerance);
     void ClearPassFail();
     // Kept for the instruments opened later.
@@ -62,6 +68,8 @@ public:
     // Hands the link's state and the last frame again to whoever listens,
     // counting nothing: for parts of the window built anew.
     void Replay();
+    // Takes a report of the link: the worker's come this way.
+    void ShowLink(const LinkStatus& status);
 
 signals:
     void opening(const QString& where);
@@ -70,17 +78,23 @@ signals:
     void frameArrived(const std::shared_ptr<const qvscope::ShownFrame>& frame);
     void frameShown();
     void linkChanged(const qvscope::LinkStatus& status);
+    void acquisitionStateChanged(qvscope::AcquisitionState state);
+    void settingsReadChanged(bool read);
     // A request the instrument did not take, and why.
     void refused(const QString& why);
 
 private:
     void TakeFrame();
-    void ShowLink(const LinkStatus& status);
+    void SetSettingsRead(bool read);
+    void UpdateState();
 
     Clock clock_;
     std::unique_ptr<AcquisitionWorker> worker_;
     LinkState linkState_ = LinkState::kConnecting;
     LinkStatus linkStatus_;
+    AcquisitionState state_ = AcquisitionState::kOffline;
+    bool settingsRead_ = false;
+    bool singleAsked_ = false;  // until a frame says where the single acquisition stands
     ProcessingOptions processing_;
     bool multimeterShown_ = false;
     std::shared_ptr<const ShownFrame> lastFrame_;

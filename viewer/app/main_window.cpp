@@ -29,6 +29,7 @@
 #include "scope_dock_controller.h"
 #include "scope_view.h"
 #include "screen_controller.h"
+#include "screen_notice_controller.h"
 #include "scrolling_panel.h"
 #include "status_line_controller.h"
 
@@ -114,6 +115,12 @@ void MainWindow::BuildControllers() {
     new MeasurementController(session_, measurements, scope_, parts_);
     new MultimeterController(session_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
+    new ScreenNoticeController(session_, scope_, parts_);
+    // Until the instrument's settings are read the controls would show placeholders.
+    for (QWidget* panel : std::initializer_list<QWidget*>{controls, multimeter, generator_}) {
+        panel->setEnabled(session_->settingsRead());
+        connect(session_, &InstrumentSession::settingsReadChanged, panel, &QWidget::setEnabled);
+    }
     status_ = new StatusLineController(session_, statusBar(), link, scales, parts_);
     save_ = new SaveController(session_, this, status_, parts_);
     connection_ = new ConnectionController(session_, &settings_, status_, this, parts_);

@@ -14,6 +14,10 @@ MeasurementController::MeasurementController(InstrumentSession* session, Measure
     : QObject(parent), session_(session), panel_(panel), view_(view) {
     connect(session, &InstrumentSession::frameArrived, panel,
             [panel](const std::shared_ptr<const ShownFrame>& frame) { panel->ShowFrame(*frame); });
+    connect(session, &InstrumentSession::acquisitionStateChanged, panel, [panel](AcquisitionState state) {
+        panel->ShowStale(state == AcquisitionState::kOffline);
+    });
+    panel->ShowStale(session->acquisitionState() == AcquisitionState::kOffline);
     connect(panel, &MeasurementPanel::cursorsToggled, this, &MeasurementController::ShowCursors);
     connect(view, &ScopeView::cursorsMoved, this, &MeasurementController::ShowReadout);
     // A panel built anew (in another language) shows the cursors the screen has.

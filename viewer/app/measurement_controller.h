@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The measurement dock's controller: each frame's measurements in the
 // table, and the cursors: switched from the dock, dragged on the screen,
-// read out in the dock.
+// read out in the dock. The table is greyed while no instrument answers.
 #pragma once
 
 #include <QObject>

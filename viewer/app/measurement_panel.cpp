@@ -73,9 +73,13 @@ MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
     connect(cursorChannel_, &QComboBox::activated, this, toggled);
 }
 
+// A clipped signal gives plausible but wrong values: its column says so.
 void MeasurementPanel::ShowFrame(const ShownFrame& frame) {
     const auto& items = qv::client::MeasurementItems();
     for (int c = 0; c < 2; ++c) {
+        const QString channel = QString("CH%1").arg(c + 1);
+        table_->horizontalHeaderItem(c)->setText(frame.clipped[c] ? tr("%1 clipped").arg(channel) : channel);
+        table_->horizontalHeaderItem(c)->setForeground(frame.clipped[c] ? QBrush(Qt::red) : QBrush());
         for (int r = 0; r < qv::client::kMeasurementCount; ++r) {
             QString text = "--";
             if (frame.measurements[c]) text = MeasurementValueText(items[r].id, (*frame.measurements[c])[r]);
@@ -91,6 +95,8 @@ void MeasurementPanel::SetCursorSwitches(bool time, bool volts, int channel) {
     voltCursors_->setChecked(volts);
     SelectData(cursorChannel_, channel);
 }
+
+void MeasurementPanel::ShowStale(bool stale) { table_->setEnabled(!stale); }
 
 void MeasurementPanel::ShowCursors(const Cursors& cursors, int channel) {
     const CursorReadout r = ReadCursors(cursors);

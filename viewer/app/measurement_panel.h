@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The side table of the instrument's measurements for each channel,
-// refreshed with every frame, and the cursors' readout.
+// refreshed with every frame (a clipped channel's column says so), greyed
+// while it holds the measurements of a link now gone, and the cursors'
+// readout.
 #pragma once
 
 #include <QWidget>
@@ -26,6 +28,8 @@ public:
     void SetCursorSwitches(bool time, bool volts, int channel);
     // The least width of a value's column: the widest value, whole.
     int ValueColumnWidth() const;
+    // Whether the values are those of a picture no longer live.
+    void ShowStale(bool stale);
 
 signals:
     void cursorsToggled(bool time, bool volts, int channel);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition_state_text.h"
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
 #include "qv/client/plot/screen_painter.h"
@@ -235,12 +236,55 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
 
 void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
                           const QRegion& exposed) {
-    if (frame == nullptr) return;
-    const ScreenLayout layout = LayoutScreen(area, frame);
-    PaintTraces(painter, layout, *frame);
-    PaintMarkers(painter, exposed, layout, *frame);
-    PaintCursors(painter, layout, frame, display);
-    PaintLabels(painter, exposed, layout, *frame);
+    if (frame != nullptr) {
+        const ScreenLayout layout = LayoutScreen(area, frame);
+        PaintTraces(painter, layout, *frame);
+        PaintMarkers(painter, exposed, layout, *frame);
+        PaintCursors(painter, layout, frame, display);
+        PaintLabels(painter, exposed, layout, *frame);
+    }
+    PaintNotices(painter, area, display.notices);
+}
+
+// A bench scope's status words sit in the screen's corners; the banner is
+// the one thing in the middle, where it cannot be missed.
+void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& notices) {
+    const QRect s = LayoutScreen(area, nullptr).screen;
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    const int line = painter.fontMetrics().height();
+    if (notices.stale) {
+        painter.fillRect(s, QColor(128, 128, 128, 96));
+        painter.setPen(CursorColour());
+        DrawTextCentred(painter, QPointF(s.center().x(), s.top() + line * 1.5),
+                        QCoreApplication::translate("qvscope::MainWindow", "Disconnected: the last picture"));
+    }
+    const QString state = AcquisitionStateText(notices.state);
+    const QStaticText& stateText = LaidOut(state, painter.font());
+    // Trig'd in green as on a bench scope, in no trace's colour.
+    painter.setPen(notices.state == AcquisitionState::kTriggered ? QColor(64, 208, 64) : TriggerColour());
+    DrawText(painter, QPointF(s.right() - 4 - stateText.size().width(), s.top() + 4 + painter.fontMetrics().ascent()),
+             state);
+    double x = s.left() + 4;
+    for (int c = 0; c < 2; ++c) {
+        if (!notices.clipped[c]) continue;
+        const QString text = QCoreApplication::translate("qvscope::MainWindow", "CH%1 clipped").arg(c + 1);
+        painter.setPen(TraceColour(c + 1));
+        DrawText(painter, QPointF(x, s.top() + 4 + painter.fontMetrics().ascent()), text);
+        x += LaidOut(text, painter.font()).size().width() + 12;
+    }
+    if (!notices.banner.empty()) {
+        const QString banner = QString::fromStdString(notices.banner);
+        const QRect box(s.left() + s.width() / 8, s.center().y() - 2 * line, s.width() * 3 / 4, 4 * line);
+        painter.fillRect(box, ScreenBackground());
+        painter.setPen(QPen(TriggerColour(), 1));
+        painter.drawRect(box);
+        painter.drawText(box.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, banner);
+    }
+    painter.restore();
 }
 
 void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display) {

@@ -36,6 +36,12 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area);
 void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
                           const QRegion& exposed);
 
+// The notices over the picture (display_state.h's ScreenNotices): the
+// acquisition state in the top right corner, the clipped channels in their
+// colours at the top left, a veil and a word over a stale picture, a banner
+// in the middle. Painted with or without a frame.
+void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& notices);
+
 // The traces alone, for the benchmark: what a frame costs to draw.
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);
 

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <algorithm>
+
+#include "acquisition_state_text.h"
 #include "client_texts.h"
 #include "instrument_session.h"
 #include "panel_helpers.h"
@@ -16,12 +19,22 @@ namespace qvscope {
 // catalogue has them.
 StatusLineController::StatusLineController(InstrumentSession* session, QStatusBar* bar, QLabel* link, QLabel* scales,
                                            QObject* parent)
-    : QObject(parent), session_(session), bar_(bar), link_(link), scales_(scales) {
+    : QObject(parent), session_(session), bar_(bar), link_(link), scales_(scales), state_(new QLabel(bar)) {
+    state_->setObjectName("acquisitionState");
+    // As wide as its longest word, so that the line does not shift as the state changes.
+    int widest = 0;
+    for (int s = 0; s <= static_cast<int>(kLastAcquisitionState); ++s) {
+        widest = std::max(widest, state_->fontMetrics().horizontalAdvance(AcquisitionStateText(AcquisitionState(s))));
+    }
+    state_->setMinimumWidth(widest + state_->fontMetrics().averageCharWidth());
+    bar->addPermanentWidget(state_);
     ShowNoInstrument();
+    ShowState();
     connect(session, &InstrumentSession::opening, link, [link](const QString& where) {
         link->setText(QCoreApplication::translate("qvscope::MainWindow", "Connecting to %1...").arg(where));
     });
     connect(session, &InstrumentSession::linkChanged, this, &StatusLineController::ShowLink);
+    connect(session, &InstrumentSession::acquisitionStateChanged, this, &StatusLineController::ShowState);
     connect(session, &InstrumentSession::refused, this, &StatusLineController::ShowNote);
     connect(session, &InstrumentSession::frameArrived, this,
             [this](const std::shared_ptr<const ShownFrame>& frame) { ShowScales(*frame); });
@@ -43,11 +56,33 @@ void StatusLineController::ShowLink(const LinkStatus& status) {
     }
 }
 
+// The rate is the instrument's; the points the screen has beyond it are
+// interpolated, and said so apart.
 void StatusLineController::ShowScales(const ShownFrame& frame) {
     const double secondsPerDiv = qv::client::SecondsPerDivision(frame.settings.timeIndex);
-    scales_->setText(QCoreApplication::translate("qvscope::MainWindow", "%1/div   %2Sa/s   %3 fps")
-                         .arg(EngText(secondsPerDiv, "s"), EngText(frame.sampleRate, ""))
-                         .arg(session_->framesPerSecond(), 0, 'f', 1));
+    QString text = QCoreApplication::translate("qvscope::MainWindow", "%1/div   %2Sa/s")
+                       .arg(EngText(secondsPerDiv, "s"), EngText(frame.sampleRate, ""));
+    if (frame.interpolationFactor > 1.0 + 1e-9) {
+        text += "   " + QCoreApplication::translate("qvscope::MainWindow", "interpolated x%1")
+                            .arg(frame.interpolationFactor, 0, 'g', 4);
+    }
+    if (Acquiring(session_->acquisitionState())) {
+        text += "   " + QCoreApplication::translate("qvscope::MainWindow", "%1 fps").arg(session_->framesPerSecond(), 0, 'f', 1);
+    }
+    scales_->setText(text);
+}
+
+// No frame rate once frames stop: the last one would read as a live rate.
+void StatusLineController::ShowState() {
+    const AcquisitionState state = session_->acquisitionState();
+    state_->setText(AcquisitionStateText(state));
+    if (Acquiring(state)) return;
+    const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
+    if (frame) {
+        ShowScales(*frame);
+    } else {
+        scales_->clear();
+    }
 }
 
 }  // namespace qvscope

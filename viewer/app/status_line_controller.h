@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The status line's controller: where the link stands, the frame's scales
-// and rate, and short notes (a refused request, a file saved).
+// The status line's controller: where the link stands, the acquisition
+// state (always in sight, at the line's right end), the frame's scales, the
+// instrument's sample rate and the interpolation apart, the frame rate
+// while frames come, and short notes (a refused request, a file saved).
 #pragma once
 
 #include <QObject>
@@ -31,11 +33,13 @@ public:
 private:
     void ShowLink(const LinkStatus& status);
     void ShowScales(const ShownFrame& frame);
+    void ShowState();
 
     InstrumentSession* session_;
     QStatusBar* bar_;
     QLabel* link_;
     QLabel* scales_;
+    QLabel* state_;
 };
 
 }  // namespace qvscope

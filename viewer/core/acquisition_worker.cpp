@@ -5,8 +5,10 @@
 #include <QVHardDll.h>
 #include <pthread.h>
 
+#include "clipped_channels.h"
 #include "qv/client/scope_control.h"
 #include "scope_setting_table.h"
+#include "trigger_detection.h"
 
 namespace qvscope {
 namespace {
@@ -45,7 +47,14 @@ std::uint64_t AcquisitionWorker::Change(const SettingChange& change) {
     return number;
 }
 
-void AcquisitionWorker::Post(Command command) {
+void AcquisitionWorker::Post(Command command, ScopeReadBack readBack) {
+    if (readBack == ScopeReadBack::kEverything) {
+        // Runs on the reader thread, whose flag it sets.
+        command = [this, command = std::move(command)](const qv::client::Instrument& instrument) {
+            readAllAfterCommands_ = true;
+            command(instrument);
+        };
+    }
     {
         std::lock_guard lock(mutex_);
         queue_.Add(std::move(command));
@@ -121,6 +130,8 @@ bool AcquisitionWorker::Connect() {
 void AcquisitionWorker::Lose(const Refusal& why) {
     instrument_.reset();
     failedReads_ = 0;
+    stopAfterFrame_ = false;
+    singleShot_ = SingleShot::kNone;
     reported_ = LinkState::kDisconnected;
     if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kDisconnected, why});
 }
@@ -135,30 +146,39 @@ bool AcquisitionWorker::RunCommands() {
     {
         std::lock_guard lock(mutex_);
         if (single_) {
-            queue_.Add(SettingChange{ScopeSetting::kRunning, 0, 1});
+            singleStart_ = queue_.Add(SettingChange{ScopeSetting::kRunning, 0, 1});
             stopAfterFrame_ = true;
+            singleShot_ = SingleShot::kArmed;
             single_ = false;
         }
         entries = queue_.Take();
     }
     if (entries.empty()) return true;
     std::vector<SettingKey> touched;
-    bool everything = false;
+    readAllAfterCommands_ = false;
     for (const ChangeQueue::Entry& entry : entries) {
         try {
             if (entry.change) {
                 changesTaken_ = entry.number > changesTaken_ ? entry.number : changesTaken_;
                 touched.push_back(entry.change->Key());
+                EndSingleOn(entry);
                 SendSetting(*instrument_, *entry.change);
             } else {
-                everything = true;
                 entry.command(*instrument_);
             }
         } catch (const std::exception& error) {
             if (callbacks_.refused) callbacks_.refused(RefusalOf(error));
         }
     }
-    return ReadBack(touched, everything);
+    return ReadBack(touched, readAllAfterCommands_);
+}
+
+// Run or Stop asked for by the user ends a single acquisition, armed or taken.
+void AcquisitionWorker::EndSingleOn(const ChangeQueue::Entry& entry) {
+    if (entry.change->setting != ScopeSetting::kRunning) return;
+    if (entry.number == singleStart_ || entry.number == singleStop_) return;
+    stopAfterFrame_ = false;
+    singleShot_ = SingleShot::kNone;
 }
 
 // A refused change is read back too: the control shows what the instrument kept.
@@ -181,9 +201,13 @@ bool AcquisitionWorker::ReadBack(const std::vector<SettingKey>& touched, bool ev
 
 bool AcquisitionWorker::ReadFrame() {
     const std::array<bool, 2>& on = settings_.on;
+    std::optional<bool> triggered;
+    std::array<bool, 2> clipped{};
     if (on[0] || on[1]) {
         if (!qv::client::ReadSampleFrame(*instrument_, on, true, raw_)) return false;
         raw_.measured = true;
+        triggered = FrameTriggered(raw_.samples, settings_);
+        clipped = ClippedChannels(raw_.samples, on);
         for (int c = 0; c < 2; ++c) {
             if (!on[c]) raw_.samples[c].assign(QV_FRAME_LENGTH, 0);
         }
@@ -194,16 +218,22 @@ bool AcquisitionWorker::ReadFrame() {
         raw_.measured = false;
     }
     ++framesRead_;
-    if (stopAfterFrame_) {
-        stopAfterFrame_ = false;
-        Change(SettingChange{ScopeSetting::kRunning, 0, 0});
-    }
+    TakeSingle(triggered);
     ReadMultimeter();
-    HandOver();
+    HandOver(triggered, clipped);
     return true;
 }
 
-void AcquisitionWorker::HandOver() {
+// In Normal sweep the single acquisition is the first frame that triggered.
+void AcquisitionWorker::TakeSingle(const std::optional<bool>& triggered) {
+    if (!stopAfterFrame_) return;
+    if (settings_.sweep != QV_SWEEP_AUTO && triggered == false) return;
+    stopAfterFrame_ = false;
+    singleShot_ = SingleShot::kDone;
+    singleStop_ = Change(SettingChange{ScopeSetting::kRunning, 0, 0});
+}
+
+void AcquisitionWorker::HandOver(const std::optional<bool>& triggered, const std::array<bool, 2>& clipped) {
     {
         std::lock_guard lock(mutex_);
         if (!waiting_) waiting_.emplace();
@@ -212,6 +242,9 @@ void AcquisitionWorker::HandOver() {
         waiting_->multimeter = multimeter_;
         waiting_->number = framesRead_;
         waiting_->changesRead = changesRead_;
+        waiting_->triggered = triggered;
+        waiting_->clipped = clipped;
+        waiting_->single = singleShot_;
     }
     frameWaiting_.notify_one();
 }
@@ -237,6 +270,10 @@ void AcquisitionWorker::Process() {
         frame->number = work.number;
         frame->changesRead = work.changesRead;
         frame->multimeter = work.multimeter;
+        frame->triggered = work.triggered;
+        frame->clipped = work.clipped;
+        frame->single = work.single;
+        picture_.Show(frame);
         if (frames_.Put(std::move(frame)) && callbacks_.frameReady) callbacks_.frameReady();
     }
 }

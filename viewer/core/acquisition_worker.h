@@ -7,7 +7,11 @@
 // previous one is still processed replaces the one waiting. Setting changes are queued to it and sent
 // before the next read, so the instrument is only ever used from this thread;
 // after them only the settings they touched are read back, each query taking
-// the link's time, and all of them after any other command.
+// the link's time, and all of them after any other command that may touch
+// them (autoset), none after one that does not (the generator's).
+// Each frame carries whether it triggered (found in the samples read) and
+// which channels clipped; in Normal sweep a frame with no trigger keeps the
+// last triggered picture, and a single acquisition waits for a trigger.
 // An instrument that stops answering is reported once as disconnected and
 // tried again at a steady pace until it answers.
 #pragma once
@@ -28,12 +32,17 @@
 #include "qv/client/multimeter.h"
 #include "refusal.h"
 #include "setting_change.h"
+#include "triggered_picture.h"
 
 namespace qvscope {
 
 using qv::client::InstrumentTarget;
 
 enum class LinkState { kConnecting, kConnected, kDisconnected };
+
+// What a command may have changed of the scope's settings, so what is read
+// back after it.
+enum class ScopeReadBack { kEverything, kNothing };
 
 struct LinkStatus {
     LinkState state = LinkState::kConnecting;
@@ -64,9 +73,11 @@ public:
     // their changesRead has reached it.
     std::uint64_t Change(const SettingChange& change);
     // Any other work on the instrument (autoset, generator, multimeter
-    // function); the settings are read again afterwards.
-    void Post(Command command);
-    // One acquisition, then the instrument is stopped.
+    // function); the settings are read again afterwards unless the command
+    // leaves the scope alone.
+    void Post(Command command, ScopeReadBack readBack = ScopeReadBack::kEverything);
+    // One acquisition (in Normal sweep the first frame that triggered),
+    // then the instrument is stopped; Run or Stop asked for meanwhile ends it.
     void Single();
     void SetProcessing(const ProcessingOptions& options);
     void ArmPassFail(float hTolerance, float vTolerance);
@@ -85,8 +96,10 @@ private:
     bool ReadBack(const std::vector<SettingKey>& touched, bool everything);
     bool ReadFrame();
     void ReadMultimeter();
+    void TakeSingle(const std::optional<bool>& triggered);
     void WaitForRetry();
-    void HandOver();
+    void HandOver(const std::optional<bool>& triggered, const std::array<bool, 2>& clipped);
+    void EndSingleOn(const ChangeQueue::Entry& entry);
     void Process();
 
     const InstrumentTarget target_;
@@ -108,6 +121,9 @@ private:
         std::optional<qv::client::DmmReading> multimeter;
         std::uint64_t number = 0;
         std::uint64_t changesRead = 0;
+        std::optional<bool> triggered;
+        std::array<bool, 2> clipped{};
+        SingleShot single = SingleShot::kNone;
     };
     std::optional<ReadFrameWork> waiting_;
     std::condition_variable frameWaiting_;
@@ -118,6 +134,7 @@ private:
 
     // Processor thread only.
     FrameProcessor processor_;
+    TriggeredPicture picture_;
 
     // Reader thread only.
     std::optional<qv::client::Instrument> instrument_;
@@ -128,6 +145,11 @@ private:
     LinkState reported_ = LinkState::kConnecting;
     int failedReads_ = 0;
     bool stopAfterFrame_ = false;
+    bool readAllAfterCommands_ = false;  // set by the commands that may touch the settings as they run
+    SingleShot singleShot_ = SingleShot::kNone;
+    // The run/stop changes of the single acquisition itself: any other one ends it.
+    std::uint64_t singleStart_ = 0;
+    std::uint64_t singleStop_ = 0;
     std::optional<qv::client::DmmReading> multimeter_;
     std::chrono::steady_clock::time_point multimeterDue_{};
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -1,18 +1,20 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // What the screen shows besides the frame: the cursors and the channel whose
-// scale the volt cursors follow. The painters draw from it; the controllers
-// change it.
+// scale the volt cursors follow, and the notices about its picture. The
+// painters draw from it; the controllers change it.
 #pragma once
 
 #include "cursor_readout.h"
 #include "qv/client/scope_settings.h"
+#include "screen_notices.h"
 
 namespace qvscope {
 
 struct DisplayState {
     Cursors cursors;
     int cursorChannel = 1;  // 1 or 2
+    ScreenNotices notices;
 };
 
 // 1 or 2: anything but 2 is channel 1.

@@ -35,11 +35,11 @@ ShownTrace MathTrace(const RawFrame& raw, const qv::client::ScopeSettings& scope
     return trace;
 }
 
-constexpr double kPointsPerDivision = 100.0;
 
 // The ADC's rate as dsoGetSampleRate gives it: 100 samples per division, at
 // most 2.5e8 with one channel on and 1.25e8 with two (1e8 at 500 ns/div).
-double InstrumentSampleRate(const qv::client::ScopeSettings& scope) {
+// For records that come without the library's own figure.
+double ModelSampleRate(const qv::client::ScopeSettings& scope) {
     constexpr int kHalfMicrosecondPerDivision = 6;
     const double hundredPerDivision = kPointsPerDivision / qv::client::SecondsPerDivision(scope.timeIndex);
     const bool both = scope.on[0] && scope.on[1];
@@ -61,9 +61,9 @@ bool InterpolatedByTheLibrary(const qv::client::ScopeSettings& scope) {
 }
 
 // Points per second of the record as read.
-double PointRate(const qv::client::ScopeSettings& scope) {
+double PointRate(const qv::client::ScopeSettings& scope, double sampleRate) {
     if (InterpolatedByTheLibrary(scope)) return kPointsPerDivision / qv::client::SecondsPerDivision(scope.timeIndex);
-    return InstrumentSampleRate(scope);
+    return sampleRate;
 }
 
 struct ViewChoice {
@@ -122,8 +122,8 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
                                    const ProcessingOptions& options) {
     ShownFrame frame;
     frame.settings = scope;
-    frame.sampleRate = InstrumentSampleRate(scope);
-    frame.pointRate = PointRate(scope);
+    frame.sampleRate = raw.sampleRate > 0.0 ? raw.sampleRate : ModelSampleRate(scope);
+    frame.pointRate = PointRate(scope, frame.sampleRate);
     if (!(frame.sampleRate > 0.0) || !(frame.pointRate > 0.0)) return frame;
     const double secondsPerDivision = qv::client::SecondsPerDivision(scope.timeIndex);
     frame.interpolationFactor = std::max(1.0, kPointsPerDivision / secondsPerDivision / frame.sampleRate);

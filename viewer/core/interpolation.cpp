@@ -13,7 +13,6 @@ constexpr std::uint32_t kLinearExtension = 39760;
 // Sin(x)/x keeps ten samples of filter margin at each end.
 constexpr int kSincMargin = 10;
 constexpr int kFastestLinearPinned = 4;
-constexpr double kPointsPerDivision = 100.0;
 
 std::uint32_t Truncated(double value) { return value > 0.0 ? static_cast<std::uint32_t>(value) : 0u; }
 

@@ -18,6 +18,9 @@ namespace qvscope {
 
 enum class InterpolationMethod { kStep = QV_SF_METHOD_STEP, kLinear = QV_SF_METHOD_LINEAR, kSinc = QV_SF_METHOD_SINC };
 
+// The screen's points per division, the point spacing of every frame the
+// hardware library interpolates.
+inline constexpr double kPointsPerDivision = 100.0;
 inline constexpr std::uint32_t kInterpolationWindow = 73728;
 
 // Output points first .. first + count - 1 hold the record at positions

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "acquisition_state.h"
 #include "qv/client/measurement_items.h"
 #include "qv/client/multimeter.h"
 #include "qv/client/plot/screen_span.h"
@@ -59,6 +60,13 @@ struct ShownFrame {
     double interpolationFactor = 1.0;
     ScreenView view = ScreenView::kYt;
     FormatNotice notice = FormatNotice::kNone;
+    // Whether the frame triggered; empty when it cannot tell (trigger_detection.h).
+    std::optional<bool> triggered;
+    // The traces and measurements are those of the last triggered frame:
+    // Normal sweep with no trigger keeps the picture.
+    bool pictureHeld = false;
+    SingleShot single = SingleShot::kNone;
+    std::array<bool, 2> clipped{};  // by channel, of the samples read
     // The channels that are on, then math; in roll the rolling record's, the
     // newest point at time 0; in XY channel 1 and 2, point i of each a pair.
     std::vector<ShownTrace> traces;

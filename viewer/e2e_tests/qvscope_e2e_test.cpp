@@ -11,12 +11,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QThread>
 #include <QTranslator>
 
@@ -30,8 +34,10 @@
 #include <utility>
 #include <vector>
 
+#include "generator_panel.h"
 #include "language.h"
 #include "main_window.h"
+#include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
 #include "scope_painter.h"
 #include "scope_view.h"
@@ -158,6 +164,21 @@ protected:
         send(QEvent::MouseButtonPress, at(from), Qt::LeftButton);
         send(QEvent::MouseMove, at((from + to) / 2), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+    }
+
+    // Picks the item of the combo box `name` whose data is `data`, as a click would.
+    void Choose(const char* name, int data) {
+        auto* box = window_->findChild<QComboBox*>(name);
+        ASSERT_NE(box, nullptr) << name;
+        box->setCurrentIndex(box->findData(data));
+        emit box->activated(box->currentIndex());
+    }
+    QString StateShown() const { return window_->findChild<QLabel*>("acquisitionState")->text(); }
+    // The trigger level at CH1's 0 V plus `divisions`, dragged there.
+    void DragTriggerLevelTo(double divisions) {
+        const qv::client::ScopeSettings& settings = window_->lastFrame()->settings;
+        const int threshold = static_cast<int>(std::lround(settings.scale[0].ZeroSample() + divisions * 32));
+        DragMarker(Edge::kRight, settings.triggerLevel, 255 - threshold);
     }
 
     static inline std::filesystem::path folder_;
@@ -289,9 +310,115 @@ TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
     WaitUntil([] { return false; }, 300ms);
     EXPECT_EQ(window_->framesShown(), shownWhileAway);
     EXPECT_TRUE(window_->findChild<QWidget*>("linkStatus")->property("text").toString().startsWith("Disconnected"));
+    // The last picture stays, marked, with no frame rate and the controls off.
+    EXPECT_TRUE(window_->scopeView()->display().notices.stale);
+    EXPECT_FALSE(window_->findChild<QLabel*>("scaleStatus")->text().contains("fps"));
+    EXPECT_FALSE(window_->findChild<QComboBox*>("timeDiv")->isEnabled());
     StartSim(std::to_string(port));
     ASSERT_TRUE(WaitUntil([&] { return window_->linkState() == LinkState::kConnected; }, 30s));
     EXPECT_TRUE(WaitUntil([&] { return window_->framesShown() >= shownWhileAway + 3; }, 20s));
+    EXPECT_FALSE(window_->scopeView()->display().notices.stale);
+    EXPECT_TRUE(window_->findChild<QComboBox*>("timeDiv")->isEnabled());
+}
+
+TEST_P(QvscopeAgainstQvsim, ControlsWaitForTheSettingsAndATriggeredFrameSaysSo) {
+    EXPECT_FALSE(window_->findChild<QComboBox*>("timeDiv")->isEnabled());
+    OpenAndWaitForFrames();
+    EXPECT_TRUE(window_->findChild<QComboBox*>("timeDiv")->isEnabled());
+    DragTriggerLevelTo(0.0);  // through the middle of CH1's square wave
+    EXPECT_TRUE(WaitUntil([&] { return StateShown() == "Trig'd"; }, 20s)) << StateShown().toStdString();
+}
+
+// CH1's square swings 1 V about 0 V: at 1 V/div a level 2.5 divisions up
+// is never crossed. Auto then runs free; Normal keeps the last triggered
+// picture and says Wait while frames keep coming.
+TEST_P(QvscopeAgainstQvsim, NormalSweepWithTheLevelAboveTheSignalWaitsWithTheLastPicture) {
+    OpenAndWaitForFrames();
+    int oneVolt = 0;
+    while (qv::client::VoltsPerDivision(oneVolt) < 1.0) ++oneVolt;
+    Choose("voltsDiv1", oneVolt);
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.scale[0].voltsIndex == oneVolt; }, 20s));
+    DragTriggerLevelTo(0.0);
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Trig'd"; }, 20s)) << StateShown().toStdString();
+    DragTriggerLevelTo(2.5);
+    EXPECT_TRUE(WaitUntil([&] { return StateShown() == "Auto"; }, 20s)) << StateShown().toStdString();
+    EXPECT_FALSE(window_->lastFrame()->pictureHeld);
+
+    Choose("triggerSweep", QV_SWEEP_NORMAL);
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Wait"; }, 20s)) << StateShown().toStdString();
+    const auto held = window_->lastFrame();
+    ASSERT_TRUE(held->pictureHeld);
+    ASSERT_FALSE(held->traces.empty());
+    const std::uint64_t shown = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= shown + 3; }, 20s));
+    const auto later = window_->lastFrame();
+    EXPECT_TRUE(later->pictureHeld);
+    ASSERT_EQ(later->traces.size(), held->traces.size());
+    EXPECT_EQ(later->traces[0].volts, held->traces[0].volts);
+    EXPECT_EQ(StateShown(), "Wait");
+    EXPECT_TRUE(window_->findChild<QLabel*>("scaleStatus")->text().contains("fps"));
+}
+
+// In Normal sweep a single acquisition waits for a trigger, then stops the instrument.
+TEST_P(QvscopeAgainstQvsim, SingleInNormalSweepIsArmedUntilATriggerThenDone) {
+    OpenAndWaitForFrames();
+    Choose("triggerSweep", QV_SWEEP_NORMAL);
+    DragTriggerLevelTo(2.5);  // above CH1's square at any volts/div above 250 mV
+    int oneVolt = 0;
+    while (qv::client::VoltsPerDivision(oneVolt) < 1.0) ++oneVolt;
+    Choose("voltsDiv1", oneVolt);
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Wait"; }, 20s)) << StateShown().toStdString();
+    QPushButton* single = nullptr;
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        if (button->text() == "Single") single = button;
+    }
+    ASSERT_NE(single, nullptr);
+    single->click();
+    EXPECT_EQ(StateShown(), "Single: armed");
+    const std::uint64_t shown = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= shown + 5; }, 20s));
+    EXPECT_EQ(StateShown(), "Single: armed");  // frames come, none triggered
+    EXPECT_TRUE(window_->lastFrame()->settings.running);
+    DragTriggerLevelTo(0.0);
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Single: done"; }, 20s)) << StateShown().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !window_->lastFrame()->settings.running; }, 20s));
+    EXPECT_EQ(window_->lastFrame()->single, SingleShot::kDone);
+}
+
+// CH1's 2 V square at the smallest volts/div runs far past the screen.
+TEST_P(QvscopeAgainstQvsim, AClippedChannelIsFlaggedOverItsMeasurementsAndOnTheScreen) {
+    OpenAndWaitForFrames();
+    Choose("voltsDiv1", 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto frame = window_->lastFrame();
+        return frame->settings.scale[0].voltsIndex == 0 && frame->clipped[0];
+    }, 20s));
+    WaitUntil([] { return false; }, 50ms);
+    EXPECT_TRUE(window_->scopeView()->display().notices.clipped[0]);
+    auto* table = window_->findChild<QTableWidget*>("measurements");
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "CH1 clipped");
+    EXPECT_FALSE(window_->lastFrame()->clipped[1]);  // CH2's 1 V sine stays on the screen
+}
+
+// A second client changes the time base behind the window's back: after a
+// generator command the window still shows the time base it read (nothing
+// of the scope was read back), after a multimeter function the new one.
+TEST_P(QvscopeAgainstQvsim, GeneratorCommandsReadNothingOfTheScopeBack) {
+    if (GetParam() == Link::kUsb) GTEST_SKIP() << "the second client reaches the instrument over TCP, and the bus's is another";
+    OpenAndWaitForFrames();
+    const int before = window_->lastFrame()->settings.timeIndex;
+    const int behind = before == 9 ? 10 : 9;
+    const qv::client::Instrument other = qv::client::Instrument::OnTcp(Target().tcp.value(), 1);
+    qv::client::SetScopeSetting(other, qv::client::ScopeSetting::kTimeIndex, 0, behind);
+    const auto framesAfter = [&](const std::function<void()>& command) {
+        const std::uint64_t shown = window_->framesShown();
+        command();
+        return WaitUntil([&] { return window_->framesShown() >= shown + 5; }, 20s);
+    };
+    ASSERT_TRUE(framesAfter([&] { emit window_->findChild<GeneratorPanel*>()->readBackRequested(); }));
+    EXPECT_EQ(window_->lastFrame()->settings.timeIndex, before);
+    ASSERT_TRUE(framesAfter([&] { emit window_->findChild<MultimeterPanel*>()->functionChosen(0); }));
+    EXPECT_EQ(window_->lastFrame()->settings.timeIndex, behind);
 }
 
 TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {

@@ -120,6 +120,7 @@ TEST(StatusLineControllerTest, ScalesAndRateOfEachFrame) {
     QLabel scales;
     StatusLineController status(&session, &bar, &link, &scales);
     EXPECT_EQ(link.text(), "No instrument");
+    session.ShowLink(LinkStatus{LinkState::kConnected, {}});  // a rate is shown only while frames come
     for (int i = 0; i < 5; ++i) {
         now += 250;
         session.Show(Frame());

@@ -69,6 +69,25 @@ TEST(InstrumentSession, WithoutAnInstrumentRequestsAreDroppedAndOptionsKept) {
     EXPECT_TRUE(session.multimeterShown());
 }
 
+// The controls wait for this: a frame over the link as it is now.
+TEST(InstrumentSession, SettingsCountAsReadFromAFrameOverTheLinkUntilItGoes) {
+    TestApplication();
+    InstrumentSession session;
+    std::vector<bool> reports;
+    QObject::connect(&session, &InstrumentSession::settingsReadChanged, &session, [&](bool read) { reports.push_back(read); });
+    session.Show(FrameNumber(1));  // no link: a frame from before it went
+    EXPECT_FALSE(session.settingsRead());
+    session.ShowLink(LinkStatus{LinkState::kConnected, {}});
+    EXPECT_FALSE(session.settingsRead());
+    session.Show(FrameNumber(2));
+    session.Show(FrameNumber(3));
+    EXPECT_TRUE(session.settingsRead());
+    session.ShowLink(LinkStatus{LinkState::kDisconnected, Refusal{std::monostate{}, "gone"}});
+    EXPECT_FALSE(session.settingsRead());
+    EXPECT_EQ(session.acquisitionState(), AcquisitionState::kOffline);
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+}
+
 // Nothing listens on port 1: the worker's report of the lost link comes
 // over to the thread the session lives on.
 TEST(InstrumentSession, LinkReportsArriveOnTheSessionsThread) {

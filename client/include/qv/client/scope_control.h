@@ -45,6 +45,7 @@ void SelectMeasurements(const Instrument& instrument, int channel, bool measure)
 struct SampleFrame {
     std::array<std::vector<std::int16_t>, 2> samples;
     std::array<double, 2 * kMeasurementCount> measurements{};
+    double sampleRate = 0.0;  // the instrument's for the frame's settings (dsoGetSampleRate), not the point rate
 };
 
 // Reads one frame of the channels `on` into `frame`, its buffers reused;

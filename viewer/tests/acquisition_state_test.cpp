@@ -1,0 +1,175 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The acquisition state from its inputs, the trigger found in a frame as
+// read, the clipped channels, and what Normal sweep keeps on the screen.
+#include <gtest/gtest.h>
+
+#include <QVHardDll.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "acquisition_state.h"
+#include "clipped_channels.h"
+#include "scope_settings_fixture.h"
+#include "trigger_detection.h"
+#include "triggered_picture.h"
+
+namespace qvscope {
+namespace {
+
+constexpr int kRecordLength = QV_FRAME_LENGTH;
+using State = AcquisitionState;
+
+TEST(AcquisitionStateOf, EachInputDecidesInItsTurn) {
+    struct Case {
+        bool linked;
+        bool running;
+        bool normal;
+        SingleShot single;
+        std::optional<bool> triggered;
+        State expected;
+    };
+    const Case cases[] = {
+        {false, true, false, SingleShot::kNone, true, State::kOffline},
+        {false, false, true, SingleShot::kArmed, std::nullopt, State::kOffline},
+        {true, false, false, SingleShot::kNone, true, State::kStop},
+        {true, false, true, SingleShot::kNone, false, State::kStop},
+        {true, true, false, SingleShot::kNone, true, State::kTriggered},
+        {true, true, true, SingleShot::kNone, true, State::kTriggered},
+        {true, true, false, SingleShot::kNone, false, State::kAuto},
+        {true, true, true, SingleShot::kNone, false, State::kWait},
+        {true, true, false, SingleShot::kNone, std::nullopt, State::kRun},
+        {true, true, true, SingleShot::kNone, std::nullopt, State::kRun},
+        {true, true, true, SingleShot::kArmed, false, State::kSingleArmed},
+        {true, false, false, SingleShot::kArmed, std::nullopt, State::kSingleArmed},
+        {true, false, true, SingleShot::kDone, true, State::kSingleDone},
+        {true, true, false, SingleShot::kDone, true, State::kSingleDone},
+    };
+    for (const Case& c : cases) {
+        const AcquisitionInputs inputs{c.linked, c.running, c.normal, c.single, c.triggered};
+        EXPECT_EQ(StateOf(inputs), c.expected) << &c - cases;
+    }
+}
+
+TEST(AcquisitionStateOf, OnlyTheStatesWithNewPicturesCountFrames) {
+    for (State s : {State::kRun, State::kTriggered, State::kAuto, State::kWait, State::kSingleArmed}) {
+        EXPECT_TRUE(Acquiring(s)) << int(s);
+    }
+    for (State s : {State::kOffline, State::kStop, State::kSingleDone}) EXPECT_FALSE(Acquiring(s)) << int(s);
+}
+
+// A sine about code 128 of `amplitude` codes, rising through 128 at point
+// `rising` of the record.
+std::vector<std::int16_t> RisingSine(double amplitude, double rising, double cycles = 3.0) {
+    std::vector<std::int16_t> codes(kRecordLength);
+    for (int i = 0; i < kRecordLength; ++i) {
+        codes[i] = static_cast<std::int16_t>(
+            std::lround(128 + amplitude * std::sin(2 * std::numbers::pi * cycles * (i - rising) / kRecordLength)));
+    }
+    return codes;
+}
+
+// CH1 on, the trigger on CH1 at code 128 (level 127) in the middle.
+qv::client::ScopeSettings TriggerSettings(bool falling = false, int level = 127) {
+    qv::client::ScopeSettings settings = TestScopeSettings(16, false);
+    settings.triggerLevel = level;
+    settings.fallingSlope = falling;
+    return settings;
+}
+
+TEST(FrameTriggered, TheSourceCrossesTheLevelWithTheSlopeAtTheTriggerPoint) {
+    const double middle = kRecordLength / 2.0;
+    const double halfPeriod = kRecordLength / 3.0 / 2;
+    struct Case {
+        const char* what;
+        std::vector<std::int16_t> ch1;
+        qv::client::ScopeSettings settings;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"rising at the point", RisingSine(80, middle), TriggerSettings(), true},
+        {"two points late", RisingSine(80, middle + 2), TriggerSettings(), true},
+        {"rising, falling asked", RisingSine(80, middle), TriggerSettings(true), false},
+        {"falling at the point", RisingSine(80, middle + halfPeriod), TriggerSettings(true), true},
+        {"crossing far away (free running)", RisingSine(80, middle + 40), TriggerSettings(), false},
+        {"level above the signal", RisingSine(80, middle), TriggerSettings(false, 255 - 220), false},
+        {"flat at the level", std::vector<std::int16_t>(kRecordLength, 128), TriggerSettings(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameTriggered({c.ch1, {}}, c.settings), std::optional<bool>(c.expected)) << c.what;
+    }
+}
+
+TEST(FrameTriggered, CannotTellWithoutItsSourceOrItsPoint) {
+    const std::vector<std::int16_t> ch1 = RisingSine(80, kRecordLength / 2.0);
+    qv::client::ScopeSettings source2 = TriggerSettings();
+    source2.triggerChannel = 2;
+    qv::client::ScopeSettings xy = TriggerSettings();
+    xy.ytFormat = QV_FORMAT_XY;
+    qv::client::ScopeSettings past = TriggerSettings();
+    past.triggerFraction = 1.2;
+    for (const auto& settings : {source2, xy, past}) EXPECT_EQ(FrameTriggered({ch1, {}}, settings), std::nullopt);
+    EXPECT_EQ(FrameTriggered({std::vector<std::int16_t>(4, 128), {}}, TriggerSettings()), std::nullopt);
+}
+
+TEST(ClippedChannels, ASampleAtOrPastAnEndOfTheScreenClipsItsChannel) {
+    const std::vector<std::int16_t> inside = RisingSine(100, 0);
+    std::vector<std::int16_t> top = inside;
+    top[7] = 255;
+    std::vector<std::int16_t> below = inside;
+    below[900] = -35;
+    std::vector<std::int16_t> above = inside;
+    above[3] = 291;
+    EXPECT_EQ(ClippedChannels({inside, inside}, {true, true}), (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(ClippedChannels({top, below}, {true, true}), (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(ClippedChannels({inside, above}, {true, true}), (std::array<bool, 2>{false, true}));
+    // An off channel reads zeros, which is not a clipped signal.
+    EXPECT_EQ(ClippedChannels({inside, std::vector<std::int16_t>(kRecordLength, 0)}, {true, false}),
+              (std::array<bool, 2>{false, false}));
+}
+
+std::shared_ptr<ShownFrame> PictureFrame(int sweep, std::optional<bool> triggered, float volts, int voltsIndex = 5) {
+    auto frame = std::make_shared<ShownFrame>();
+    frame->settings = TestScopeSettings(16, false);
+    frame->settings.sweep = sweep;
+    frame->settings.scale[0].voltsIndex = voltsIndex;
+    frame->triggered = triggered;
+    frame->traces.push_back(ShownTrace{1, std::vector<float>(10, volts), 0.0, 1e-5, frame->settings.scale[0], {}});
+    frame->measurements[0] = qv::client::MeasurementRow{};
+    (*frame->measurements[0])[0] = volts;
+    return frame;
+}
+
+TEST(TriggeredPicture, NormalSweepKeepsTheLastTriggeredPictureUnderTheNewSettings) {
+    TriggeredPicture picture;
+    const auto first = PictureFrame(QV_SWEEP_NORMAL, false, 9.0f);
+    picture.Show(first);  // before any trigger: nothing to show
+    EXPECT_TRUE(first->pictureHeld);
+    EXPECT_TRUE(first->traces.empty());
+    EXPECT_FALSE(first->measurements[0]);
+
+    picture.Show(PictureFrame(QV_SWEEP_NORMAL, true, 1.0f));
+    const auto waiting = PictureFrame(QV_SWEEP_NORMAL, false, 2.0f, 7);
+    picture.Show(waiting);
+    EXPECT_TRUE(waiting->pictureHeld);
+    ASSERT_EQ(waiting->traces.size(), 1u);
+    EXPECT_EQ(waiting->traces[0].volts.front(), 1.0f);
+    EXPECT_EQ((*waiting->measurements[0])[0], 1.0);
+    EXPECT_EQ(waiting->settings.scale[0].voltsIndex, 7);  // the controls follow the new read-back
+}
+
+TEST(TriggeredPicture, AutoSweepAndUnknownTriggersShowEachFrameAsItCame) {
+    TriggeredPicture picture;
+    picture.Show(PictureFrame(QV_SWEEP_AUTO, true, 1.0f));
+    for (const auto& frame : {PictureFrame(QV_SWEEP_AUTO, false, 2.0f), PictureFrame(QV_SWEEP_NORMAL, std::nullopt, 3.0f)}) {
+        const float volts = frame->traces[0].volts.front();
+        picture.Show(frame);
+        EXPECT_FALSE(frame->pictureHeld);
+        EXPECT_EQ(frame->traces[0].volts.front(), volts);
+    }
+}
+
+}  // namespace
+}  // namespace qvscope
