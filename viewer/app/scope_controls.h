@@ -4,6 +4,9 @@
 // per channel on/off, volts/div, coupling, probe, bandwidth limit and
 // position; time/div and horizontal position; trigger source, slope, level
 // and sweep; run/stop and YT format, with single and autoset beside them.
+// Values read in the units of the screen: volts/div at the probe tip, the
+// position in divisions with its offset in volts, the trigger level in volts
+// of its channel, the horizontal position in seconds from the trigger.
 // Every control sends its setting and shows the instrument's read-back, or
 // the value asked for while its read-back is still to come.
 #pragma once
@@ -15,6 +18,7 @@
 #include "pending_settings.h"
 #include "scope_setting_table.h"
 
+class QLabel;
 class QPushButton;
 
 namespace qvscope {
@@ -29,6 +33,8 @@ public:
     void MarkSent(const SettingChange& change, std::uint64_t number);
     // A new instrument: nothing asked of the last one is still to come.
     void ForgetPending() { pending_.Clear(); }
+    // The last read-back with the values still to come in their places.
+    qv::client::ScopeSettings Asked() const { return pending_.Asked(readBack_); }
 
 signals:
     void changeRequested(const qvscope::SettingChange& change);
@@ -41,14 +47,17 @@ private:
         const ScopeSettingRow* row;
         int channel;
         QWidget* widget;
+        QLabel* beside = nullptr;  // a kNumber row's second reading
     };
     QWidget* BuildGroup(SettingGroup group, int channel, const QString& title);
     QWidget* BuildControl(const ScopeSettingRow& row, int channel, QWidget* parent);
+    QWidget* BuildNumber(const ScopeSettingRow& row, int channel, QWidget* parent);
     QWidget* BuildAcquisitionButtons(QWidget* parent);
     void Request(const ScopeSettingRow& row, int channel, int value);
-    static void Show(const Control& control, int code);
+    static void Show(const Control& control, int code, const qv::client::ScopeSettings& shown);
 
     std::vector<Control> controls_;
+    qv::client::ScopeSettings readBack_;
     PendingSettings pending_;
     QPushButton* runStop_ = nullptr;
     bool running_ = true;
