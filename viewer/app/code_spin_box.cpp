@@ -3,6 +3,7 @@
 #include "code_spin_box.h"
 
 #include <QLineEdit>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -28,6 +29,20 @@ void CodeSpinBox::Show(int code, Reading reading) {
 bool CodeSpinBox::BeingTyped() const { return hasFocus() && lineEdit()->text() != shown_; }
 
 void CodeSpinBox::stepBy(int steps) { Choose(std::clamp(code_ + steps * reading_.stepUp, low_, high_)); }
+
+QSize CodeSpinBox::sizeHint() const {
+    // The texts change with the other settings: room for the longest a value
+    // in engineering units takes, whatever the box shows now.
+    static const QString kWidest = QStringLiteral("-888.8 mV ");
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    int width = metrics.horizontalAdvance(kWidest);
+    for (int code : {low_, high_, code_}) width = std::max(width, metrics.horizontalAdvance(reading_.text(code) + ' '));
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QSize text(width + 2, lineEdit()->sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
+}
 
 QAbstractSpinBox::StepEnabled CodeSpinBox::stepEnabled() const {
     const bool higherUp = reading_.stepUp > 0;

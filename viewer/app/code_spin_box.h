@@ -34,6 +34,8 @@ public:
     // Typed digits not yet entered (the box sends on Enter or on losing focus).
     bool BeingTyped() const;
     void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     // The user asked for `code`, by an arrow press or typed value.

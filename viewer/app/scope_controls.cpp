@@ -130,7 +130,7 @@ QWidget* ScopeControls::BuildControl(const ScopeSettingRow& row, int channel, QW
             auto* box = new QComboBox(parent);
             box->setObjectName(name);
             for (const SettingChoice& choice : row.choices) {
-                box->addItem(ChoiceText(row, choice, readBack_, channel), choice.code);
+                box->addItem(ChoiceText(row, choice, shown_, channel), choice.code);
             }
             connect(box, &QComboBox::activated, this,
                     [this, &row, channel, box](int) { Request(row, channel, box->currentData().toInt()); });
@@ -158,6 +158,9 @@ QWidget* ScopeControls::BuildNumber(const ScopeSettingRow& row, int channel, QWi
     box->setParent(pair);
     auto* beside = new QLabel(pair);
     beside->setObjectName(QString::fromStdString(row.KeyFor(channel) + "Beside"));
+    connect(box, &CodeSpinBox::codeChosen, beside, [this, &row, channel, beside](int code) {
+        beside->setText(ReadingText(row.beside(code, shown_, channel), row.besideUnit));
+    });
     layout->addWidget(box, 1);
     layout->addWidget(beside);
     return pair;
@@ -204,14 +207,14 @@ void ScopeControls::ShowSettings(const ScopeSettings& settings, std::uint64_t ch
     // (a level in volts of its channel) reads through what that one shows.
     std::vector<int> codes;
     codes.reserve(controls_.size());
-    ScopeSettings shown = settings;
+    shown_ = settings;
     for (const Control& control : controls_) {
         const SettingKey key{control.row->setting, control.channel};
         codes.push_back(pending_.Shown(key, control.row->read(settings, control.channel), changesRead));
-        qv::client::StoreScopeSetting(shown, key.setting, key.channel, codes.back());
+        qv::client::StoreScopeSetting(shown_, key.setting, key.channel, codes.back());
     }
-    running_ = shown.running;
-    for (std::size_t i = 0; i < controls_.size(); ++i) Show(controls_[i], codes[i], shown);
+    running_ = shown_.running;
+    for (std::size_t i = 0; i < controls_.size(); ++i) Show(controls_[i], codes[i], shown_);
     runStop_->setText(running_ ? tr("Stop") : tr("Run"));
 }
 

@@ -58,6 +58,7 @@ private:
 
     std::vector<Control> controls_;
     qv::client::ScopeSettings readBack_;
+    qv::client::ScopeSettings shown_;  // what the controls show: the read-back or the values asked for
     PendingSettings pending_;
     QPushButton* runStop_ = nullptr;
     bool running_ = true;

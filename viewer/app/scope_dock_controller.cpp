@@ -9,31 +9,35 @@
 
 namespace qvscope {
 
-void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change,
-                        const qv::client::ScopeSettings& before,
+void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, const qv::client::ScopeSettings& before,
                         const std::function<void(const SettingChange&, std::uint64_t)>& sent) {
     const std::optional<SettingChange> level = TriggerLevelKeepingVolts(change, before);
     for (const std::optional<SettingChange>& next : {std::optional(change), level}) {
         if (!next) continue;
-        const std::uint64_t number = session.Change(*next);
+        const std::uint64_t number = send(*next);
         if (sent) sent(*next, number);
     }
 }
 
 void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change) {
+    const ChangeSender send = [&session](const SettingChange& c) { return session.Change(c); };
     if (session.lastFrame() == nullptr) {
-        session.Change(change);
+        send(change);
         return;
     }
-    SendKeepingTrigger(session, change, session.lastFrame()->settings);
+    SendKeepingTrigger(send, change, session.lastFrame()->settings);
+}
+
+void SendControlChanges(ScopeControls* controls, ChangeSender send) {
+    QObject::connect(controls, &ScopeControls::changeRequested, controls, [controls, send](const SettingChange& change) {
+        SendKeepingTrigger(send, change, controls->Asked(),
+                           [controls](const SettingChange& sent, std::uint64_t number) { controls->MarkSent(sent, number); });
+    });
 }
 
 ScopeDockController::ScopeDockController(InstrumentSession* session, ScopeControls* controls, QObject* parent)
     : QObject(parent) {
-    connect(controls, &ScopeControls::changeRequested, session, [session, controls](const SettingChange& change) {
-        SendKeepingTrigger(*session, change, controls->Asked(),
-                           [controls](const SettingChange& sent, std::uint64_t number) { controls->MarkSent(sent, number); });
-    });
+    SendControlChanges(controls, [session](const SettingChange& change) { return session->Change(change); });
     connect(session, &InstrumentSession::opening, controls, &ScopeControls::ForgetPending);
     connect(controls, &ScopeControls::singleRequested, session, &InstrumentSession::Single);
     connect(controls, &ScopeControls::autosetRequested, session, [session] { session->Post(qv::client::RunAutoset); });

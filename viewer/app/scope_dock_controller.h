@@ -19,16 +19,21 @@ namespace qvscope {
 class InstrumentSession;
 class ScopeControls;
 
+// Where a change goes (the session's Change); the worker's number for it.
+using ChangeSender = std::function<std::uint64_t(const SettingChange&)>;
+
 // Sends `change` and, when it moves or rescales the trigger source's
 // channel, the trigger level that keeps the trigger's voltage, judged from
 // `before` (the settings as last asked for). `sent` hears of each change
 // with the worker's number for it.
-void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change,
-                        const qv::client::ScopeSettings& before,
+void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, const qv::client::ScopeSettings& before,
                         const std::function<void(const SettingChange&, std::uint64_t)>& sent = {});
 // The same from the last frame's settings: for the changes no control asked
 // for (a dragged marker); before any frame the change goes alone.
 void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change);
+// Each change the controls ask for goes to `send` with the level that keeps
+// the trigger, judged from what the controls asked for so far.
+void SendControlChanges(ScopeControls* controls, ChangeSender send);
 
 class ScopeDockController : public QObject {
     Q_OBJECT

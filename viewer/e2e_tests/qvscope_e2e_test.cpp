@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QSpinBox>
 #include <QThread>
 #include <QTranslator>
 
@@ -30,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "code_spin_box.h"
 #include "language.h"
 #include "main_window.h"
 #include "qv/client/scope_settings.h"
@@ -261,22 +261,29 @@ TEST_P(QvscopeAgainstQvsim, FiveKeyPressesOnTheFocusedVoltsBoxLandFiveSteps) {
     EXPECT_EQ(volts->currentData().toInt(), wanted);
 }
 
-// The position box keeps its focus while CH1's 0 V marker is dragged, and shows where the marker was let go.
-TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBox) {
+// The position box keeps its focus while CH1's 0 V marker is dragged, and
+// shows where the marker was let go; the trigger on CH1 moves with it and
+// stays at its voltage.
+TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBoxAndTakesTheTrigger) {
     OpenAndWaitForFrames();
-    auto* position = window_->findChild<QSpinBox*>("position1");
+    auto* position = window_->findChild<CodeSpinBox*>("position1");
     ASSERT_NE(position, nullptr);
     window_->activateWindow();
     position->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
-    const int from = window_->lastFrame()->settings.scale[0].position;
+    const qv::client::ScopeSettings before = window_->lastFrame()->settings;
+    ASSERT_EQ(before.triggerChannel, 1);
+    const int from = before.scale[0].position;
     const int wanted = from > 150 ? 100 : 200;
     DragMarker(Edge::kLeft, from, wanted);
     // The instrument keeps positions on a coarser scale: a couple of steps either way.
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(position->value() - wanted) <= 2; }, 20s))
-        << "position box: " << position->value() << ", read back: " << window_->lastFrame()->settings.scale[0].position;
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(position->code() - wanted) <= 2; }, 20s))
+        << "position box: " << position->code() << ", read back: " << window_->lastFrame()->settings.scale[0].position;
     EXPECT_TRUE(position->hasFocus());
-    EXPECT_EQ(position->value(), window_->lastFrame()->settings.scale[0].position);
+    EXPECT_EQ(position->code(), window_->lastFrame()->settings.scale[0].position);
+    const int levelWanted = before.triggerLevel + wanted - from;
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.triggerLevel - levelWanted) <= 2; }, 20s))
+        << "level read back: " << window_->lastFrame()->settings.triggerLevel << ", wanted " << levelWanted;
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
