@@ -89,6 +89,16 @@ void ScopeControls::Request(const ScopeSettingRow& row, int channel, int value) 
     if (pending_.NeedsSending(change)) emit changeRequested(change);
 }
 
+void ScopeControls::ForgetPending() {
+    pending_.Clear();
+    readBack_.reset();
+}
+
+std::optional<ScopeSettings> ScopeControls::Asked() const {
+    if (!readBack_) return std::nullopt;
+    return pending_.Asked(*readBack_);
+}
+
 void ScopeControls::MarkSent(const SettingChange& change, std::uint64_t number) { pending_.Sent(change, number); }
 
 QWidget* ScopeControls::BuildGroup(SettingGroup group, int channel, const QString& title) {

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "pending_settings.h"
@@ -32,9 +33,10 @@ public:
     // A requested change went out as the worker's `number` (0: it went nowhere).
     void MarkSent(const SettingChange& change, std::uint64_t number);
     // A new instrument: nothing asked of the last one is still to come.
-    void ForgetPending() { pending_.Clear(); }
-    // The last read-back with the values still to come in their places.
-    qv::client::ScopeSettings Asked() const { return pending_.Asked(readBack_); }
+    void ForgetPending();
+    // The last read-back with the values still to come in their places;
+    // none before this instrument's settings have been read.
+    std::optional<qv::client::ScopeSettings> Asked() const;
 
 signals:
     void changeRequested(const qvscope::SettingChange& change);
@@ -57,7 +59,7 @@ private:
     static void Show(const Control& control, int code, const qv::client::ScopeSettings& shown);
 
     std::vector<Control> controls_;
-    qv::client::ScopeSettings readBack_;
+    std::optional<qv::client::ScopeSettings> readBack_;
     qv::client::ScopeSettings shown_;  // what the controls show: the read-back or the values asked for
     PendingSettings pending_;
     QPushButton* runStop_ = nullptr;

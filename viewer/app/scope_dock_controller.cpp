@@ -30,8 +30,14 @@ void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change)
 
 void SendControlChanges(ScopeControls* controls, ChangeSender send) {
     QObject::connect(controls, &ScopeControls::changeRequested, controls, [controls, send](const SettingChange& change) {
-        SendKeepingTrigger(send, change, controls->Asked(),
-                           [controls](const SettingChange& sent, std::uint64_t number) { controls->MarkSent(sent, number); });
+        const auto markSent = [controls](const SettingChange& sent, std::uint64_t number) { controls->MarkSent(sent, number); };
+        const std::optional<qv::client::ScopeSettings> asked = controls->Asked();
+        // Before the instrument's settings are read the trigger's volts are not known.
+        if (!asked) {
+            markSent(change, send(change));
+            return;
+        }
+        SendKeepingTrigger(send, change, *asked, markSent);
     });
 }
 

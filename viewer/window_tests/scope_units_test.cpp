@@ -167,5 +167,12 @@ TEST_F(ScopeUnits, TriggerLevelFollowsItsChannelsPosition) {
     EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).size(), 3u) << "a 0 V trigger stays at 0 V";
 }
 
+TEST_F(ScopeUnits, BeforeTheSettingsAreReadAPositionGoesAlone) {
+    controls_.ForgetPending();  // a new instrument, nothing read of it yet
+    Type(Child<CodeSpinBox>("position1"), "1");
+    EXPECT_EQ(SentOf(ScopeSetting::kPosition).size(), 1u);
+    EXPECT_TRUE(SentOf(ScopeSetting::kTriggerLevel).empty()) << "no level from settings never read";
+}
+
 }  // namespace
 }  // namespace qvscope
