@@ -34,8 +34,13 @@ QString ChoiceText(const ScopeSettingRow& row, const SettingChoice& choice, cons
     return SettingText(choice.text);
 }
 
-// Choices read in physical values follow the other settings (volts/div the probe).
-void LabelChoices(QComboBox* box, const ScopeSettingRow& row, const ScopeSettings& shown, int channel) {
+// Choices read in physical values follow the other settings (volts/div the
+// probe). `labelledFor`: the first choice's value the texts were made for.
+void LabelChoices(QComboBox* box, const ScopeSettingRow& row, const ScopeSettings& shown, int channel,
+                  double& labelledFor) {
+    const double first = row.Physical(row.choices.front().code, shown, channel);
+    if (first == labelledFor) return;
+    labelledFor = first;
     for (int i = 0; i < box->count() && i < static_cast<int>(row.choices.size()); ++i) {
         const QString text = ChoiceText(row, row.choices[i], shown, channel);
         if (box->itemText(i) != text) box->setItemText(i, text);
@@ -107,28 +112,44 @@ QWidget* ScopeControls::BuildGroup(SettingGroup group, int channel, const QStrin
     auto* form = new QFormLayout;
     for (const ScopeSettingRow& row : ScopeSettingTable()) {
         if (row.group != group) continue;
-        QWidget* built = BuildControl(row, channel, box);
-        QWidget* widget = built;
-        QLabel* beside = nullptr;
-        if (row.control == SettingControl::kNumber && row.beside != nullptr) {
-            widget = built->findChild<CodeSpinBox*>();
-            beside = built->findChild<QLabel*>();
-        }
+        Control control{&row, channel};
+        QWidget* built = BuildControl(control, box);
         if (row.control == SettingControl::kRunStop) {
             layout->addWidget(BuildAcquisitionButtons(box));
         } else if (row.control == SettingControl::kSwitch) {
-            form->addRow(widget);
+            form->addRow(built);
         } else {
             form->addRow(SettingText(row.label), built);
         }
-        controls_.push_back(Control{&row, channel, widget, beside});
+        controls_.push_back(control);
     }
     layout->addLayout(form);
     return box;
 }
 
-QWidget* ScopeControls::BuildControl(const ScopeSettingRow& row, int channel, QWidget* parent) {
+QWidget* ScopeControls::BuildControl(Control& control, QWidget* parent) {
+    const ScopeSettingRow& row = *control.row;
+    const int channel = control.channel;
     const QString name = QString::fromStdString(row.KeyFor(channel));
+    control.widget = BuildWidget(row, channel, name, parent);
+    if (row.control != SettingControl::kNumber || row.beside == nullptr) return control.widget;
+    // A number with its second reading beside it.
+    auto* pair = new QWidget(parent);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    control.widget->setParent(pair);
+    QLabel* beside = control.beside = new QLabel(pair);
+    beside->setObjectName(name + "Beside");
+    connect(static_cast<CodeSpinBox*>(control.widget), &CodeSpinBox::codeChosen, beside,
+            [this, &row, channel, beside](int code) {
+                beside->setText(ReadingText(row.beside(code, shown_, channel), row.besideUnit));
+            });
+    layout->addWidget(control.widget, 1);
+    layout->addWidget(beside);
+    return pair;
+}
+
+QWidget* ScopeControls::BuildWidget(const ScopeSettingRow& row, int channel, const QString& name, QWidget* parent) {
     switch (row.control) {
         case SettingControl::kSwitch: {
             auto* box = new QCheckBox(SettingText(row.label), parent);
@@ -146,7 +167,12 @@ QWidget* ScopeControls::BuildControl(const ScopeSettingRow& row, int channel, QW
                     [this, &row, channel, box](int) { Request(row, channel, box->currentData().toInt()); });
             return box;
         }
-        case SettingControl::kNumber: return BuildNumber(row, channel, parent);
+        case SettingControl::kNumber: {
+            auto* box = new CodeSpinBox(row.low, row.high, parent);
+            box->setObjectName(name);
+            connect(box, &CodeSpinBox::codeChosen, this, [this, &row, channel](int code) { Request(row, channel, code); });
+            return box;
+        }
         case SettingControl::kRunStop: {
             runStop_ = new QPushButton(tr("Stop"), parent);
             runStop_->setObjectName(name);
@@ -155,25 +181,6 @@ QWidget* ScopeControls::BuildControl(const ScopeSettingRow& row, int channel, QW
         }
     }
     return nullptr;
-}
-
-QWidget* ScopeControls::BuildNumber(const ScopeSettingRow& row, int channel, QWidget* parent) {
-    auto* box = new CodeSpinBox(row.low, row.high, parent);
-    box->setObjectName(QString::fromStdString(row.KeyFor(channel)));
-    connect(box, &CodeSpinBox::codeChosen, this, [this, &row, channel](int code) { Request(row, channel, code); });
-    if (row.beside == nullptr) return box;
-    auto* pair = new QWidget(parent);
-    auto* layout = new QHBoxLayout(pair);
-    layout->setContentsMargins(0, 0, 0, 0);
-    box->setParent(pair);
-    auto* beside = new QLabel(pair);
-    beside->setObjectName(QString::fromStdString(row.KeyFor(channel) + "Beside"));
-    connect(box, &CodeSpinBox::codeChosen, beside, [this, &row, channel, beside](int code) {
-        beside->setText(ReadingText(row.beside(code, shown_, channel), row.besideUnit));
-    });
-    layout->addWidget(box, 1);
-    layout->addWidget(beside);
-    return pair;
 }
 
 QWidget* ScopeControls::BuildAcquisitionButtons(QWidget* parent) {
@@ -191,13 +198,13 @@ QWidget* ScopeControls::BuildAcquisitionButtons(QWidget* parent) {
     return buttons;
 }
 
-void ScopeControls::Show(const Control& control, int code, const ScopeSettings& shown) {
+void ScopeControls::Show(Control& control, int code, const ScopeSettings& shown) {
     const ScopeSettingRow& row = *control.row;
     switch (row.control) {
         case SettingControl::kSwitch: ShowChecked(static_cast<QCheckBox*>(control.widget), code != 0); break;
         case SettingControl::kChoice: {
             auto* box = static_cast<QComboBox*>(control.widget);
-            if (row.physical != nullptr) LabelChoices(box, row, shown, control.channel);
+            if (row.physical != nullptr) LabelChoices(box, row, shown, control.channel, control.labelledFor);
             SelectData(box, code);
             break;
         }

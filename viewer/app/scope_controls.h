@@ -48,15 +48,17 @@ private:
     struct Control {
         const ScopeSettingRow* row;
         int channel;
-        QWidget* widget;
-        QLabel* beside = nullptr;  // a kNumber row's second reading
+        QWidget* widget = nullptr;
+        QLabel* beside = nullptr;   // a kNumber row's second reading
+        double labelledFor = -1.0;  // a kChoice row's: what its texts were made for
     };
     QWidget* BuildGroup(SettingGroup group, int channel, const QString& title);
-    QWidget* BuildControl(const ScopeSettingRow& row, int channel, QWidget* parent);
-    QWidget* BuildNumber(const ScopeSettingRow& row, int channel, QWidget* parent);
+    // The control's widget (with its reading beside it), to lay out.
+    QWidget* BuildControl(Control& control, QWidget* parent);
+    QWidget* BuildWidget(const ScopeSettingRow& row, int channel, const QString& name, QWidget* parent);
     QWidget* BuildAcquisitionButtons(QWidget* parent);
     void Request(const ScopeSettingRow& row, int channel, int value);
-    static void Show(const Control& control, int code, const qv::client::ScopeSettings& shown);
+    static void Show(Control& control, int code, const qv::client::ScopeSettings& shown);
 
     std::vector<Control> controls_;
     std::optional<qv::client::ScopeSettings> readBack_;
