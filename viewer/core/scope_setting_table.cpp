@@ -19,6 +19,10 @@ using qv::client::kHighestVoltsIndex;
 
 using S = ScopeSettings;
 
+// The smallest step in codes sure to move a position or level the
+// instrument keeps on its 0..200 scale (255 / 200 codes a step).
+constexpr int kInstrumentStepInCodes = 2;
+
 // The conversions of the rows, each one function of the display units.
 double VoltsPerDivisionAtProbe(int code, const S& s, int c) {
     return qv::client::VoltsPerDivision(code) * qv::client::ProbeFactor(s.scale[c].probeCode);
@@ -67,7 +71,7 @@ std::vector<ScopeSettingRow> BuildTable() {
          kChannel, kSwitch, {}, 0, 1, "", nullptr, [](const S& s, int c) { return s.bandwidthLimit[c] ? 1 : 0; }},
         {ScopeSetting::kPosition, "position", QT_TRANSLATE_NOOP("qvscope::ScopeControls", "Position"), kChannel, kNumber,
          {}, 0, kHighestSample, "div", Divisions, [](const S& s, int c) { return s.scale[c].position; }, PositionCode,
-         OffsetVolts, "V"},
+         OffsetVolts, "V", kInstrumentStepInCodes},
         {ScopeSetting::kTimeIndex, "timeDiv", QT_TRANSLATE_NOOP("qvscope::ScopeControls", "Time/div"), kHorizontal,
          kChoice, IndexChoices(kHighestTimeIndex), 0, kHighestTimeIndex, "s", SecondsPerDivision,
          [](const S& s, int) { return s.timeIndex; }},
@@ -85,7 +89,8 @@ std::vector<ScopeSettingRow> BuildTable() {
          QV_SLOPE_RISING, QV_SLOPE_FALLING, "", nullptr,
          [](const S& s, int) { return s.fallingSlope ? QV_SLOPE_FALLING : QV_SLOPE_RISING; }},
         {ScopeSetting::kTriggerLevel, "triggerLevel", QT_TRANSLATE_NOOP("qvscope::ScopeControls", "Level"), kTrigger,
-         kNumber, {}, 0, kHighestSample, "V", LevelVolts, [](const S& s, int) { return s.triggerLevel; }, LevelCode},
+         kNumber, {}, 0, kHighestSample, "V", LevelVolts, [](const S& s, int) { return s.triggerLevel; }, LevelCode,
+         nullptr, "", kInstrumentStepInCodes},
         {ScopeSetting::kSweep, "triggerSweep", QT_TRANSLATE_NOOP("qvscope::ScopeControls", "Sweep"), kTrigger, kChoice,
          {{QV_SWEEP_AUTO, QT_TRANSLATE_NOOP("qvscope::ScopeControls", "Auto")},
           {QV_SWEEP_NORMAL, QT_TRANSLATE_NOOP("qvscope::ScopeControls", "Normal")}},
@@ -117,7 +122,7 @@ int ScopeSettingRow::CodeFor(double value, const ScopeSettings& settings, int ch
 int ScopeSettingRow::CodeStepUp(int code, const ScopeSettings& settings, int channel) const {
     const int next = code < high ? code + 1 : code - 1;
     const bool rises = Physical(next, settings, channel) > Physical(code, settings, channel);
-    return (next > code) == rises ? 1 : -1;
+    return (next > code) == rises ? step : -step;
 }
 
 std::string ScopeSettingRow::KeyFor(int channel) const {

@@ -61,12 +61,17 @@ struct ScopeSettingRow {
     // offset a position means, the trigger's place in percent).
     double (*beside)(int code, const ScopeSettings&, int channel) = nullptr;
     const char* besideUnit = "";
+    // kNumber: codes per arrow press. The instrument keeps positions and
+    // levels on its 0..200 scale, 1.275 codes a step: a step of one code can
+    // come back as the code before it, and the next press starts there again.
+    int step = 1;
 
     bool PerChannel() const;
     double Physical(int code, const ScopeSettings& settings, int channel) const;
     // The code within low .. high nearest to `value` in `unit`.
     int CodeFor(double value, const ScopeSettings& settings, int channel) const;
-    // +1 or -1: the way the code goes for a larger value in `unit`.
+    // The codes one step up goes (`step`, signed): the way the code goes for
+    // a larger value in `unit`.
     int CodeStepUp(int code, const ScopeSettings& settings, int channel) const;
     // The key for one channel: "voltsDiv1"; the key itself for a setting of the scope.
     std::string KeyFor(int channel) const;

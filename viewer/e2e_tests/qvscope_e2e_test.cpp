@@ -286,6 +286,27 @@ TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBoxAndTake
         << "level read back: " << window_->lastFrame()->settings.triggerLevel << ", wanted " << levelWanted;
 }
 
+// Up presses on the focused position box, each after the last one's
+// read-back, move CH1 up every time: the instrument keeps positions on a
+// coarser scale, where one code can come back as the code before it.
+TEST_P(QvscopeAgainstQvsim, EachUpPressOnThePositionBoxMovesTheTraceUp) {
+    OpenAndWaitForFrames();
+    auto* position = window_->findChild<CodeSpinBox*>("position1");
+    ASSERT_NE(position, nullptr);
+    window_->activateWindow();
+    position->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
+    const auto readBack = [&] { return window_->lastFrame()->settings.scale[0].position; };
+    int last = readBack();
+    for (int press = 0; press < 5; ++press) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(position, &event);
+        ASSERT_TRUE(WaitUntil([&] { return readBack() < last && position->code() == readBack(); }, 10s))
+            << "press " << press << " from " << last << ": read back " << readBack() << ", box " << position->code();
+        last = readBack();
+    }
+}
+
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
     OpenAndWaitForFrames();
     const int port = port_;

@@ -81,12 +81,15 @@ TEST(ScopeSettingTable, CodesReadAsPhysicalValues) {
 
 TEST(ScopeSettingTable, NumbersStepTheirCodeTheWayTheirValueGrows) {
     const ScopeSettings settings = OneVoltOneMicro(QV_PROBE_X1);
-    // A larger position or level code is lower on the screen; a larger
+    // A larger position or level code is lower on the screen, and one code
+    // can come back unchanged from the instrument's coarser scale; a larger
     // horizontal code puts the trigger farther right, the centre earlier.
-    for (ScopeSetting setting : {ScopeSetting::kPosition, ScopeSetting::kTriggerLevel, ScopeSetting::kHorizontalPosition}) {
+    const std::pair<ScopeSetting, int> steps[] = {
+        {ScopeSetting::kPosition, -2}, {ScopeSetting::kTriggerLevel, -2}, {ScopeSetting::kHorizontalPosition, -1}};
+    for (const auto& [setting, step] : steps) {
         const ScopeSettingRow& row = RowOf(setting);
-        EXPECT_EQ(row.CodeStepUp(row.low, settings, 0), -1) << row.key;
-        EXPECT_EQ(row.CodeStepUp(row.high, settings, 0), -1) << row.key;
+        EXPECT_EQ(row.CodeStepUp(row.low, settings, 0), step) << row.key;
+        EXPECT_EQ(row.CodeStepUp(row.high, settings, 0), step) << row.key;
     }
     EXPECT_EQ(RowOf(ScopeSetting::kPosition).CodeFor(99.0, settings, 0), 0) << "clamped to the range";
     EXPECT_NEAR(RowOf(ScopeSetting::kPosition).beside(95, OneVoltOneMicro(QV_PROBE_X10), 0), 10.0, 1e-12)

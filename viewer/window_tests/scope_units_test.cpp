@@ -110,10 +110,10 @@ TEST_F(ScopeUnits, PositionInDivisionsWithItsOffsetSendsTheNearestCode) {
     EXPECT_EQ(SentOf(ScopeSetting::kPosition).back().value, 143);
     EXPECT_EQ(Text("position1"), "-0.50 div") << "the value asked for while it is pending";
     position->stepBy(1);
-    EXPECT_EQ(SentOf(ScopeSetting::kPosition).back().value, 142) << "Up: one code higher on the screen";
+    EXPECT_EQ(SentOf(ScopeSetting::kPosition).back().value, 141) << "Up: one step of the instrument's higher";
     Type(position, "nonsense");
     EXPECT_EQ(SentOf(ScopeSetting::kPosition).size(), 2u) << "not a number: nothing sent";
-    EXPECT_EQ(Text("position1"), "-0.47 div");
+    EXPECT_EQ(Text("position1"), "-0.44 div");
 }
 
 TEST_F(ScopeUnits, TriggerLevelInVoltsOfItsSourceChannel) {
@@ -128,8 +128,8 @@ TEST_F(ScopeUnits, TriggerLevelInVoltsOfItsSourceChannel) {
     ASSERT_EQ(SentOf(ScopeSetting::kTriggerLevel).size(), 1u);
     EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).back().value, 135);
     level->stepBy(2);
-    EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).back().value, 133) << "two codes up";
-    EXPECT_EQ(Text("triggerLevel"), "-3.750 V");
+    EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).back().value, 131) << "two steps up";
+    EXPECT_EQ(Text("triggerLevel"), "-2.500 V");
 }
 
 TEST_F(ScopeUnits, HorizontalPositionInSecondsFromTheTrigger) {
@@ -153,13 +153,13 @@ TEST_F(ScopeUnits, TriggerLevelFollowsItsChannelsPosition) {
     // Two steps more before any read-back: each from what was asked.
     position->stepBy(1);
     position->stepBy(1);
-    EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).back().value, 61);
+    EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).back().value, 59);
     // CH2 moves: not the trigger's channel.
     Type(Child<CodeSpinBox>("position2"), "2");
     EXPECT_EQ(SentOf(ScopeSetting::kTriggerLevel).size(), 3u);
     // Volts/div doubled from the read-back: the 1 V trigger half as far from 0 V.
     settings_.scale[0].position = 61;
-    settings_.triggerLevel = 61;  // the read-back of all of it, 0 V
+    settings_.triggerLevel = 61;  // a read-back with the trigger at 0 V
     Show();
     auto* volts = Child<QComboBox>("voltsDiv1");
     volts->setCurrentIndex(volts->findData(kTwoVoltsIndex));
