@@ -143,6 +143,15 @@ protected:
             << "frames shown: " << window_->framesShown();
     }
 
+    // CH1's position box with the keyboard's focus; null when it cannot have it.
+    CodeSpinBox* FocusedPositionBox() {
+        auto* position = window_->findChild<CodeSpinBox*>("position1");
+        if (position == nullptr) return nullptr;
+        window_->activateWindow();
+        position->setFocus();
+        return WaitUntil([&] { return position->hasFocus(); }, 5s) ? position : nullptr;
+    }
+
     // Drags the marker beside the screen's `edge` from the sample code `from` to `to`, as a mouse would.
     enum class Edge { kLeft, kRight };
     void DragMarker(Edge edge, int from, int to) {
@@ -266,11 +275,8 @@ TEST_P(QvscopeAgainstQvsim, FiveKeyPressesOnTheFocusedVoltsBoxLandFiveSteps) {
 // stays at its voltage.
 TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBoxAndTakesTheTrigger) {
     OpenAndWaitForFrames();
-    auto* position = window_->findChild<CodeSpinBox*>("position1");
-    ASSERT_NE(position, nullptr);
-    window_->activateWindow();
-    position->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
+    CodeSpinBox* position = FocusedPositionBox();
+    ASSERT_NE(position, nullptr) << "no focused position box";
     const qv::client::ScopeSettings before = window_->lastFrame()->settings;
     ASSERT_EQ(before.triggerChannel, 1);
     const int from = before.scale[0].position;
@@ -291,11 +297,8 @@ TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBoxAndTake
 // coarser scale, where one code can come back as the code before it.
 TEST_P(QvscopeAgainstQvsim, EachUpPressOnThePositionBoxMovesTheTraceUp) {
     OpenAndWaitForFrames();
-    auto* position = window_->findChild<CodeSpinBox*>("position1");
-    ASSERT_NE(position, nullptr);
-    window_->activateWindow();
-    position->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
+    CodeSpinBox* position = FocusedPositionBox();
+    ASSERT_NE(position, nullptr) << "no focused position box";
     const auto readBack = [&] { return window_->lastFrame()->settings.scale[0].position; };
     int last = readBack();
     for (int press = 0; press < 5; ++press) {
