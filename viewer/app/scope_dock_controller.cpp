@@ -2,16 +2,48 @@
 // SPDX-License-Identifier: MIT
 #include "scope_dock_controller.h"
 
+#include "display_units.h"
 #include "instrument_session.h"
 #include "qv/client/scope_settings.h"
 #include "scope_controls.h"
 
 namespace qvscope {
 
+void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, const qv::client::ScopeSettings& before,
+                        const std::function<void(const SettingChange&, std::uint64_t)>& sent) {
+    const std::optional<SettingChange> level = TriggerLevelKeepingVolts(change, before);
+    for (const std::optional<SettingChange>& next : {std::optional(change), level}) {
+        if (!next) continue;
+        const std::uint64_t number = send(*next);
+        if (sent) sent(*next, number);
+    }
+}
+
+void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change) {
+    const ChangeSender send = [&session](const SettingChange& c) { return session.Change(c); };
+    if (session.lastFrame() == nullptr) {
+        send(change);
+        return;
+    }
+    SendKeepingTrigger(send, change, session.lastFrame()->settings);
+}
+
+void SendControlChanges(ScopeControls* controls, ChangeSender send) {
+    QObject::connect(controls, &ScopeControls::changeRequested, controls, [controls, send](const SettingChange& change) {
+        const auto markSent = [controls](const SettingChange& sent, std::uint64_t number) { controls->MarkSent(sent, number); };
+        const std::optional<qv::client::ScopeSettings> asked = controls->Asked();
+        // Before the instrument's settings are read the trigger's volts are not known.
+        if (!asked) {
+            markSent(change, send(change));
+            return;
+        }
+        SendKeepingTrigger(send, change, *asked, markSent);
+    });
+}
+
 ScopeDockController::ScopeDockController(InstrumentSession* session, ScopeControls* controls, QObject* parent)
     : QObject(parent) {
-    connect(controls, &ScopeControls::changeRequested, session,
-            [session, controls](const SettingChange& change) { controls->MarkSent(change, session->Change(change)); });
+    SendControlChanges(controls, [session](const SettingChange& change) { return session->Change(change); });
     connect(session, &InstrumentSession::opening, controls, &ScopeControls::ForgetPending);
     connect(controls, &ScopeControls::singleRequested, session, &InstrumentSession::Single);
     connect(controls, &ScopeControls::autosetRequested, session, [session] { session->Post(qv::client::RunAutoset); });

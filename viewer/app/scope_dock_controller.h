@@ -2,15 +2,38 @@
 // SPDX-License-Identifier: MIT
 // The scope dock's controller: the controls' requests go to the instrument,
 // and each frame's settings come back to the controls, which keep what they
-// asked for until a frame holds its read-back.
+// asked for until a frame holds its read-back. A change that moves or
+// rescales the trigger's channel takes the trigger level with it, so the
+// trigger stays at its voltage.
 #pragma once
 
 #include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+#include "setting_change.h"
 
 namespace qvscope {
 
 class InstrumentSession;
 class ScopeControls;
+
+// Where a change goes (the session's Change); the worker's number for it.
+using ChangeSender = std::function<std::uint64_t(const SettingChange&)>;
+
+// Sends `change` and, when it moves or rescales the trigger source's
+// channel, the trigger level that keeps the trigger's voltage, judged from
+// `before` (the settings as last asked for). `sent` hears of each change
+// with the worker's number for it.
+void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, const qv::client::ScopeSettings& before,
+                        const std::function<void(const SettingChange&, std::uint64_t)>& sent = {});
+// The same from the last frame's settings: for the changes no control asked
+// for (a dragged marker); before any frame the change goes alone.
+void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change);
+// Each change the controls ask for goes to `send` with the level that keeps
+// the trigger, judged from what the controls asked for so far.
+void SendControlChanges(ScopeControls* controls, ChangeSender send);
 
 class ScopeDockController : public QObject {
     Q_OBJECT

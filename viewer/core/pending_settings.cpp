@@ -37,4 +37,11 @@ std::optional<int> PendingSettings::PendingValue(const SettingKey& key) const {
     return std::nullopt;
 }
 
+qv::client::ScopeSettings PendingSettings::Asked(qv::client::ScopeSettings readBack) const {
+    for (const Pending& pending : pending_) {
+        qv::client::StoreScopeSetting(readBack, pending.key.setting, pending.key.channel, pending.value);
+    }
+    return readBack;
+}
+
 }  // namespace qvscope

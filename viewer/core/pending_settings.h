@@ -27,6 +27,10 @@ public:
     // settings that hold the changes up to `changesRead`.
     int Shown(const SettingKey& key, int code, std::uint64_t changesRead);
     std::optional<int> PendingValue(const SettingKey& key) const;
+    // `readBack` with every pending value in its place: the settings as last
+    // asked for, which a change that implies another (the trigger level
+    // kept at its voltage) is judged from.
+    qv::client::ScopeSettings Asked(qv::client::ScopeSettings readBack) const;
     // For a new instrument, whose numbers start again.
     void Clear() { pending_.clear(); }
 

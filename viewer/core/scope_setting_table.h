@@ -50,12 +50,29 @@ struct ScopeSettingRow {
     std::vector<SettingChoice> choices;  // kChoice
     int low = 0;                         // kNumber
     int high = 0;
-    const char* unit = "";                       // of physical(code); "" for a plain code
-    double (*physical)(int code) = nullptr;      // nullptr: the code itself
+    const char* unit = "";  // of physical(code); "" for a plain code
+    // What a code means in `unit` under the other settings (a position in
+    // divisions, a level in volts of its channel); nullptr: the code itself.
+    double (*physical)(int code, const ScopeSettings&, int channel) = nullptr;
     int (*read)(const ScopeSettings&, int channel) = nullptr;  // the code the read-back holds
+    // kNumber: the nearest code to a value in `unit`; nullptr: the value rounded.
+    int (*codeFor)(double value, const ScopeSettings&, int channel) = nullptr;
+    // kNumber: a second reading of the code shown beside its box (the
+    // offset a position means, the trigger's place in percent).
+    double (*beside)(int code, const ScopeSettings&, int channel) = nullptr;
+    const char* besideUnit = "";
+    // kNumber: codes per arrow press. The instrument keeps positions and
+    // levels on its 0..200 scale, 1.275 codes a step: a step of one code can
+    // come back as the code before it, and the next press starts there again.
+    int step = 1;
 
     bool PerChannel() const;
-    double Physical(int code) const;
+    double Physical(int code, const ScopeSettings& settings, int channel) const;
+    // The code within low .. high nearest to `value` in `unit`.
+    int CodeFor(double value, const ScopeSettings& settings, int channel) const;
+    // The codes one step up goes (`step`, signed): the way the code goes for
+    // a larger value in `unit`.
+    int CodeStepUp(int code, const ScopeSettings& settings, int channel) const;
     // The key for one channel: "voltsDiv1"; the key itself for a setting of the scope.
     std::string KeyFor(int channel) const;
 };

@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
 #include <QTranslator>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "generator_panel.h"
+#include "code_spin_box.h"
 #include "language.h"
 #include "main_window.h"
 #include "multimeter_panel.h"
@@ -147,6 +147,15 @@ protected:
         window_->Open(Target());
         ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= frames; }, 20s))
             << "frames shown: " << window_->framesShown();
+    }
+
+    // CH1's position box with the keyboard's focus; null when it cannot have it.
+    CodeSpinBox* FocusedPositionBox() {
+        auto* position = window_->findChild<CodeSpinBox*>("position1");
+        if (position == nullptr) return nullptr;
+        window_->activateWindow();
+        position->setFocus();
+        return WaitUntil([&] { return position->hasFocus(); }, 5s) ? position : nullptr;
     }
 
     // Drags the marker beside the screen's `edge` from the sample code `from` to `to`, as a mouse would.
@@ -282,22 +291,44 @@ TEST_P(QvscopeAgainstQvsim, FiveKeyPressesOnTheFocusedVoltsBoxLandFiveSteps) {
     EXPECT_EQ(volts->currentData().toInt(), wanted);
 }
 
-// The position box keeps its focus while CH1's 0 V marker is dragged, and shows where the marker was let go.
-TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBox) {
+// The position box keeps its focus while CH1's 0 V marker is dragged, and
+// shows where the marker was let go; the trigger on CH1 moves with it and
+// stays at its voltage.
+TEST_P(QvscopeAgainstQvsim, DraggedZeroMarkerUpdatesTheFocusedPositionBoxAndTakesTheTrigger) {
     OpenAndWaitForFrames();
-    auto* position = window_->findChild<QSpinBox*>("position1");
-    ASSERT_NE(position, nullptr);
-    window_->activateWindow();
-    position->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return position->hasFocus(); }, 5s));
-    const int from = window_->lastFrame()->settings.scale[0].position;
+    CodeSpinBox* position = FocusedPositionBox();
+    ASSERT_NE(position, nullptr) << "no focused position box";
+    const qv::client::ScopeSettings before = window_->lastFrame()->settings;
+    ASSERT_EQ(before.triggerChannel, 1);
+    const int from = before.scale[0].position;
     const int wanted = from > 150 ? 100 : 200;
     DragMarker(Edge::kLeft, from, wanted);
     // The instrument keeps positions on a coarser scale: a couple of steps either way.
-    EXPECT_TRUE(WaitUntil([&] { return std::abs(position->value() - wanted) <= 2; }, 20s))
-        << "position box: " << position->value() << ", read back: " << window_->lastFrame()->settings.scale[0].position;
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(position->code() - wanted) <= 2; }, 20s))
+        << "position box: " << position->code() << ", read back: " << window_->lastFrame()->settings.scale[0].position;
     EXPECT_TRUE(position->hasFocus());
-    EXPECT_EQ(position->value(), window_->lastFrame()->settings.scale[0].position);
+    EXPECT_EQ(position->code(), window_->lastFrame()->settings.scale[0].position);
+    const int levelWanted = before.triggerLevel + wanted - from;
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(window_->lastFrame()->settings.triggerLevel - levelWanted) <= 2; }, 20s))
+        << "level read back: " << window_->lastFrame()->settings.triggerLevel << ", wanted " << levelWanted;
+}
+
+// Up presses on the focused position box, each after the last one's
+// read-back, move CH1 up every time: the instrument keeps positions on a
+// coarser scale, where one code can come back as the code before it.
+TEST_P(QvscopeAgainstQvsim, EachUpPressOnThePositionBoxMovesTheTraceUp) {
+    OpenAndWaitForFrames();
+    CodeSpinBox* position = FocusedPositionBox();
+    ASSERT_NE(position, nullptr) << "no focused position box";
+    const auto readBack = [&] { return window_->lastFrame()->settings.scale[0].position; };
+    int last = readBack();
+    for (int press = 0; press < 5; ++press) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(position, &event);
+        ASSERT_TRUE(WaitUntil([&] { return readBack() < last && position->code() == readBack(); }, 10s))
+            << "press " << press << " from " << last << ": read back " << readBack() << ", box " << position->code();
+        last = readBack();
+    }
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {

@@ -6,6 +6,7 @@
 
 #include <QVHardDll.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -38,18 +39,65 @@ struct PhysicalCase {
     ScopeSetting setting;
     int code;
     double value;
+    int probeCode = QV_PROBE_X1;
 };
+
+// CH1 at 1 V/div, 0 V on the centre line, the trigger on it; 1 µs/div.
+ScopeSettings OneVoltOneMicro(int probeCode) {
+    ScopeSettings settings;
+    settings.scale[0] = qv::client::ChannelScale{6, 127, probeCode};
+    settings.timeIndex = 7;
+    settings.triggerChannel = 1;
+    return settings;
+}
 
 TEST(ScopeSettingTable, CodesReadAsPhysicalValues) {
     const PhysicalCase cases[] = {
-        {ScopeSetting::kVoltsIndex, 0, 0.01},     {ScopeSetting::kVoltsIndex, 5, 0.5},
-        {ScopeSetting::kVoltsIndex, 10, 20.0},    {ScopeSetting::kTimeIndex, 0, 5e-9},
-        {ScopeSetting::kTimeIndex, 7, 1e-6},      {ScopeSetting::kProbe, QV_PROBE_X10, 10.0},
-        {ScopeSetting::kProbe, QV_PROBE_X1000, 1000.0}, {ScopeSetting::kTriggerLevel, 200, 200.0},
+        {ScopeSetting::kVoltsIndex, 0, 0.01},
+        {ScopeSetting::kVoltsIndex, 5, 0.5},
+        {ScopeSetting::kVoltsIndex, 10, 20.0},
+        {ScopeSetting::kVoltsIndex, 5, 5.0, QV_PROBE_X10},
+        {ScopeSetting::kVoltsIndex, 0, 0.1, QV_PROBE_X10},
+        {ScopeSetting::kVoltsIndex, 10, 200.0, QV_PROBE_X10},
+        {ScopeSetting::kTimeIndex, 0, 5e-9},
+        {ScopeSetting::kTimeIndex, 7, 1e-6},
+        {ScopeSetting::kProbe, QV_PROBE_X10, 10.0},
+        {ScopeSetting::kProbe, QV_PROBE_X1000, 1000.0},
+        {ScopeSetting::kPosition, 95, 1.0},
+        {ScopeSetting::kPosition, 159, -1.0},
+        {ScopeSetting::kTriggerLevel, 95, 1.0},
+        {ScopeSetting::kTriggerLevel, 95, 10.0, QV_PROBE_X10},
+        {ScopeSetting::kHorizontalPosition, 25, 2.5e-6},
     };
     for (const PhysicalCase& c : cases) {
-        EXPECT_NEAR(RowOf(c.setting).Physical(c.code), c.value, 1e-9 * c.value) << RowOf(c.setting).key << " " << c.code;
+        const ScopeSettingRow& row = RowOf(c.setting);
+        const ScopeSettings settings = OneVoltOneMicro(c.probeCode);
+        EXPECT_NEAR(row.Physical(c.code, settings, 0), c.value, 1e-9 * std::fabs(c.value)) << row.key << " " << c.code;
+        if (row.control == SettingControl::kNumber) {
+            EXPECT_EQ(row.CodeFor(c.value, settings, 0), c.code) << row.key;
+        }
     }
+}
+
+TEST(ScopeSettingTable, NumbersStepTheirCodeTheWayTheirValueGrows) {
+    const ScopeSettings settings = OneVoltOneMicro(QV_PROBE_X1);
+    // A larger position or level code is lower on the screen, and one code
+    // can come back unchanged from the instrument's coarser scale; a larger
+    // horizontal code puts the trigger farther right, the centre earlier.
+    const std::pair<ScopeSetting, int> steps[] = {
+        {ScopeSetting::kPosition, -2}, {ScopeSetting::kTriggerLevel, -2}, {ScopeSetting::kHorizontalPosition, -1}};
+    for (const auto& [setting, step] : steps) {
+        const ScopeSettingRow& row = RowOf(setting);
+        EXPECT_EQ(row.CodeStepUp(row.low, settings, 0), step) << row.key;
+        EXPECT_EQ(row.CodeStepUp(row.high, settings, 0), step) << row.key;
+    }
+    EXPECT_EQ(RowOf(ScopeSetting::kPosition).CodeFor(99.0, settings, 0), 0) << "clamped to the range";
+    EXPECT_NEAR(RowOf(ScopeSetting::kPosition).beside(95, OneVoltOneMicro(QV_PROBE_X10), 0), 10.0, 1e-12)
+        << "the offset in volts at the probe tip";
+    EXPECT_EQ(RowOf(ScopeSetting::kHorizontalPosition).beside(30, settings, 0), 30.0) << "percent";
+}
+
+TEST(ScopeSettingTable, ChoicesAreTheSettersCodes) {
     const ScopeSettingRow& coupling = RowOf(ScopeSetting::kCoupling);
     ASSERT_EQ(coupling.choices.size(), 3u);
     EXPECT_EQ(coupling.choices[0].code, QV_COUPLING_AC);

@@ -10,10 +10,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSpinBox>
 
 #include <vector>
 
+#include "code_spin_box.h"
 #include "scope_controls.h"
 #include "test_application.h"
 
@@ -73,28 +73,31 @@ TEST_F(FocusedScopeControls, FiveKeyPressesStepFiveTimesWhileReadBacksLag) {
 }
 
 TEST_F(FocusedScopeControls, FocusedPositionBoxShowsADraggedMarkersReadBack) {
-    auto* position = controls_.findChild<QSpinBox*>("position1");
+    auto* position = controls_.findChild<CodeSpinBox*>("position1");
     ASSERT_NE(position, nullptr);
     Focus(position);
-    settings_.scale[0].position = 90;
+    settings_.scale[0].position = 95;
     controls_.ShowSettings(settings_, 0);
-    EXPECT_EQ(position->value(), 90);
+    EXPECT_EQ(position->code(), 95);
+    EXPECT_EQ(position->text(), "1.00 div");
     EXPECT_TRUE(sent_.empty()) << "a read-back is not sent back";
 }
 
 TEST_F(FocusedScopeControls, DigitsBeingTypedAreNotOverwritten) {
-    auto* position = controls_.findChild<QSpinBox*>("position1");
+    auto* position = controls_.findChild<CodeSpinBox*>("position1");
     ASSERT_NE(position, nullptr);
     Focus(position);
     position->findChild<QLineEdit*>()->selectAll();
-    Press(position, Qt::Key_6, "6");
-    Press(position, Qt::Key_0, "0");
+    Press(position, Qt::Key_1, "1");
+    Press(position, Qt::Key_Period, ".");
+    Press(position, Qt::Key_5, "5");
     settings_.scale[0].position = 90;
     controls_.ShowSettings(settings_, 0);
-    EXPECT_EQ(position->cleanText(), "60");
+    EXPECT_EQ(position->text(), "1.5");
     Press(position, Qt::Key_Return);
     ASSERT_FALSE(sent_.empty());
-    EXPECT_EQ(sent_.back().value, 60);
+    EXPECT_EQ(sent_.back().setting, ScopeSetting::kPosition);
+    EXPECT_EQ(sent_.back().value, 79) << "1.5 divisions above the centre line";
 }
 
 }  // namespace
