@@ -561,104 +561,114 @@
 <context>
     <name>qvscope::MainWindow</name>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="31"/>
+        <location filename="../app/status_line_controller.cpp" line="44"/>
         <source>No instrument</source>
         <translation>无仪器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="98"/>
+        <location filename="../app/main_window.cpp" line="99"/>
         <source>Scope</source>
         <translation>示波器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="99"/>
+        <location filename="../app/main_window.cpp" line="100"/>
         <source>Processing</source>
         <translation>处理</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="100"/>
+        <location filename="../app/main_window.cpp" line="101"/>
         <source>Measurements</source>
         <translation>测量</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="101"/>
+        <location filename="../app/main_window.cpp" line="102"/>
         <source>Multimeter</source>
         <translation>万用表</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="102"/>
+        <location filename="../app/main_window.cpp" line="103"/>
         <source>Generator</source>
         <translation>信号发生器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="150"/>
+        <location filename="../app/main_window.cpp" line="157"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="151"/>
+        <location filename="../app/main_window.cpp" line="158"/>
         <source>&amp;Open instrument...</source>
         <translation>打开仪器(&amp;O)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="153"/>
+        <location filename="../app/main_window.cpp" line="160"/>
         <source>Save frame as &amp;CSV...</source>
         <translation>将帧保存为 &amp;CSV...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="154"/>
+        <location filename="../app/main_window.cpp" line="161"/>
         <source>Save frame as &amp;NPY...</source>
         <translation>将帧保存为 &amp;NPY...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="155"/>
+        <location filename="../app/main_window.cpp" line="162"/>
         <source>Save screen as &amp;PNG...</source>
         <translation>将屏幕保存为 &amp;PNG...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="157"/>
+        <location filename="../app/main_window.cpp" line="164"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="172"/>
+        <location filename="../app/main_window.cpp" line="179"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="163"/>
+        <location filename="../app/main_window.cpp" line="170"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="166"/>
+        <location filename="../app/main_window.cpp" line="173"/>
         <source>&amp;Restore default layout</source>
         <translation>恢复默认布局(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="175"/>
+        <location filename="../app/main_window.cpp" line="182"/>
         <source>System language</source>
         <translation>系统语言</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="22"/>
+        <location filename="../app/status_line_controller.cpp" line="34"/>
         <source>Connecting to %1...</source>
         <translation>正在连接 %1...</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="48"/>
-        <source>%1/div   %2Sa/s   %3 fps</source>
-        <translation>%1/格   %2Sa/s   %3 帧/秒</translation>
-    </message>
-    <message>
-        <location filename="../app/status_line_controller.cpp" line="39"/>
+        <location filename="../app/status_line_controller.cpp" line="52"/>
         <source>Connected: %1</source>
         <translation>已连接：%1</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="41"/>
+        <location filename="../app/status_line_controller.cpp" line="54"/>
         <source>Disconnected: %1 (%2), trying again</source>
         <translation>已断开：%1（%2），正在重试</translation>
+    </message>
+    <message>
+        <location filename="../app/status_line_controller.cpp" line="63"/>
+        <source>%1/div   %2Sa/s</source>
+        <translation>%1/格   %2Sa/s</translation>
+    </message>
+    <message>
+        <location filename="../app/status_line_controller.cpp" line="66"/>
+        <source>interpolated x%1</source>
+        <translation>插值 x%1</translation>
+    </message>
+    <message>
+        <location filename="../app/status_line_controller.cpp" line="70"/>
+        <source>%1 fps</source>
+        <translation>%1 帧/秒</translation>
     </message>
     <message>
         <location filename="../app/save_controller.cpp" line="36"/>
@@ -697,6 +707,61 @@
         <source>Cannot write %1</source>
         <translation>无法写入 %1</translation>
     </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="13"/>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="14"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="15"/>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="16"/>
+        <source>Trig&apos;d</source>
+        <translation>已触发</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="17"/>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="18"/>
+        <source>Wait</source>
+        <translation>等待</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="19"/>
+        <source>Single: armed</source>
+        <translation>单次：等待触发</translation>
+    </message>
+    <message>
+        <location filename="../app/acquisition_state_text.cpp" line="20"/>
+        <source>Single: done</source>
+        <translation>单次：完成</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="263"/>
+        <source>Disconnected: the last picture</source>
+        <translation>已断开：最后的画面</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="274"/>
+        <source>CH%1 clipped</source>
+        <translation>CH%1 削波</translation>
+    </message>
+    <message>
+        <location filename="../app/screen_notice_controller.cpp" line="43"/>
+        <source>No instrument at %1: %2</source>
+        <translation>%1 处没有仪器：%2</translation>
+    </message>
 </context>
 <context>
     <name>qvscope::MeasurementPanel</name>
@@ -716,22 +781,27 @@
         <translation>电压</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="99"/>
+        <location filename="../app/measurement_panel.cpp" line="81"/>
+        <source>%1 clipped</source>
+        <translation>%1 削波</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_panel.cpp" line="105"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="100"/>
+        <location filename="../app/measurement_panel.cpp" line="106"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="103"/>
+        <location filename="../app/measurement_panel.cpp" line="109"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="104"/>
+        <location filename="../app/measurement_panel.cpp" line="110"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
@@ -773,69 +843,74 @@
     </message>
     <message>
         <location filename="../app/processing_controls.cpp" line="28"/>
+        <source>How the points between the ADC&apos;s samples are drawn where the instrument sends a frame as sampled: at 200 ns/div and faster with the trigger&apos;s channel off. Elsewhere the instrument interpolates (sin(x)/x) itself and the choice changes nothing.</source>
+        <translation>仪器按原始采样发送一帧时（200 ns/格及更快、触发通道关闭时），ADC 采样点之间如何绘制。其他情况下仪器自己插值（sin(x)/x），此选择不起作用。</translation>
+    </message>
+    <message>
+        <location filename="../app/processing_controls.cpp" line="31"/>
         <source>Software trigger</source>
         <translation>软件触发</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="31"/>
-        <location filename="../app/processing_controls.cpp" line="38"/>
+        <location filename="../app/processing_controls.cpp" line="34"/>
+        <location filename="../app/processing_controls.cpp" line="41"/>
         <source>Off</source>
         <translation>关</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="41"/>
+        <location filename="../app/processing_controls.cpp" line="44"/>
         <source>Interpolation</source>
         <translation>插值</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="43"/>
+        <location filename="../app/processing_controls.cpp" line="46"/>
         <source>Math</source>
         <translation>运算</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="44"/>
+        <location filename="../app/processing_controls.cpp" line="47"/>
         <source>FFT</source>
         <translation>FFT</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="47"/>
+        <location filename="../app/processing_controls.cpp" line="50"/>
         <source>Pass/fail mask</source>
         <translation>通过/失败模板</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="53"/>
-        <location filename="../app/processing_controls.cpp" line="58"/>
+        <location filename="../app/processing_controls.cpp" line="56"/>
+        <location filename="../app/processing_controls.cpp" line="61"/>
         <source> div</source>
         <translation> 格</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="60"/>
+        <location filename="../app/processing_controls.cpp" line="63"/>
         <source>Take reference</source>
         <translation>取参考波形</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="61"/>
+        <location filename="../app/processing_controls.cpp" line="64"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="64"/>
-        <location filename="../app/processing_controls.cpp" line="81"/>
+        <location filename="../app/processing_controls.cpp" line="67"/>
+        <location filename="../app/processing_controls.cpp" line="84"/>
         <source>No mask</source>
         <translation>无模板</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="65"/>
+        <location filename="../app/processing_controls.cpp" line="68"/>
         <source>Time tolerance</source>
         <translation>时间容差</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="66"/>
+        <location filename="../app/processing_controls.cpp" line="69"/>
         <source>Voltage tolerance</source>
         <translation>电压容差</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="104"/>
+        <location filename="../app/processing_controls.cpp" line="107"/>
         <source>Passed %1, failed %2</source>
         <translation>通过 %1，失败 %2</translation>
     </message>
@@ -843,152 +918,181 @@
 <context>
     <name>qvscope::ScopeControls</name>
     <message>
-        <location filename="../app/scope_controls.cpp" line="48"/>
-        <location filename="../app/scope_controls.cpp" line="49"/>
+        <location filename="../app/scope_controls.cpp" line="84"/>
+        <location filename="../app/scope_controls.cpp" line="85"/>
         <source>Channel %1</source>
         <translation>通道 %1</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="32"/>
+        <location filename="../core/scope_setting_table.cpp" line="56"/>
         <source>On</source>
         <translation>开</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="38"/>
+        <location filename="../core/scope_setting_table.cpp" line="62"/>
         <source>AC</source>
         <translation>交流</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="39"/>
+        <location filename="../core/scope_setting_table.cpp" line="63"/>
         <source>DC</source>
         <translation>直流</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="40"/>
+        <location filename="../core/scope_setting_table.cpp" line="64"/>
         <source>GND</source>
         <translation>接地</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="46"/>
+        <location filename="../core/scope_setting_table.cpp" line="70"/>
         <source>Bandwidth limit</source>
         <translation>带宽限制</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="34"/>
+        <location filename="../core/scope_setting_table.cpp" line="58"/>
         <source>Volts/div</source>
         <translation>伏/格</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="37"/>
+        <location filename="../core/scope_setting_table.cpp" line="61"/>
         <source>Coupling</source>
         <translation>耦合</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="42"/>
+        <location filename="../core/scope_setting_table.cpp" line="66"/>
         <source>Probe</source>
         <translation>探头</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="48"/>
+        <location filename="../core/scope_setting_table.cpp" line="72"/>
         <source>Position</source>
         <translation>位置</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="50"/>
+        <location filename="../app/scope_controls.cpp" line="86"/>
         <source>Horizontal</source>
         <translation>水平</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="50"/>
+        <location filename="../core/scope_setting_table.cpp" line="75"/>
         <source>Time/div</source>
         <translation>时间/格</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="54"/>
+        <location filename="../core/scope_setting_table.cpp" line="79"/>
         <source>Trigger position</source>
         <translation>触发位置</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="51"/>
+        <location filename="../app/scope_controls.cpp" line="87"/>
         <source>Trigger</source>
         <translation>触发</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="60"/>
+        <location filename="../core/scope_setting_table.cpp" line="87"/>
         <source>Rising</source>
         <translation>上升沿</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="61"/>
+        <location filename="../core/scope_setting_table.cpp" line="88"/>
         <source>Falling</source>
         <translation>下降沿</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="67"/>
+        <location filename="../core/scope_setting_table.cpp" line="95"/>
         <source>Auto</source>
         <translation>自动</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="68"/>
+        <location filename="../core/scope_setting_table.cpp" line="96"/>
         <source>Normal</source>
         <translation>正常</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="56"/>
+        <location filename="../core/scope_setting_table.cpp" line="83"/>
         <source>Source</source>
         <translation>信源</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="58"/>
+        <location filename="../core/scope_setting_table.cpp" line="85"/>
         <source>Slope</source>
         <translation>斜率</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="64"/>
+        <location filename="../core/scope_setting_table.cpp" line="91"/>
         <source>Level</source>
         <translation>电平</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="66"/>
+        <location filename="../core/scope_setting_table.cpp" line="94"/>
         <source>Sweep</source>
         <translation>扫描</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="52"/>
+        <location filename="../app/scope_controls.cpp" line="51"/>
+        <location filename="../app/scope_controls.cpp" line="61"/>
+        <source>div</source>
+        <translation>格</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_controls.cpp" line="88"/>
         <source>Acquisition</source>
         <translation>采集</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="110"/>
-        <location filename="../app/scope_controls.cpp" line="150"/>
-        <location filename="../core/scope_setting_table.cpp" line="70"/>
+        <location filename="../app/scope_controls.cpp" line="177"/>
+        <location filename="../app/scope_controls.cpp" line="235"/>
+        <location filename="../core/scope_setting_table.cpp" line="98"/>
         <source>Stop</source>
         <translation>停止</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="123"/>
+        <location filename="../app/scope_controls.cpp" line="190"/>
         <source>Single</source>
         <translation>单次</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="124"/>
+        <location filename="../app/scope_controls.cpp" line="191"/>
         <source>Autoset</source>
         <translation>自动设置</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="74"/>
+        <location filename="../core/scope_setting_table.cpp" line="102"/>
         <source>Roll</source>
         <translation>滚动</translation>
     </message>
     <message>
-        <location filename="../core/scope_setting_table.cpp" line="72"/>
+        <location filename="../core/scope_setting_table.cpp" line="100"/>
         <source>Format</source>
         <translation>格式</translation>
     </message>
     <message>
-        <location filename="../app/scope_controls.cpp" line="150"/>
+        <location filename="../app/scope_controls.cpp" line="235"/>
         <source>Run</source>
         <translation>运行</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::ScopePainter</name>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="85"/>
+        <source>XY needs CH1 and CH2 on: shown against time</source>
+        <translation>XY 需要 CH1 和 CH2 都打开：按时间显示</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="87"/>
+        <source>Roll from 100 ms/div: shown triggered at faster time bases</source>
+        <translation>滚动从 100 ms/格起：更快的时基按触发显示</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="181"/>
+        <source>CH1 %1/div across</source>
+        <translation>CH1 横向 %1/格</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="182"/>
+        <source>CH2 %1/div up</source>
+        <translation>CH2 纵向 %1/格</translation>
     </message>
 </context>
 </TS>
