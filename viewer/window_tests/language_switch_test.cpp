@@ -53,8 +53,11 @@ Texts TextsOf(const MainWindow& window) {
 void Choose(MainWindow& window, const char* code) {
     auto* action = window.menuBar()->findChild<QAction*>(QString("language_") + code);
     ASSERT_NE(action, nullptr) << code;
+    const QString before = window.menuBar()->actions().value(0)->text();
     action->trigger();
-    ProcessEventsUntil([] { return false; }, 50ms);
+    // The window builds its parts again once the catalogue's events are in.
+    ProcessEventsUntil([&] { return window.menuBar()->actions().value(0)->text() != before; }, 2s);
+    ProcessEventsUntil([] { return false; }, 20ms);
 }
 
 class LanguageSwitch : public ::testing::Test {
