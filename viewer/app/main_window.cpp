@@ -14,6 +14,7 @@
 #include "fft_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
+#include "help_menu.h"
 #include "instrument_session.h"
 #include "measurement_controller.h"
 #include "measurement_panel.h"
@@ -26,8 +27,10 @@
 #include "scope_dock_controller.h"
 #include "scope_view.h"
 #include "screen_controller.h"
+#include "shortcuts.h"
 #include "scrolling_panel.h"
 #include "status_line_controller.h"
+#include "step_controller.h"
 
 namespace qvscope {
 
@@ -75,7 +78,9 @@ void MainWindow::BuildControllers() {
     statusBar()->addWidget(link, 1);
     statusBar()->addPermanentWidget(scales);
 
-    new ScreenController(session_, scope_, this);
+    auto* steps = new StepController(session_, this);
+    new ScreenController(session_, scope_, steps, this);
+    shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_);
     processingController_ = new ProcessingController(session_, processing, fft_, this);
     new ScopeDockController(session_, controls, this);
     new MeasurementController(session_, measurements, scope_, this);
@@ -119,6 +124,7 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("&Quit"), this, &QWidget::close);
     BuildViewMenu();
     BuildLanguageMenu();
+    BuildHelpMenu(menuBar(), this, shortcuts_->actions());
 }
 
 void MainWindow::BuildViewMenu() {

@@ -4,17 +4,23 @@
 
 #include "instrument_session.h"
 #include "scope_view.h"
+#include "step_controller.h"
 
 namespace qvscope {
 
-ScreenController::ScreenController(InstrumentSession* session, ScopeView* view, QObject* parent) : QObject(parent) {
+ScreenController::ScreenController(InstrumentSession* session, ScopeView* view, StepController* steps, QObject* parent)
+    : QObject(parent) {
     connect(session, &InstrumentSession::frameArrived, view, &ScopeView::ShowFrame);
+    // The marker stays where it was let go until the read-back of its change.
+    const auto send = [session, view](const SettingChange& change) { view->HoldDraggedMarkerUntil(session->Change(change)); };
     connect(view, &ScopeView::positionDragged, session,
-            [session](int channel, int position) { session->Change({ScopeSetting::kPosition, channel, position}); });
+            [send](int channel, int position) { send({ScopeSetting::kPosition, channel, position}); });
     connect(view, &ScopeView::triggerLevelDragged, session,
-            [session](int level) { session->Change({ScopeSetting::kTriggerLevel, 0, level}); });
+            [send](int level) { send({ScopeSetting::kTriggerLevel, 0, level}); });
     connect(view, &ScopeView::horizontalPositionDragged, session,
-            [session](int hundredths) { session->Change({ScopeSetting::kHorizontalPosition, 0, hundredths}); });
+            [send](int hundredths) { send({ScopeSetting::kHorizontalPosition, 0, hundredths}); });
+    connect(view, &ScopeView::timeStepped, steps, &StepController::StepTimeBase);
+    connect(view, &ScopeView::voltsStepped, steps, &StepController::StepVoltsPerDiv);
 }
 
 }  // namespace qvscope
