@@ -292,8 +292,11 @@ void PaintMarkerDrag(QPainter& painter, const ScreenLayout& layout, const ShownF
     QPointF box;
     if (across) {
         painter.drawLine(at, QPointF(at.x(), s.bottom()));
-        // Beside the line, on the side with room for the text.
-        box = QPointF(at.x() + 4 + boxWidth <= s.right() ? at.x() + 4 : at.x() - 4 - boxWidth, s.top() + 4);
+        // Beside the line, on the side with room for the text, above the
+        // scale labels and clear of the cursor readout's corner.
+        constexpr double kLabelBand = 24;
+        box = QPointF(at.x() + 4 + boxWidth <= s.right() ? at.x() + 4 : at.x() - 4 - boxWidth,
+                      s.bottom() - kLabelBand - boxHeight);
     } else {
         painter.drawLine(at, QPointF(s.right(), at.y()));
         const double x = drag.marker == Marker::kTriggerLevel ? s.right() - 4 - boxWidth : s.left() + 4;
