@@ -90,7 +90,10 @@ MarkerReading ReadMarker(const MarkerDrag& drag, const qv::client::ScopeSettings
 int ChannelNearest(const ShownFrame& frame, const ScreenMapping& screen, double x, double y, int fallback) {
     int nearest = fallback;
     double best = std::numeric_limits<double>::infinity();
-    for (int c = 0; c < 2; ++c) {
+    // Beside the screen, over the markers, only the markers count.
+    const bool onScreen = x >= 0 && x <= screen.width;
+    // The fallback first: a tie (two 0 V markers on one row) keeps it.
+    for (const int c : {fallback == 2 ? 1 : 0, fallback == 2 ? 0 : 1}) {
         if (!frame.settings.on[c]) continue;
         const auto consider = [&](double row) {
             if (std::fabs(row - y) < best) {
@@ -100,7 +103,7 @@ int ChannelNearest(const ShownFrame& frame, const ScreenMapping& screen, double 
         };
         consider(screen.YOfCode(frame.settings.scale[c].ZeroSample()));
         const ShownTrace* trace = frame.Trace(c + 1);
-        if (trace == nullptr) continue;
+        if (trace == nullptr || !onScreen) continue;
         if (const std::optional<double> row = TraceRowAt(*trace, screen, x)) consider(*row);
     }
     return nearest;

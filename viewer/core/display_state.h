@@ -61,8 +61,9 @@ MarkerReading ReadMarker(const MarkerDrag& drag, const qv::client::ScopeSettings
                          int cursorChannel);
 
 // The channel (1 or 2) whose trace or 0 V marker lies nearest the pointer's
-// row at its column (both in pixels of the screen); `fallback` when no
-// channel is on.
+// row at its column (both in pixels of the screen; beside the screen, where
+// the markers are, only the markers count); `fallback` when no channel is on
+// or for a tie.
 int ChannelNearest(const ShownFrame& frame, const ScreenMapping& screen, double x, double y, int fallback);
 
 }  // namespace qvscope

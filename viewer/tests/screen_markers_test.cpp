@@ -97,6 +97,10 @@ TEST(ChannelUnderThePointer, IsTheChannelWhoseTraceOrZeroMarkerIsNearest) {
     EXPECT_EQ(ChannelNearest(frame, screen, 500, 390, 1), 2) << "on CH2's 0 V";
     EXPECT_EQ(ChannelNearest(frame, screen, 500, 700, 2), 1) << "below both, nearer CH1's 0 V";
     EXPECT_EQ(ChannelNearest(frame, screen, 500, 250, 1), 1) << "between CH1's trace and CH2's 0 V, nearer the trace";
+    EXPECT_EQ(ChannelNearest(frame, screen, -8, 210, 1), 2) << "beside the screen, on CH1's trace row: CH2's marker";
+    frame.settings.scale[1].position = frame.settings.scale[0].position;
+    EXPECT_EQ(ChannelNearest(frame, screen, 500, 600, 2), 2) << "both 0 V markers on one row: the selected one";
+    EXPECT_EQ(ChannelNearest(frame, screen, 500, 600, 1), 1) << "both 0 V markers on one row: the selected one";
     frame.settings.on[1] = false;
     EXPECT_EQ(ChannelNearest(frame, screen, 500, 390, 2), 1) << "CH2 off";
     frame.settings.on[0] = false;
