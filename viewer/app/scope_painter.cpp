@@ -169,21 +169,33 @@ QString Signed(double value, const char* unit) {
 }
 
 QString MarkerText(const MarkerDrag& drag, const MarkerReading& reading) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("qvscope::ScopeView", text); };
     switch (drag.marker) {
         case Marker::kZero1:
         case Marker::kZero2:
-            return tr("CH%1 offset %2 (%3 div)")
+            return QCoreApplication::translate("qvscope::ScopeView", "CH%1 offset %2 (%3 div)")
                 .arg(reading.channel)
                 .arg(Signed(reading.value, "V"))
                 .arg(QString::number(reading.divisions.value_or(0.0), 'f', 2));
-        case Marker::kTriggerLevel: return tr("Trigger level %1 (CH%2)").arg(Eng(reading.value, "V")).arg(reading.channel);
+        case Marker::kTriggerLevel:
+            return QCoreApplication::translate("qvscope::ScopeView", "Trigger level %1 (CH%2)")
+                .arg(Eng(reading.value, "V"))
+                .arg(reading.channel);
         case Marker::kTriggerPosition:
-            return tr("Trigger at %1 %, middle %2").arg(reading.percent.value_or(0.0)).arg(Signed(reading.value, "s"));
-        case Marker::kTime1: return tr("t1 %1").arg(Eng(reading.value, "s"));
-        case Marker::kTime2: return tr("t2 %1").arg(Eng(reading.value, "s"));
-        case Marker::kVolts1: return tr("CH%1 v1 %2").arg(reading.channel).arg(Eng(reading.value, "V"));
-        case Marker::kVolts2: return tr("CH%1 v2 %2").arg(reading.channel).arg(Eng(reading.value, "V"));
+            return QCoreApplication::translate("qvscope::ScopeView", "Trigger at %1 %, middle %2")
+                .arg(reading.percent.value_or(0.0))
+                .arg(Signed(reading.value, "s"));
+        case Marker::kTime1:
+            return QCoreApplication::translate("qvscope::ScopeView", "t1 %1").arg(Eng(reading.value, "s"));
+        case Marker::kTime2:
+            return QCoreApplication::translate("qvscope::ScopeView", "t2 %1").arg(Eng(reading.value, "s"));
+        case Marker::kVolts1:
+            return QCoreApplication::translate("qvscope::ScopeView", "CH%1 v1 %2")
+                .arg(reading.channel)
+                .arg(Eng(reading.value, "V"));
+        case Marker::kVolts2:
+            return QCoreApplication::translate("qvscope::ScopeView", "CH%1 v2 %2")
+                .arg(reading.channel)
+                .arg(Eng(reading.value, "V"));
         case Marker::kNone: break;
     }
     return {};
@@ -231,20 +243,25 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
     PaintGraticule(painter, LayoutScreen(area, nullptr).screen);
 }
 
+// The texts keep the measurement dock's translation context, where the
+// catalogue has them.
 QStringList CursorReadoutLines(const Cursors& cursors, int channel) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("qvscope::MeasurementPanel", text); };
     const auto eng = [](double value, const char* unit) {
         return QString::fromStdString(qv::client::FormatEngineering(value, unit, 4));
     };
     const CursorReadout r = ReadCursors(cursors);
     QStringList lines;
     if (cursors.timeShown) {
-        lines << tr("t1 %1   t2 %2").arg(eng(cursors.time1, "s"), eng(cursors.time2, "s"));
-        lines << tr("Δt %1   1/Δt %2").arg(eng(r.deltaTime, "s"), r.frequency ? eng(*r.frequency, "Hz") : "--");
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "t1 %1   t2 %2")
+                     .arg(eng(cursors.time1, "s"), eng(cursors.time2, "s"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "Δt %1   1/Δt %2")
+                     .arg(eng(r.deltaTime, "s"), r.frequency ? eng(*r.frequency, "Hz") : "--");
     }
     if (cursors.voltsShown) {
-        lines << tr("CH%1 v1 %2   v2 %3").arg(channel).arg(eng(cursors.volts1, "V"), eng(cursors.volts2, "V"));
-        lines << tr("ΔV %1").arg(eng(r.deltaVolts, "V"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "CH%1 v1 %2   v2 %3")
+                     .arg(channel)
+                     .arg(eng(cursors.volts1, "V"), eng(cursors.volts2, "V"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "ΔV %1").arg(eng(r.deltaVolts, "V"));
     }
     return lines;
 }

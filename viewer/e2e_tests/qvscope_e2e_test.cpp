@@ -322,12 +322,19 @@ TEST_P(QvscopeAgainstQvsim, WheelAndShortcutsStepTheInstrument) {
     EXPECT_EQ(view->display().selectedChannel, 2);
     press(Qt::Key_Up, Qt::ControlModifier);  // the selected channel's volts/div smaller
     ASSERT_TRUE(WaitUntil([&] { return settings().scale[1].voltsIndex == volts2; }, 20s));
+    // Autoset puts CH2's signal back on the middle line.
+    press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(settings().scale[1].position - 127) <= 3; }, 20s))
+        << settings().scale[1].position;
     press(Qt::Key_2, Qt::ControlModifier);
     ASSERT_TRUE(WaitUntil([&] { return !settings().on[1]; }, 20s));
     press(Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(WaitUntil([&] { return !settings().running; }, 20s));
     press(Qt::Key_R, Qt::ControlModifier);
-    EXPECT_TRUE(WaitUntil([&] { return settings().running && settings().on[0]; }, 20s));
+    ASSERT_TRUE(WaitUntil([&] { return settings().running && settings().on[0]; }, 20s));
+    // Single: one more frame, then stopped.
+    press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !settings().running; }, 20s));
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {

@@ -14,6 +14,8 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -24,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "help_menu.h"
 #include "main_window.h"
 #include "scope_painter.h"
 #include "scope_view.h"
@@ -268,6 +271,23 @@ TEST_F(WindowInput, FocusedSpinBoxKeepsItsArrowKeys) {
     Press(position, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(triggered, 0);
     EXPECT_GT(position->value(), before);
+}
+
+// The Help menu lists every shortcut with its keys, and which way the wheel steps.
+TEST_F(WindowInput, HelpMenuListsTheShortcutsAndTheWheel) {
+    QList<QAction*> shortcuts;
+    for (QAction* action : window_->findChildren<QAction*>()) {
+        if (action->objectName().startsWith("shortcut")) shortcuts.push_back(action);
+    }
+    ASSERT_EQ(shortcuts.size(), 11);
+    const QString text = ShortcutListText(shortcuts);
+    for (const QAction* action : shortcuts) {
+        EXPECT_TRUE(text.contains(action->text().toHtmlEscaped())) << action->text().toStdString();
+        EXPECT_TRUE(text.contains(action->shortcut().toString(QKeySequence::NativeText))) << action->text().toStdString();
+    }
+    EXPECT_TRUE(text.contains("away from you faster"));
+    EXPECT_NE(window_->findChild<QAction*>("helpShortcuts"), nullptr);
+    EXPECT_NE(window_->findChild<QAction*>("helpAbout"), nullptr);
 }
 
 }  // namespace
