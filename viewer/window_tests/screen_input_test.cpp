@@ -159,9 +159,10 @@ TEST_F(ScreenInput, LetGoMarkerStaysWhereItWasLetGoUntilTheFrameWithItsReadBack)
 class WindowInput : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = std::filesystem::temp_directory_path() / "qvscope_input_settings";
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        // A folder of this run's own: the cases may run at once, each in its own process.
+        std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_input_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
         ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
         TestApplication();
     }
