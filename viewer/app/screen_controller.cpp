@@ -11,6 +11,8 @@ namespace qvscope {
 ScreenController::ScreenController(InstrumentSession* session, ScopeView* view, StepController* steps, QObject* parent)
     : QObject(parent) {
     connect(session, &InstrumentSession::frameArrived, view, &ScopeView::ShowFrame);
+    // A new instrument numbers its changes afresh: no let-go marker waits for the last one's.
+    connect(session, &InstrumentSession::opening, view, [view] { view->HoldDraggedMarkerUntil(0); });
     // The marker stays where it was let go until the read-back of its change.
     const auto send = [session, view](const SettingChange& change) { view->HoldDraggedMarkerUntil(session->Change(change)); };
     connect(view, &ScopeView::positionDragged, session,

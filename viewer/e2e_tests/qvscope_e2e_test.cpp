@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The window against a qvsim child over TCP and over the virtual USB bus:
 // it connects, shows the signals in the channels' colours, sends a control
-// change the instrument keeps, survives the instrument going away and coming
-// back, and saves CSV and PNG. One case runs the built qvscope under a real
+// change the instrument keeps, steps settings from the wheel and the
+// keyboard's shortcuts, survives the instrument going away and coming back,
+// and saves CSV and PNG. One case runs the built qvscope under a real
 // X server (xvfb-run).
 #include <gtest/gtest.h>
 #include <signal.h>
