@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry_report.h"
 #include "instrument_picker.h"
 #include "language.h"
 #include "main_window.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
     if (!options->screenshot.isEmpty()) {
         window.resize(1400, 900);
         TakeScreenshotWhenReady(window, options->screenshot);
+    }
+    if (qEnvironmentVariableIsSet(qvscope::kGeometryReportVariable)) {
+        qvscope::ReportGeometryTo(window, qEnvironmentVariable(qvscope::kGeometryReportVariable));
     }
     window.show();
     std::optional<qvscope::InstrumentTarget> target = options->target;

@@ -16,6 +16,7 @@
 #include "fft_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
+#include "help_menu.h"
 #include "instrument_session.h"
 #include "language.h"
 #include "measurement_controller.h"
@@ -30,8 +31,10 @@
 #include "scope_view.h"
 #include "screen_controller.h"
 #include "screen_notice_controller.h"
+#include "shortcuts.h"
 #include "scrolling_panel.h"
 #include "status_line_controller.h"
+#include "step_controller.h"
 
 namespace qvscope {
 
@@ -109,7 +112,9 @@ void MainWindow::BuildControllers() {
     statusBar()->addWidget(link, 1);
     statusBar()->addPermanentWidget(scales);
 
-    new ScreenController(session_, scope_, parts_);
+    auto* steps = new StepController(session_, parts_);
+    new ScreenController(session_, scope_, steps, parts_);
+    shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_, parts_);
     processingController_ = new ProcessingController(session_, processing, fft_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
@@ -164,6 +169,7 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("&Quit"), this, &QWidget::close);
     BuildViewMenu();
     BuildLanguageMenu();
+    BuildHelpMenu(menuBar(), this, shortcuts_->actions());
 }
 
 void MainWindow::BuildViewMenu() {

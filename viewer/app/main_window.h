@@ -28,6 +28,7 @@ class GeneratorPanel;
 class InstrumentSession;
 class ProcessingController;
 class SaveController;
+class ScopeShortcuts;
 class ScopeView;
 class StatusLineController;
 struct ShownFrame;
@@ -95,6 +96,7 @@ private:
     StatusLineController* status_ = nullptr;
     ProcessingController* processingController_ = nullptr;
     SaveController* save_ = nullptr;
+    ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;

@@ -13,6 +13,7 @@
 
 #include "client_texts.h"
 #include "panel_helpers.h"
+#include "scope_painter.h"
 
 namespace qvscope {
 namespace {
@@ -99,17 +100,7 @@ void MeasurementPanel::SetCursorSwitches(bool time, bool volts, int channel) {
 void MeasurementPanel::ShowStale(bool stale) { table_->setEnabled(!stale); }
 
 void MeasurementPanel::ShowCursors(const Cursors& cursors, int channel) {
-    const CursorReadout r = ReadCursors(cursors);
-    QStringList lines;
-    if (cursors.timeShown) {
-        lines << tr("t1 %1   t2 %2").arg(EngText(cursors.time1, "s"), EngText(cursors.time2, "s"));
-        lines << tr("Δt %1   1/Δt %2").arg(EngText(r.deltaTime, "s"), r.frequency ? EngText(*r.frequency, "Hz") : "--");
-    }
-    if (cursors.voltsShown) {
-        lines << tr("CH%1 v1 %2   v2 %3").arg(channel).arg(EngText(cursors.volts1, "V"), EngText(cursors.volts2, "V"));
-        lines << tr("ΔV %1").arg(EngText(r.deltaVolts, "V"));
-    }
-    readout_->setText(lines.join('\n'));
+    readout_->setText(CursorReadoutLines(cursors, channel).join('\n'));
 }
 
 }  // namespace qvscope

@@ -19,13 +19,14 @@ void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, c
     }
 }
 
-void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change) {
+void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change, const SentChange& sent) {
     const ChangeSender send = [&session](const SettingChange& c) { return session.Change(c); };
     if (session.lastFrame() == nullptr) {
-        send(change);
+        const std::uint64_t number = send(change);
+        if (sent) sent(change, number);
         return;
     }
-    SendKeepingTrigger(send, change, session.lastFrame()->settings);
+    SendKeepingTrigger(send, change, session.lastFrame()->settings, sent);
 }
 
 void SendControlChanges(ScopeControls* controls, ChangeSender send) {

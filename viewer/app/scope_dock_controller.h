@@ -26,11 +26,12 @@ using ChangeSender = std::function<std::uint64_t(const SettingChange&)>;
 // channel, the trigger level that keeps the trigger's voltage, judged from
 // `before` (the settings as last asked for). `sent` hears of each change
 // with the worker's number for it.
+using SentChange = std::function<void(const SettingChange&, std::uint64_t)>;
 void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, const qv::client::ScopeSettings& before,
-                        const std::function<void(const SettingChange&, std::uint64_t)>& sent = {});
+                        const SentChange& sent = {});
 // The same from the last frame's settings: for the changes no control asked
-// for (a dragged marker); before any frame the change goes alone.
-void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change);
+// for (a dragged marker, the wheel); before any frame the change goes alone.
+void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change, const SentChange& sent = {});
 // Each change the controls ask for goes to `send` with the level that keeps
 // the trigger, judged from what the controls asked for so far.
 void SendControlChanges(ScopeControls* controls, ChangeSender send);

@@ -195,6 +195,72 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
     DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s")));
 }
 
+// A text in a dark box, so that it reads over the traces and the graticule.
+void DrawBoxedText(QPainter& painter, QPointF topLeft, const QStringList& lines, const QColor& colour) {
+    constexpr double kPadding = 4;
+    const double lineHeight = painter.fontMetrics().height();
+    double width = 0;
+    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, painter.font()).size().width());
+    const QRectF box(topLeft, QSizeF(width + 2 * kPadding, lineHeight * lines.size() + 2 * kPadding));
+    QColor fill = ScreenBackground();
+    fill.setAlpha(220);
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(fill);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.drawStaticText(topLeft + QPointF(kPadding, kPadding + i * lineHeight), LaidOut(lines[i], painter.font()));
+    }
+}
+
+QString Signed(double value, const char* unit) {
+    const QString text = Eng(value, unit);
+    return value > 0 ? "+" + text : text;
+}
+
+QString MarkerText(const MarkerDrag& drag, const MarkerReading& reading) {
+    switch (drag.marker) {
+        case Marker::kZero1:
+        case Marker::kZero2:
+            return QCoreApplication::translate("qvscope::ScopeView", "CH%1 offset %2 (%3 div)")
+                .arg(reading.channel)
+                .arg(Signed(reading.value, "V"))
+                .arg(QString::number(reading.divisions.value_or(0.0), 'f', 2));
+        case Marker::kTriggerLevel:
+            return QCoreApplication::translate("qvscope::ScopeView", "Trigger level %1 (CH%2)")
+                .arg(Eng(reading.value, "V"))
+                .arg(reading.channel);
+        case Marker::kTriggerPosition:
+            return QCoreApplication::translate("qvscope::ScopeView", "Trigger at %1 %, middle %2")
+                .arg(reading.percent.value_or(0.0))
+                .arg(Signed(reading.value, "s"));
+        case Marker::kTime1:
+            return QCoreApplication::translate("qvscope::ScopeView", "t1 %1").arg(Eng(reading.value, "s"));
+        case Marker::kTime2:
+            return QCoreApplication::translate("qvscope::ScopeView", "t2 %1").arg(Eng(reading.value, "s"));
+        case Marker::kVolts1:
+            return QCoreApplication::translate("qvscope::ScopeView", "CH%1 v1 %2")
+                .arg(reading.channel)
+                .arg(Eng(reading.value, "V"));
+        case Marker::kVolts2:
+            return QCoreApplication::translate("qvscope::ScopeView", "CH%1 v2 %2")
+                .arg(reading.channel)
+                .arg(Eng(reading.value, "V"));
+        case Marker::kNone: break;
+    }
+    return {};
+}
+
+QColor MarkerColour(const MarkerDrag& drag) {
+    switch (drag.marker) {
+        case Marker::kZero1: return TraceColour(1);
+        case Marker::kZero2: return TraceColour(2);
+        case Marker::kTriggerLevel:
+        case Marker::kTriggerPosition: return TriggerColour();
+        default: return CursorColour();
+    }
+}
+
 }  // namespace
 
 QString MathLabel(const MathScale& scale) {
@@ -234,6 +300,89 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
     PaintGraticule(painter, LayoutScreen(area, nullptr).screen);
 }
 
+// The texts keep the measurement dock's translation context, where the
+// catalogue has them.
+QStringList CursorReadoutLines(const Cursors& cursors, int channel) {
+    const auto eng = [](double value, const char* unit) {
+        return QString::fromStdString(qv::client::FormatEngineering(value, unit, 4));
+    };
+    const CursorReadout r = ReadCursors(cursors);
+    QStringList lines;
+    if (cursors.timeShown) {
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "t1 %1   t2 %2")
+                     .arg(eng(cursors.time1, "s"), eng(cursors.time2, "s"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "Δt %1   1/Δt %2")
+                     .arg(eng(r.deltaTime, "s"), r.frequency ? eng(*r.frequency, "Hz") : "--");
+    }
+    if (cursors.voltsShown) {
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "CH%1 v1 %2   v2 %3")
+                     .arg(channel)
+                     .arg(eng(cursors.volts1, "V"), eng(cursors.volts2, "V"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "ΔV %1").arg(eng(r.deltaVolts, "V"));
+    }
+    return lines;
+}
+
+void PaintCursorReadout(QPainter& painter, const ScreenLayout& layout, const DisplayState& display) {
+    const QStringList lines = CursorReadoutLines(display.cursors, display.cursorChannel);
+    if (lines.isEmpty()) return;
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    double width = 0;
+    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, font).size().width());
+    constexpr double kInset = 6;
+    constexpr double kPadding = 4;
+    // Under the acquisition state's word, which has the corner itself.
+    constexpr double kStateLine = 20;
+    const QPointF topLeft(layout.screen.right() - kInset - width - 2 * kPadding,
+                          layout.screen.top() + kInset + kStateLine);
+    DrawBoxedText(painter, topLeft, lines, CursorColour());
+    painter.restore();
+}
+
+void PaintMarkerDrag(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame, const DisplayState& display) {
+    const MarkerDrag& drag = display.drag;
+    if (!drag.Active()) return;
+    painter.save();
+    const QRect& s = layout.screen;
+    const QRegion everywhere(s.adjusted(-kMarkerMargin, -kMarkerMargin, kMarkerMargin, kMarkerMargin));
+    const QColor colour = MarkerColour(drag);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    const bool across = MovesAcross(drag.marker);
+    const QPointF at = across ? QPointF(s.left() + drag.at, s.top()) : QPointF(s.left(), s.top() + drag.at);
+    if (drag.marker == Marker::kTriggerPosition) PaintMarker(painter, everywhere, at, Edge::kTop, colour, "T");
+    if (drag.marker == Marker::kZero1) PaintMarker(painter, everywhere, at, Edge::kLeft, colour, "1");
+    if (drag.marker == Marker::kZero2) PaintMarker(painter, everywhere, at, Edge::kLeft, colour, "2");
+    if (drag.marker == Marker::kTriggerLevel) {
+        PaintMarker(painter, everywhere, QPointF(s.right() + 1, at.y()), Edge::kRight, colour, "T");
+    }
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(QPen(colour, 1, Qt::DashLine));
+    const QString text = MarkerText(drag, ReadMarker(drag, frame.settings, layout.mapping, display.cursorChannel));
+    const double boxWidth = LaidOut(text, font).size().width() + 8;
+    const double boxHeight = painter.fontMetrics().height() + 8;
+    QPointF box;
+    if (across) {
+        painter.drawLine(at, QPointF(at.x(), s.bottom()));
+        // Beside the line, on the side with room for the text, above the
+        // scale labels and clear of the cursor readout's corner.
+        constexpr double kLabelBand = 24;
+        box = QPointF(at.x() + 4 + boxWidth <= s.right() ? at.x() + 4 : at.x() - 4 - boxWidth,
+                      s.bottom() - kLabelBand - boxHeight);
+    } else {
+        painter.drawLine(at, QPointF(s.right(), at.y()));
+        const double x = drag.marker == Marker::kTriggerLevel ? s.right() - 4 - boxWidth : s.left() + 4;
+        box = QPointF(x, at.y() - 4 - boxHeight >= s.top() ? at.y() - 4 - boxHeight : at.y() + 4);
+    }
+    DrawBoxedText(painter, box, {text}, colour);
+    painter.restore();
+}
+
 void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
                           const QRegion& exposed) {
     if (frame != nullptr) {
@@ -242,6 +391,8 @@ void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame
         PaintMarkers(painter, exposed, layout, *frame);
         PaintCursors(painter, layout, frame, display);
         PaintLabels(painter, exposed, layout, *frame);
+        PaintMarkerDrag(painter, layout, *frame, display);
+        PaintCursorReadout(painter, layout, display);
     }
     PaintNotices(painter, area, display.notices);
 }

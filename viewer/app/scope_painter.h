@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
+#include <QStringList>
 
 #include "display_state.h"
 #include "screen_mapping.h"
@@ -52,6 +53,15 @@ bool SameScreenFurniture(const ShownFrame& a, const ShownFrame& b);
 // Where the frame's traces are painted: a band of the screen's width for
 // each, from its highest to its lowest point.
 QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame);
+
+// The cursors' times, volts and differences, a line each: what the
+// readout box in the screen's corner and the measurement dock show.
+QStringList CursorReadoutLines(const Cursors& cursors, int channel);
+// The readout box, in the screen's top right corner while cursors are shown.
+void PaintCursorReadout(QPainter& painter, const ScreenLayout& layout, const DisplayState& display);
+// A dragged marker where the pointer holds it: a dashed line across the
+// screen, its flag, and what it stands for in volts or seconds beside it.
+void PaintMarkerDrag(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame, const DisplayState& display);
 
 // The math trace's scale as the screen labels it: "M 500 mV²/div".
 QString MathLabel(const MathScale& scale);

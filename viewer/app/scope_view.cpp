@@ -7,13 +7,16 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvscope {
 namespace {
 
 constexpr double kGripDistance = 6.0;
+constexpr int kEighthsPerNotch = 120;
 
 }  // namespace
 
@@ -29,8 +32,12 @@ ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
 // are worked out once, when it arrives, and kept for the next one (for the
 // size they were worked out at: a resize repaints everything).
 void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
-    const bool onlyTracesMove =
+    bool onlyTracesMove =
         frame_ && frame && shownTracesSize_ == size() && SameScreenFurniture(*frame_, *frame);
+    if (display_.drag.Active() && !dragging_ && frame && frame->changesRead >= heldUntil_) {
+        display_.drag = MarkerDrag{};
+        onlyTracesMove = false;
+    }
     QRegion traces;
     if (frame) traces = TraceRegion(LayoutScreen(rect(), frame.get()), *frame);
     if (onlyTracesMove) {
@@ -46,7 +53,13 @@ void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
 void ScopeView::SetDisplay(const DisplayState& display) {
     display_ = display;
     display_.cursorChannel = CursorChannelOf(display.cursorChannel);
+    display_.selectedChannel = CursorChannelOf(display.selectedChannel);
     update();
+}
+
+void ScopeView::HoldDraggedMarkerUntil(std::uint64_t number) {
+    heldUntil_ = number;
+    if (number == 0 && !dragging_) EndDrag();
 }
 
 void ScopeView::paintEvent(QPaintEvent* event) {
@@ -68,8 +81,8 @@ const QPixmap& ScopeView::EmptyScreen() {
     return emptyScreen_;
 }
 
-ScopeView::Grip ScopeView::GripAt(QPointF point) const {
-    if (!frame_) return Grip::kNone;
+Marker ScopeView::MarkerAt(QPointF point) const {
+    if (!frame_) return Marker::kNone;
     const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
     const QRect& s = layout.screen;
     const qv::client::ScopeSettings& scope = frame_->settings;
@@ -77,61 +90,111 @@ ScopeView::Grip ScopeView::GripAt(QPointF point) const {
     if (point.x() < s.left()) {
         for (int c = 0; c < 2; ++c) {
             if (scope.on[c] && near(point.y(), s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample()))) {
-                return c == 0 ? Grip::kZero1 : Grip::kZero2;
+                return c == 0 ? Marker::kZero1 : Marker::kZero2;
             }
         }
     }
     if (point.x() > s.right() && near(point.y(), s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel))) {
-        return Grip::kTriggerLevel;
+        return Marker::kTriggerLevel;
     }
-    if (point.y() < s.top() && near(point.x(), s.left() + layout.mapping.XOfTime(0.0))) return Grip::kTriggerPosition;
+    if (point.y() < s.top() && near(point.x(), s.left() + layout.mapping.XOfTime(0.0))) return Marker::kTriggerPosition;
     const Cursors& cursors = display_.cursors;
     if (cursors.timeShown) {
-        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time1))) return Grip::kTime1;
-        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time2))) return Grip::kTime2;
+        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time1))) return Marker::kTime1;
+        if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time2))) return Marker::kTime2;
     }
     if (cursors.voltsShown) {
         const qv::client::ChannelScale& scale = scope.scale[display_.cursorChannel - 1];
-        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts1, scale))) return Grip::kVolts1;
-        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts2, scale))) return Grip::kVolts2;
+        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts1, scale))) return Marker::kVolts1;
+        if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts2, scale))) return Marker::kVolts2;
     }
-    return Grip::kNone;
+    return Marker::kNone;
 }
 
+// The marker follows the pointer at once; the instrument is asked for its
+// setting when it is let go, so that a drag costs the link one change and
+// the trace does not hop through every code on the way.
 void ScopeView::DragTo(QPointF point, bool finished) {
-    if (!frame_) return;
+    if (!frame_ || !display_.drag.Active()) return;
     const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
     const QPointF local = point - QPointF(layout.screen.topLeft());
+    MarkerDrag& drag = display_.drag;
+    drag.at = MovesAcross(drag.marker) ? std::clamp(local.x(), 0.0, layout.mapping.width)
+                                       : std::clamp(local.y(), 0.0, layout.mapping.height);
     const qv::client::ChannelScale& cursorScale = frame_->settings.scale[display_.cursorChannel - 1];
     Cursors& cursors = display_.cursors;
-    switch (grip_) {
-        case Grip::kZero1:
-        case Grip::kZero2:
-            if (finished) emit positionDragged(grip_ == Grip::kZero1 ? 0 : 1, PositionForY(layout.mapping, local.y()));
+    switch (drag.marker) {
+        case Marker::kZero1:
+        case Marker::kZero2:
+            if (finished) emit positionDragged(drag.marker == Marker::kZero1 ? 0 : 1, PositionForY(layout.mapping, drag.at));
             break;
-        case Grip::kTriggerLevel:
-            if (finished) emit triggerLevelDragged(TriggerLevelForY(layout.mapping, local.y()));
+        case Marker::kTriggerLevel:
+            if (finished) emit triggerLevelDragged(TriggerLevelForY(layout.mapping, drag.at));
             break;
-        case Grip::kTriggerPosition:
-            if (finished) emit horizontalPositionDragged(HorizontalPositionForX(layout.mapping, local.x()));
+        case Marker::kTriggerPosition:
+            if (finished) emit horizontalPositionDragged(HorizontalPositionForX(layout.mapping, drag.at));
             break;
-        case Grip::kTime1: cursors.time1 = layout.mapping.TimeOfX(local.x()); break;
-        case Grip::kTime2: cursors.time2 = layout.mapping.TimeOfX(local.x()); break;
-        case Grip::kVolts1: cursors.volts1 = layout.mapping.VoltsOfY(local.y(), cursorScale); break;
-        case Grip::kVolts2: cursors.volts2 = layout.mapping.VoltsOfY(local.y(), cursorScale); break;
-        case Grip::kNone: return;
+        case Marker::kTime1: cursors.time1 = layout.mapping.TimeOfX(drag.at); break;
+        case Marker::kTime2: cursors.time2 = layout.mapping.TimeOfX(drag.at); break;
+        case Marker::kVolts1: cursors.volts1 = layout.mapping.VoltsOfY(drag.at, cursorScale); break;
+        case Marker::kVolts2: cursors.volts2 = layout.mapping.VoltsOfY(drag.at, cursorScale); break;
+        case Marker::kNone: return;
     }
     emit cursorsMoved();
     update();
 }
 
-void ScopeView::mousePressEvent(QMouseEvent* event) { grip_ = GripAt(event->position()); }
+void ScopeView::EndDrag() {
+    display_.drag = MarkerDrag{};
+    update();
+}
 
-void ScopeView::mouseMoveEvent(QMouseEvent* event) { DragTo(event->position(), false); }
+void ScopeView::mousePressEvent(QMouseEvent* event) {
+    const Marker marker = MarkerAt(event->position());
+    if (marker == Marker::kNone) return;
+    display_.drag = MarkerDrag{marker, 0.0};
+    if (marker == Marker::kZero1 || marker == Marker::kZero2) display_.selectedChannel = marker == Marker::kZero1 ? 1 : 2;
+    dragging_ = true;
+    heldUntil_ = 0;
+    DragTo(event->position(), false);
+}
 
+void ScopeView::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) DragTo(event->position(), false);
+}
+
+// A cursor is the view's own and is where it was let go; a marker waits
+// for its read-back (see HoldDraggedMarkerUntil, called while the release
+// is sent).
 void ScopeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    const Marker marker = display_.drag.marker;
+    heldUntil_ = 0;
     DragTo(event->position(), true);
-    grip_ = Grip::kNone;
+    dragging_ = false;
+    const bool setting = marker == Marker::kZero1 || marker == Marker::kZero2 || marker == Marker::kTriggerLevel ||
+                         marker == Marker::kTriggerPosition;
+    if (!setting || heldUntil_ == 0) EndDrag();
+}
+
+void ScopeView::wheelEvent(QWheelEvent* event) {
+    wheelEighths_ += event->angleDelta().y();
+    const int notches = wheelEighths_ / kEighthsPerNotch;
+    wheelEighths_ -= notches * kEighthsPerNotch;
+    event->accept();
+    if (notches == 0) return;
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        emit timeStepped(notches);
+        return;
+    }
+    int channel = display_.selectedChannel;
+    if (frame_) {
+        const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
+        const QPointF local = event->position() - QPointF(layout.screen.topLeft());
+        channel = ChannelNearest(*frame_, layout.mapping, local.x(), local.y(), channel);
+    }
+    display_.selectedChannel = channel;
+    emit voltsStepped(channel - 1, notches);
 }
 
 }  // namespace qvscope

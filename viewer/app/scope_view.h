@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The live screen: paints the newest frame and turns drags of its markers
-// and cursors into setting requests.
+// The live screen: paints the newest frame, turns drags of its markers and
+// cursors into setting requests (drawing each marker where the pointer holds
+// it until the read-back has it there) and wheel turns into time/div steps,
+// or, with Ctrl, volts/div steps of the channel under the pointer.
 #pragma once
 
 #include <QPixmap>
@@ -9,6 +11,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include "display_state.h"
@@ -27,28 +30,39 @@ public:
     // The cursors and what else the screen shows besides the frame.
     const DisplayState& display() const { return display_; }
     void SetDisplay(const DisplayState& display);
+    // The marker let go last went out as the worker's change `number`: it is
+    // drawn where it was let go until a frame holds that change (0: it went
+    // nowhere, and the marker is back where the frame has it).
+    void HoldDraggedMarkerUntil(std::uint64_t number);
 
 signals:
     void positionDragged(int channel, int position);  // channel 0 or 1
     void triggerLevelDragged(int level);
     void horizontalPositionDragged(int hundredths);
     void cursorsMoved();  // dragged: display() has them
+    // Wheel notches: positive away from the user, towards the faster time
+    // base and the smaller volts/div, as a front panel's knob turned clockwise.
+    void timeStepped(int notches);
+    void voltsStepped(int channel, int notches);  // channel 0 or 1
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    enum class Grip { kNone, kZero1, kZero2, kTriggerLevel, kTriggerPosition, kTime1, kTime2, kVolts1, kVolts2 };
-    Grip GripAt(QPointF point) const;
+    Marker MarkerAt(QPointF point) const;
     void DragTo(QPointF point, bool finished);
+    void EndDrag();
     const QPixmap& EmptyScreen();
 
     std::shared_ptr<const ShownFrame> frame_;
     DisplayState display_;
-    Grip grip_ = Grip::kNone;
+    bool dragging_ = false;
+    std::uint64_t heldUntil_ = 0;  // the change a let-go marker waits for
+    int wheelEighths_ = 0;         // of a degree, not yet a whole notch
     QPixmap emptyScreen_;
     QRegion shownTraces_;  // where frame_'s traces are painted
     QSize shownTracesSize_;

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The window against a qvsim child over TCP and over the virtual USB bus:
 // it connects, shows the signals in the channels' colours, sends a control
-// change the instrument keeps, survives the instrument going away and coming
-// back, and saves CSV and PNG. One case runs the built qvscope under a real
+// change the instrument keeps, steps settings from the wheel and the
+// keyboard's shortcuts, survives the instrument going away and coming back,
+// and saves CSV and PNG. One case runs the built qvscope under a real
 // X server (xvfb-run).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <cmath>
@@ -329,6 +331,63 @@ TEST_P(QvscopeAgainstQvsim, EachUpPressOnThePositionBoxMovesTheTraceUp) {
             << "press " << press << " from " << last << ": read back " << readBack() << ", box " << position->code();
         last = readBack();
     }
+}
+
+// The wheel over the screen and the keyboard's shortcuts step the
+// instrument's settings as a front panel's knobs and keys do.
+TEST_P(QvscopeAgainstQvsim, WheelAndShortcutsStepTheInstrument) {
+    OpenAndWaitForFrames();
+    ScopeView* view = window_->scopeView();
+    window_->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return view->hasFocus() && window_->isActiveWindow(); }, 5s));
+    const auto settings = [&] { return window_->lastFrame()->settings; };
+    const auto wheel = [&](QPointF at, int eighths, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, eighths), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    };
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view, &event);
+    };
+    const int time = settings().timeIndex;
+    ASSERT_GT(time, 1);
+    const ScreenLayout layout = LayoutScreen(view->rect(), window_->lastFrame().get());
+    wheel(layout.screen.center(), 120, Qt::NoModifier);  // away: faster
+    ASSERT_TRUE(WaitUntil([&] { return settings().timeIndex == time - 1; }, 20s)) << settings().timeIndex;
+    // Two presses before the first read-back: two steps.
+    press(Qt::Key_Left, Qt::ControlModifier);
+    press(Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return settings().timeIndex == time + 1; }, 20s)) << settings().timeIndex;
+    // CH2's 0 V two divisions above CH1's, then Ctrl and the wheel over its
+    // marker, towards the user: CH2's volts/div larger.
+    auto* position2 = window_->findChild<CodeSpinBox*>("position2");
+    ASSERT_NE(position2, nullptr);
+    const int raised = settings().scale[0].position - 64;
+    emit position2->codeChosen(raised);
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(settings().scale[1].position - raised) <= 2; }, 20s));
+    const int volts2 = settings().scale[1].voltsIndex;
+    ASSERT_LT(volts2, qv::client::kHighestVoltsIndex);
+    const double zero2 = layout.screen.top() + layout.mapping.YOfCode(settings().scale[1].ZeroSample());
+    wheel(QPointF(layout.screen.left() - kMarkerMargin / 2.0, zero2), -120, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return settings().scale[1].voltsIndex == volts2 + 1; }, 20s));
+    EXPECT_EQ(view->display().selectedChannel, 2);
+    press(Qt::Key_Up, Qt::ControlModifier);  // the selected channel's volts/div smaller
+    ASSERT_TRUE(WaitUntil([&] { return settings().scale[1].voltsIndex == volts2; }, 20s));
+    // Autoset puts CH2's signal back on the middle line.
+    press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(settings().scale[1].position - 127) <= 3; }, 20s))
+        << settings().scale[1].position;
+    press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !settings().on[1]; }, 20s));
+    press(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return !settings().running; }, 20s));
+    press(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return settings().running && settings().on[0]; }, 20s));
+    // Single: one more frame, then stopped.
+    press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !settings().running; }, 20s));
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {

@@ -25,6 +25,7 @@
 #include "screen_controller.h"
 #include "screen_notice_controller.h"
 #include "status_line_controller.h"
+#include "step_controller.h"
 #include "test_application.h"
 #include "trace_colours.h"
 
@@ -51,7 +52,8 @@ protected:
     ScreenState()
         : session_(nullptr, [this] { return now_; }),
           status_(&session_, &bar_, &link_, &scales_),
-          screen_(&session_, &view_),
+          steps_(&session_),
+          screen_(&session_, &view_, &steps_),
           notices_(&session_, &view_),
           measurements_(&session_, &panel_, &view_) {
         view_.resize(640, 420);
@@ -77,6 +79,7 @@ protected:
     ScopeView view_;
     MeasurementPanel panel_;
     StatusLineController status_;
+    StepController steps_;
     ScreenController screen_;
     ScreenNoticeController notices_;
     MeasurementController measurements_;
