@@ -17,10 +17,6 @@ namespace qv::usbfs {
 namespace {
 
 constexpr std::size_t kSetupPacketSize = 8;
-using sim::dfu::kGetDescriptor;
-constexpr std::uint8_t kStringDescriptorType = 0x03;
-using sim::dfu::kStandardDeviceIn;
-constexpr std::uint16_t kEnglishUs = 0x0409;
 constexpr const char* kBoundDriverName = "qv-test-driver";
 
 std::string IoctlName(unsigned long request) {
@@ -44,17 +40,6 @@ std::string IoctlName(unsigned long request) {
         default: break;
     }
     return "unknown " + std::to_string(request);
-}
-
-// A string descriptor for `text` (UTF-16LE, ASCII only).
-std::vector<std::uint8_t> StringDescriptorBytes(const std::string& text) {
-    const std::size_t units = std::min<std::size_t>(text.size(), 126);
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(2 + 2 * units), kStringDescriptorType};
-    for (std::size_t i = 0; i < units; ++i) {
-        out.push_back(static_cast<std::uint8_t>(text[i]));
-        out.push_back(0);
-    }
-    return out;
 }
 
 int KernelStatusOf(sim::BusStatus status) {
@@ -356,20 +341,8 @@ void UsbfsDevice::RunControl(Urb& urb) {
     const std::size_t room = std::min<std::size_t>(setup.length, header->buffer_length - kSetupPacketSize);
     const bool in = (setup.requestType & 0x80) != 0;
     std::vector<std::uint8_t> data;
-    sim::BusStatus status;
-    if (in && setup.requestType == kStandardDeviceIn && setup.request == kGetDescriptor &&
-        (setup.value >> 8) == kStringDescriptorType) {
-        // String descriptors come from the model's texts, the way the kernel
-        // would fetch them from any device.
-        const auto index = static_cast<std::uint8_t>(setup.value);
-        const std::string text = index == 0 ? std::string() : model_->StringDescriptor(index);
-        if (index == 0) data = {4, kStringDescriptorType, kEnglishUs & 0xFF, kEnglishUs >> 8};
-        else if (!text.empty()) data = StringDescriptorBytes(text);
-        status = data.empty() ? sim::BusStatus::Stall : sim::BusStatus::Ok;
-    } else {
-        if (!in) data.assign(bytes + kSetupPacketSize, bytes + kSetupPacketSize + room);
-        status = model_->Control(setup, 0, &data);
-    }
+    if (!in) data.assign(bytes + kSetupPacketSize, bytes + kSetupPacketSize + room);
+    const sim::BusStatus status = model_->Control(setup, 0, &data);
     if (status != sim::BusStatus::Ok) {
         Finish(urb, KernelStatusOf(status), 0);
         return;

@@ -96,7 +96,9 @@ int UsbfsTestbed::AddDevice(std::shared_ptr<sim::VirtualUsbDevice> model, std::v
 }
 
 int UsbfsTestbed::AddInstrument(std::shared_ptr<sim::InstrumentHost> host, const InstrumentInterfaceShape& shape) {
-    return AddDevice(std::make_shared<sim::InstrumentUsbDevice>(std::move(host)), InstrumentDescriptors(shape));
+    auto model = std::make_shared<sim::InstrumentUsbDevice>(std::move(host), shape);
+    std::vector<std::uint8_t> descriptors = DescriptorsOf(*model);
+    return AddDevice(std::move(model), std::move(descriptors));
 }
 
 int UsbfsTestbed::AddBootLoaderBehind(int instrument, std::shared_ptr<sim::InstrumentHost> host,
