@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "qv/sim/dfu_wire.h"
 #include "qv/usbfs_testbed/usb_descriptor_set.h"
 
 namespace qv::usbfs {
@@ -18,6 +17,9 @@ namespace {
 
 constexpr std::size_t kSetupPacketSize = 8;
 constexpr const char* kBoundDriverName = "qv-test-driver";
+// What the kernel asks of a device around its reset.
+constexpr sim::ControlSetup kGetConfigurationRequest{0x80, 8, 0, 0, 1};
+sim::ControlSetup SetConfigurationRequest(std::uint8_t value) { return {0x00, 9, value, 0, 0}; }
 
 std::string IoctlName(unsigned long request) {
     switch (request) {
@@ -157,6 +159,14 @@ gboolean UsbfsDevice::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, g
         device->Count(request);
         reply = device->Handle(client, request);
     }
+    // Outside the lock: the owner looks at the model and may re-plug it.
+    const bool wasReset = request == USBDEVFS_RESET && reply.result == 0;
+    if (wasReset && device->onReset_ && !device->onReset_()) {
+        // The kernel's logical disconnect: this node's device has gone.
+        std::lock_guard<std::mutex> lock(device->mutex_);
+        device->LeaveBus();
+        reply = {-1, ENODEV};
+    }
     umockdev_ioctl_client_complete(client, reply.result, reply.error);
     return TRUE;
 }
@@ -204,8 +214,8 @@ UsbfsDevice::Reply UsbfsDevice::Handle(UMockdevIoctlClient* client, unsigned lon
         }
         case USBDEVFS_CLAIMINTERFACE: return Claim(false);
         case USBDEVFS_DISCONNECT_CLAIM: return Claim(true);
+        case USBDEVFS_RESET: return Reset();
         case USBDEVFS_RELEASEINTERFACE:
-        case USBDEVFS_RESET:
         case USBDEVFS_RESETEP:
         case USBDEVFS_SETCONFIGURATION: return {};
         case USBDEVFS_GETDRIVER: return DriverQuery(arg);
@@ -279,6 +289,22 @@ UsbfsDevice::Reply UsbfsDevice::ClearHalt(UMockdevIoctlData* arg) {
     auto* endpoint = Resolve<unsigned int>(arg, r.slot());
     if (endpoint == nullptr) return {-1, EFAULT};
     halted_.erase(static_cast<std::uint8_t>(*endpoint));
+    return {};
+}
+
+UsbfsDevice::Reply UsbfsDevice::Reset() {
+    for (Urb& urb : urbs_) {
+        if (!urb.done) Finish(urb, -ENOENT, 0);
+    }
+    halted_.clear();
+    std::vector<std::uint8_t> configuration;
+    model_->Control(kGetConfigurationRequest, 0, &configuration);
+    model_->BusReset();
+    // The kernel puts the device back into the configuration it was in.
+    if (configuration.size() == 1 && configuration[0] != 0) {
+        std::vector<std::uint8_t> none;
+        model_->Control(SetConfigurationRequest(configuration[0]), 0, &none);
+    }
     return {};
 }
 
