@@ -32,8 +32,19 @@ bool DfuUtilInstalled() {
     return false;
 }
 
+test::Environment UninstrumentedChildEnvironment() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    std::istringstream entries(preload != nullptr ? preload : "");
+    std::string kept;
+    for (std::string entry; std::getline(entries, entry, ':');) {
+        if (entry.find("libumockdev") == std::string::npos) continue;
+        kept += (kept.empty() ? "" : ":") + entry;
+    }
+    return {"LD_PRELOAD=" + kept};
+}
+
 test::ChildResult RunDfuUtil(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout) {
-    return test::RunToEnd("dfu-util", arguments, timeout);
+    return test::RunToEnd("dfu-util", arguments, timeout, UninstrumentedChildEnvironment());
 }
 
 std::string ProgramWithEngine(std::uint32_t address, const std::vector<std::uint8_t>& image, dfu::DfuTimer& timer) {

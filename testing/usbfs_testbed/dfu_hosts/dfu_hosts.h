@@ -21,6 +21,11 @@ namespace qv::usbfs {
 // dfu-util is on PATH.
 bool DfuUtilInstalled();
 
+// The environment for a program nobody here built (dfu-util, lsusb): the
+// test's preload without a sanitizer's runtime in front of umockdev's, which
+// would only report that program's own leaks.
+test::Environment UninstrumentedChildEnvironment();
+
 // dfu-util with `arguments`, run to its end.
 test::ChildResult RunDfuUtil(const std::vector<std::string>& arguments,
                              std::chrono::milliseconds timeout = std::chrono::seconds(120));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dfu_hosts.h"
 #include "qv/testing/child_process.h"
 #include "qv/usbfs_testbed/usbfs_testbed.h"
 
@@ -21,7 +22,7 @@ using namespace std::chrono_literals;
 using test::ChildResult;
 
 bool OnPath(const std::string& program) {
-    return test::RunToEnd("sh", {"-c", "command -v " + program}, 10s).exitStatus == 0;
+    return test::RunToEnd("sh", {"-c", "command -v " + program}, 10s, UninstrumentedChildEnvironment()).exitStatus == 0;
 }
 
 class UsbToolsOverUsbfs : public ::testing::Test {
@@ -38,7 +39,7 @@ protected:
 
     // The tool's output once it has ended well and said nothing on its error stream.
     static std::string CleanRun(const std::string& program, const std::vector<std::string>& arguments) {
-        const ChildResult r = test::RunToEnd(program, arguments, 60s);
+        const ChildResult r = test::RunToEnd(program, arguments, 60s, UninstrumentedChildEnvironment());
         EXPECT_EQ(r.exitStatus, 0) << program << ": " << r.out << r.err;
         EXPECT_EQ(r.err, "") << program;
         return r.out;
