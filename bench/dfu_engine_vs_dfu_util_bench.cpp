@@ -26,6 +26,7 @@
 #include "dfu_hosts.h"
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/dfu_wire.h"
+#include "qv/usbfs_testbed/forwarding_usb_device.h"
 #include "qv/usbfs_testbed/usbfs_testbed.h"
 
 namespace {
@@ -53,20 +54,10 @@ const TimingProfile kProfiles[] = {
 };
 
 // Counts what reaches the boot loader's endpoint 0 on its way through.
-class RequestCounter final : public sim::VirtualUsbDevice {
+class RequestCounter final : public usbfs::ForwardingUsbDevice {
 public:
     explicit RequestCounter(std::shared_ptr<sim::DfuBootloaderDevice> device) : device_(std::move(device)) {}
 
-    platform::usbsim::WireClass Class() const override { return device_->Class(); }
-    std::string PathStem() const override { return device_->PathStem(); }
-    std::string Description() const override { return device_->Description(); }
-    std::string StringDescriptor(std::uint8_t index) override { return device_->StringDescriptor(index); }
-    sim::BusStatus BulkWrite(sim::BusClient c, const std::uint8_t* d, std::size_t n, std::size_t* w) override {
-        return device_->BulkWrite(c, d, n, w);
-    }
-    sim::BusStatus BulkRead(sim::BusClient c, std::size_t n, unsigned t, std::vector<std::uint8_t>* d) override {
-        return device_->BulkRead(c, n, t, d);
-    }
     sim::BusStatus Control(const sim::ControlSetup& setup, unsigned timeoutMs,
                            std::vector<std::uint8_t>* data) override {
         ++requests;
@@ -79,9 +70,6 @@ public:
         }
         return device_->Control(setup, timeoutMs, data);
     }
-    void Unplugged() override { device_->Unplugged(); }
-    void Plugged() override { device_->Plugged(); }
-    void BusReset() override { device_->BusReset(); }
 
     void Reset() { requests = commands = statusRequests = 0; }
 
@@ -90,6 +78,8 @@ public:
     std::atomic<unsigned> statusRequests{0};
 
 private:
+    sim::VirtualUsbDevice& Target() const override { return *device_; }
+
     std::shared_ptr<sim::DfuBootloaderDevice> device_;
 };
 

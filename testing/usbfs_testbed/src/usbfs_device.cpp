@@ -289,6 +289,9 @@ UsbfsDevice::Reply UsbfsDevice::ClearHalt(UMockdevIoctlData* arg) {
     auto* endpoint = Resolve<unsigned int>(arg, r.slot());
     if (endpoint == nullptr) return {-1, EFAULT};
     halted_.erase(static_cast<std::uint8_t>(*endpoint));
+    // The kernel clears the device's own halt too (CLEAR_FEATURE ENDPOINT_HALT).
+    std::vector<std::uint8_t> none;
+    model_->Control({0x02, 1, 0, static_cast<std::uint16_t>(*endpoint & 0xFF), 0}, 0, &none);
     return {};
 }
 

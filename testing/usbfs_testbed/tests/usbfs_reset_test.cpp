@@ -15,6 +15,7 @@
 
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/instrument_host.h"
+#include "qv/usbfs_testbed/forwarding_usb_device.h"
 #include "qv/usbfs_testbed/usbfs_testbed.h"
 
 namespace qv::usbfs {
@@ -23,32 +24,19 @@ namespace {
 constexpr unsigned kReEnumerationWaitMs = 5000;
 
 // An instrument until its first bus reset, its boot loader from then on.
-class ResetsIntoItsBootLoader final : public sim::VirtualUsbDevice {
+class ResetsIntoItsBootLoader final : public ForwardingUsbDevice {
 public:
     ResetsIntoItsBootLoader()
         : application_(std::make_shared<sim::InstrumentHost>()), current_(&application_) {}
 
-    platform::usbsim::WireClass Class() const override { return current_->Class(); }
-    std::string PathStem() const override { return current_->PathStem(); }
-    std::string Description() const override { return current_->Description(); }
-    std::string StringDescriptor(std::uint8_t index) override { return current_->StringDescriptor(index); }
-    sim::BusStatus BulkWrite(sim::BusClient c, const std::uint8_t* d, std::size_t n, std::size_t* w) override {
-        return current_->BulkWrite(c, d, n, w);
-    }
-    sim::BusStatus BulkRead(sim::BusClient c, std::size_t n, unsigned t, std::vector<std::uint8_t>* d) override {
-        return current_->BulkRead(c, n, t, d);
-    }
-    sim::BusStatus Control(const sim::ControlSetup& s, unsigned t, std::vector<std::uint8_t>* d) override {
-        return current_->Control(s, t, d);
-    }
-    void Unplugged() override { current_->Unplugged(); }
-    void Plugged() override { current_->Plugged(); }
     void BusReset() override {
         current_ = &bootLoader_;
         current_->BusReset();
     }
 
 private:
+    sim::VirtualUsbDevice& Target() const override { return *current_; }
+
     sim::InstrumentUsbDevice application_;
     sim::DfuBootloaderDevice bootLoader_;
     sim::VirtualUsbDevice* current_;
