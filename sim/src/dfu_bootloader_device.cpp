@@ -16,7 +16,6 @@ using dfu::Status;
 constexpr std::uint8_t kReadable = 1;
 constexpr std::uint8_t kErasable = 2;
 constexpr std::uint8_t kWritable = 4;
-constexpr std::uint16_t kEnglishUs = 0x0409;
 // Commands this boot loader knows, in the order block-0 upload lists them.
 constexpr std::uint8_t kKnownCommands[] = {dfu::kCmdGetCommands, dfu::kCmdSetAddress, dfu::kCmdErase,
                                            dfu::kCmdReadUnprotect};
@@ -33,14 +32,6 @@ void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 
 std::uint32_t LittleEndian32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-std::vector<std::uint8_t> StringDescriptorBytes(const std::string& text) {
-    std::vector<std::uint8_t> out{0, dfu::kStringDescriptor};
-    for (char c : text) PutU16(out, static_cast<std::uint8_t>(c));
-    out[0] = static_cast<std::uint8_t>(std::min<std::size_t>(out.size(), 0xFF));
-    out.resize(out[0]);
-    return out;
 }
 
 std::vector<std::uint8_t> StatusReply(Status status, unsigned pollMs, State state) {
@@ -82,12 +73,18 @@ std::vector<DfuTarget> DefaultTargets() {
             DfuTarget{"Option Bytes  ", 'e', FlashModel(0x1FFFC000, {{1, 16}}), true}};
 }
 
+DfuBootloaderOptions WithDefaults(DfuBootloaderOptions options) {
+    if (options.targets.empty()) options.targets = DefaultTargets();
+    if (options.transferSize == 0) options.transferSize = 2048;
+    return options;
+}
+
 }  // namespace
 
 DfuBootloaderDevice::DfuBootloaderDevice(DfuBootloaderOptions options)
-    : options_(std::move(options)), workTimes_(options_.timing, options_.pollTimes) {
-    if (options_.targets.empty()) options_.targets = DefaultTargets();
-    if (options_.transferSize == 0) options_.transferSize = 2048;
+    : options_(WithDefaults(std::move(options))),
+      workTimes_(options_.timing, options_.pollTimes),
+      standard_(DeviceDescriptor(), ConfigurationDescriptor()) {
     addressPointer_ = options_.targets[0].flash.base();
 }
 
@@ -146,36 +143,29 @@ BusStatus DfuBootloaderDevice::Control(const ControlSetup& setup, unsigned, std:
 
 DfuBootloaderDevice::Outcome DfuBootloaderDevice::Standard(const ControlSetup& setup,
                                                            std::vector<std::uint8_t>* data) {
-    const bool getDescriptor = setup.request == dfu::kGetDescriptor &&
-                               (setup.requestType == dfu::kStandardDeviceIn ||
-                                setup.requestType == dfu::kStandardInterfaceIn);
-    if (getDescriptor) {
-        const auto type = static_cast<std::uint8_t>(setup.value >> 8);
-        const auto index = static_cast<std::uint8_t>(setup.value);
-        data->clear();
-        if (type == dfu::kDeviceDescriptor) *data = DeviceDescriptor();
-        if (type == dfu::kConfigurationDescriptor && index == 0) *data = ConfigurationDescriptor();
-        if (type == dfu::kFunctionalDescriptor) *data = FunctionalDescriptor();
-        if (type == dfu::kStringDescriptor) {
-            if (index == 0) {
-                *data = {4, dfu::kStringDescriptor};
-                PutU16(*data, kEnglishUs);
-            } else {
-                const std::string text = StringDescriptor(index);
-                if (!text.empty()) *data = StringDescriptorBytes(text);
-            }
-        }
-        return {data->empty() ? BusStatus::Stall : BusStatus::Ok, After::Nothing};
-    }
-    data->clear();
-    if (setup.requestType == dfu::kStandardInterfaceOut && setup.request == dfu::kSetInterface &&
-        setup.value < options_.targets.size()) {
-        alternate_ = setup.value;
-        addressPointer_ = Active().flash.base();
+    // The DFU functional descriptor is the class's own; hosts read it through
+    // the interface or, as a device-wide one, through the device.
+    const bool functionalDescriptor = setup.request == dfu::kGetDescriptor &&
+                                      (setup.requestType == dfu::kStandardDeviceIn ||
+                                       setup.requestType == dfu::kStandardInterfaceIn) &&
+                                      (setup.value >> 8) == dfu::kFunctionalDescriptor;
+    if (functionalDescriptor) {
+        *data = FunctionalDescriptor();
         return {};
     }
-    // Standard requests the boot loader does not serve leave the DFU state alone.
-    return {BusStatus::Stall, After::Nothing};
+    // Vendor requests are none of the boot loader's.
+    if (!UsbStandardRequests::IsStandard(setup)) {
+        data->clear();
+        return {BusStatus::Stall, After::Nothing};
+    }
+    const BusStatus status = standard_.Answer(setup, [this](std::uint8_t i) { return StringDescriptor(i); }, data);
+    if (status == BusStatus::Ok && setup.requestType == dfu::kStandardInterfaceOut &&
+        setup.request == dfu::kSetInterface) {
+        alternate_ = standard_.Alternate(0);
+        addressPointer_ = Active().flash.base();
+    }
+    // Standard requests leave the DFU state alone, refused ones too.
+    return {status, After::Nothing};
 }
 
 DfuBootloaderDevice::Outcome DfuBootloaderDevice::ClassRequest(const ControlSetup& setup,
@@ -443,6 +433,18 @@ void DfuBootloaderDevice::Unplugged() {
 void DfuBootloaderDevice::Plugged() {
     std::lock_guard<std::mutex> lock(mutex_);
     gone_ = false;
+    Restart();
+}
+
+void DfuBootloaderDevice::BusReset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Restart();
+    // Reset, not yet enumerated again: the host configures it next.
+    standard_.Reset();
+}
+
+void DfuBootloaderDevice::Restart() {
+    standard_.Enumerated();
     state_ = State::DfuIdle;
     status_ = Status::Ok;
     alternate_ = 0;

@@ -8,7 +8,8 @@
 
 namespace qv::sim {
 
-InstrumentUsbDevice::InstrumentUsbDevice(std::shared_ptr<InstrumentHost> host) : host_(std::move(host)) {}
+InstrumentUsbDevice::InstrumentUsbDevice(std::shared_ptr<InstrumentHost> host, const InstrumentInterfaceShape& shape)
+    : host_(std::move(host)), standard_(InstrumentDeviceDescriptor(), InstrumentConfigurationDescriptor(shape)) {}
 
 std::string InstrumentUsbDevice::PathStem() const { return "vid_0483&pid_7a10#" + host_->name(); }
 
@@ -79,10 +80,18 @@ BusStatus InstrumentUsbDevice::BulkRead(BusClient client, std::size_t length, un
     return BusStatus::Ok;
 }
 
-BusStatus InstrumentUsbDevice::Control(const ControlSetup&, unsigned, std::vector<std::uint8_t>* data) {
+BusStatus InstrumentUsbDevice::Control(const ControlSetup& setup, unsigned, std::vector<std::uint8_t>* data) {
     // The instrument's vendor interface takes no control requests.
-    data->clear();
-    return BusStatus::Stall;
+    if (!UsbStandardRequests::IsStandard(setup)) {
+        data->clear();
+        return BusStatus::Stall;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (gone_) {
+        data->clear();
+        return BusStatus::Disconnected;
+    }
+    return standard_.Answer(setup, [this](std::uint8_t index) { return StringDescriptor(index); }, data);
 }
 
 void InstrumentUsbDevice::Unplugged() {
@@ -96,6 +105,13 @@ void InstrumentUsbDevice::Plugged() {
     std::lock_guard<std::mutex> lock(mutex_);
     gone_ = false;
     pending_.clear();
+    standard_.Enumerated();
+}
+
+void InstrumentUsbDevice::BusReset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.clear();
+    standard_.Reset();
 }
 
 void InstrumentUsbDevice::ClientLeft(BusClient client) {

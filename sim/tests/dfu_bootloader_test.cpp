@@ -448,8 +448,9 @@ TEST_F(DfuBootloader, RequestsTheStateDoesNotAllowStallIntoDfuErrorUntilCleared)
 TEST_F(DfuBootloader, StandardRequestsItDoesNotServeStallWithoutTouchingTheDfuState) {
     ASSERT_EQ(host_.SetAddress(kFlashBase).state, State::DnloadIdle);
     std::vector<std::uint8_t> data;
-    const ControlSetup getStatusStd{dfu::kStandardDeviceIn, 0, 0, 0, 2};
-    EXPECT_EQ(device_->Control(getStatusStd, 1000, &data), BusStatus::Stall);
+    // SET_DESCRIPTOR: no descriptor of a boot loader is writable.
+    const ControlSetup setDescriptor{0x00, 7, 0x0100, 0, 0};
+    EXPECT_EQ(device_->Control(setDescriptor, 1000, &data), BusStatus::Stall);
     EXPECT_EQ(device_->state(), State::DnloadIdle);
 }
 

@@ -10,18 +10,16 @@
 #include <cstddef>
 #include <cstring>
 
-#include "qv/sim/dfu_wire.h"
 #include "qv/usbfs_testbed/usb_descriptor_set.h"
 
 namespace qv::usbfs {
 namespace {
 
 constexpr std::size_t kSetupPacketSize = 8;
-using sim::dfu::kGetDescriptor;
-constexpr std::uint8_t kStringDescriptorType = 0x03;
-using sim::dfu::kStandardDeviceIn;
-constexpr std::uint16_t kEnglishUs = 0x0409;
 constexpr const char* kBoundDriverName = "qv-test-driver";
+// What the kernel asks of a device around its reset.
+constexpr sim::ControlSetup kGetConfigurationRequest{0x80, 8, 0, 0, 1};
+sim::ControlSetup SetConfigurationRequest(std::uint8_t value) { return {0x00, 9, value, 0, 0}; }
 
 std::string IoctlName(unsigned long request) {
     switch (request) {
@@ -44,17 +42,6 @@ std::string IoctlName(unsigned long request) {
         default: break;
     }
     return "unknown " + std::to_string(request);
-}
-
-// A string descriptor for `text` (UTF-16LE, ASCII only).
-std::vector<std::uint8_t> StringDescriptorBytes(const std::string& text) {
-    const std::size_t units = std::min<std::size_t>(text.size(), 126);
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(2 + 2 * units), kStringDescriptorType};
-    for (std::size_t i = 0; i < units; ++i) {
-        out.push_back(static_cast<std::uint8_t>(text[i]));
-        out.push_back(0);
-    }
-    return out;
 }
 
 int KernelStatusOf(sim::BusStatus status) {
@@ -172,6 +159,14 @@ gboolean UsbfsDevice::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, g
         device->Count(request);
         reply = device->Handle(client, request);
     }
+    // Outside the lock: the owner looks at the model and may re-plug it.
+    const bool wasReset = request == USBDEVFS_RESET && reply.result == 0;
+    if (wasReset && device->onReset_ && !device->onReset_()) {
+        // The kernel's logical disconnect: this node's device has gone.
+        std::lock_guard<std::mutex> lock(device->mutex_);
+        device->LeaveBus();
+        reply = {-1, ENODEV};
+    }
     umockdev_ioctl_client_complete(client, reply.result, reply.error);
     return TRUE;
 }
@@ -219,8 +214,8 @@ UsbfsDevice::Reply UsbfsDevice::Handle(UMockdevIoctlClient* client, unsigned lon
         }
         case USBDEVFS_CLAIMINTERFACE: return Claim(false);
         case USBDEVFS_DISCONNECT_CLAIM: return Claim(true);
+        case USBDEVFS_RESET: return Reset();
         case USBDEVFS_RELEASEINTERFACE:
-        case USBDEVFS_RESET:
         case USBDEVFS_RESETEP:
         case USBDEVFS_SETCONFIGURATION: return {};
         case USBDEVFS_GETDRIVER: return DriverQuery(arg);
@@ -294,6 +289,25 @@ UsbfsDevice::Reply UsbfsDevice::ClearHalt(UMockdevIoctlData* arg) {
     auto* endpoint = Resolve<unsigned int>(arg, r.slot());
     if (endpoint == nullptr) return {-1, EFAULT};
     halted_.erase(static_cast<std::uint8_t>(*endpoint));
+    // The kernel clears the device's own halt too (CLEAR_FEATURE ENDPOINT_HALT).
+    std::vector<std::uint8_t> none;
+    model_->Control({0x02, 1, 0, static_cast<std::uint16_t>(*endpoint & 0xFF), 0}, 0, &none);
+    return {};
+}
+
+UsbfsDevice::Reply UsbfsDevice::Reset() {
+    for (Urb& urb : urbs_) {
+        if (!urb.done) Finish(urb, -ENOENT, 0);
+    }
+    halted_.clear();
+    std::vector<std::uint8_t> configuration;
+    model_->Control(kGetConfigurationRequest, 0, &configuration);
+    model_->BusReset();
+    // The kernel puts the device back into the configuration it was in.
+    if (configuration.size() == 1 && configuration[0] != 0) {
+        std::vector<std::uint8_t> none;
+        model_->Control(SetConfigurationRequest(configuration[0]), 0, &none);
+    }
     return {};
 }
 
@@ -356,20 +370,8 @@ void UsbfsDevice::RunControl(Urb& urb) {
     const std::size_t room = std::min<std::size_t>(setup.length, header->buffer_length - kSetupPacketSize);
     const bool in = (setup.requestType & 0x80) != 0;
     std::vector<std::uint8_t> data;
-    sim::BusStatus status;
-    if (in && setup.requestType == kStandardDeviceIn && setup.request == kGetDescriptor &&
-        (setup.value >> 8) == kStringDescriptorType) {
-        // String descriptors come from the model's texts, the way the kernel
-        // would fetch them from any device.
-        const auto index = static_cast<std::uint8_t>(setup.value);
-        const std::string text = index == 0 ? std::string() : model_->StringDescriptor(index);
-        if (index == 0) data = {4, kStringDescriptorType, kEnglishUs & 0xFF, kEnglishUs >> 8};
-        else if (!text.empty()) data = StringDescriptorBytes(text);
-        status = data.empty() ? sim::BusStatus::Stall : sim::BusStatus::Ok;
-    } else {
-        if (!in) data.assign(bytes + kSetupPacketSize, bytes + kSetupPacketSize + room);
-        status = model_->Control(setup, 0, &data);
-    }
+    if (!in) data.assign(bytes + kSetupPacketSize, bytes + kSetupPacketSize + room);
+    const sim::BusStatus status = model_->Control(setup, 0, &data);
     if (status != sim::BusStatus::Ok) {
         Finish(urb, KernelStatusOf(status), 0);
         return;

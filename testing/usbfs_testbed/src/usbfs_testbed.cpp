@@ -11,25 +11,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "qv/sim/dfu_arm_version.h"
+#include "qv/usbfs_testbed/sysfs_usb_records.h"
 
 namespace qv::usbfs {
 namespace {
 
 // The host program's one view of every device's IN endpoint.
 constexpr sim::BusClient kHostClient = 1;
-
-std::string HexText(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    char pair[3];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02x", b);
-        out += pair;
-    }
-    return out;
-}
+const std::string kRootHubPath = std::string(kHostControllerPath) + "/usb1";
+constexpr unsigned kRootHubAddress = 1;
+constexpr unsigned kRootHubSpeedMbps = 480;
+// Every simulated device is a full-speed one.
+constexpr unsigned kDeviceSpeedMbps = 12;
 
 std::string NodeName(unsigned address) {
     char name[32];
@@ -60,7 +58,65 @@ UsbfsTestbed::UsbfsTestbed() : testbed_(umockdev_testbed_new()) {
     gchar* root = umockdev_testbed_get_root_dir(testbed_);
     root_ = root;
     g_free(root);
+    AddRootHub();
     plugThread_ = std::thread([this] { PlugLoop(); });
+}
+
+void UsbfsTestbed::AddRootHub() {
+    rootHub_ = std::make_shared<RootHubDevice>([this](unsigned port) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return port >= 1 && port <= slots_.size() && slots_[port - 1]->plugged;
+    });
+    rootHubNode_ = std::make_unique<UsbfsDevice>(rootHub_, kHostClient);
+    GError* error = nullptr;
+    if (!umockdev_testbed_add_from_string(testbed_, HostControllerRecord().c_str(), &error)) {
+        std::fprintf(stderr, "usbfs test bed: umockdev cannot add the host controller: %s\n", error->message);
+        g_clear_error(&error);
+    }
+    std::vector<std::string> interfaces;
+    AddToSysfs(kRootHubPath, kRootHubAddress, "0", kRootHubSpeedMbps, RootHubDevice::kPorts, rootHub_->Descriptors(),
+               *rootHub_, *rootHubNode_, &interfaces);
+}
+
+bool UsbfsTestbed::AddToSysfs(const std::string& devPath, unsigned address, const std::string& portPath,
+                              unsigned speedMbps, unsigned maxChildren, std::vector<std::uint8_t> descriptors,
+                              sim::VirtualUsbDevice& model, UsbfsDevice& usbfs,
+                              std::vector<std::string>* interfacePaths) {
+    SysfsUsbDevice device;
+    device.devPath = devPath;
+    device.address = address;
+    device.portPath = portPath;
+    device.speedMbps = speedMbps;
+    device.maxChildren = maxChildren;
+    if (descriptors.size() >= 18) {
+        device.manufacturer = model.StringDescriptor(descriptors[14]);
+        device.product = model.StringDescriptor(descriptors[15]);
+        device.serial = model.StringDescriptor(descriptors[16]);
+    }
+    if (maxChildren > 0) device.interfaceDriver = "hub";
+    device.descriptors = std::move(descriptors);
+    const std::string devname = "/dev/" + NodeName(address);
+    const std::vector<std::string> records = UsbDeviceRecords(device);
+    GError* error = nullptr;
+    // The handler first, so that an open on the add event already reaches it.
+    // On the plug thread a failure can only be told: the device then never shows up.
+    bool added = !records.empty() && umockdev_testbed_attach_ioctl(testbed_, devname.c_str(), usbfs.handler(), &error);
+    for (std::size_t i = 0; added && i < records.size(); ++i) {
+        added = umockdev_testbed_add_from_string(testbed_, records[i].c_str(), &error);
+        if (added && i > 0) interfacePaths->push_back("/sys" + records[i].substr(3, records[i].find('\n') - 3));
+    }
+    if (!added) {
+        std::fprintf(stderr, "usbfs test bed: umockdev cannot add %s: %s\n", devname.c_str(),
+                     error != nullptr ? error->message : "no descriptors");
+        g_clear_error(&error);
+        return false;
+    }
+    for (const SysfsFile& file : UsbEndpointFiles(device)) {
+        const std::filesystem::path path = root_ + "/sys" + file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << file.value << '\n';
+    }
+    return true;
 }
 
 UsbfsTestbed::~UsbfsTestbed() {
@@ -75,6 +131,7 @@ UsbfsTestbed::~UsbfsTestbed() {
         if (slots_[i]->plugged) DoUnplug(static_cast<int>(i));
     }
     g_object_unref(testbed_);
+    rootHubNode_.reset();
 }
 
 int UsbfsTestbed::AddDevice(std::shared_ptr<sim::VirtualUsbDevice> model, std::vector<std::uint8_t> descriptors,
@@ -83,9 +140,11 @@ int UsbfsTestbed::AddDevice(std::shared_ptr<sim::VirtualUsbDevice> model, std::v
     {
         std::lock_guard<std::mutex> lock(mutex_);
         number = static_cast<int>(slots_.size());
+        if (slots_.size() == RootHubDevice::kPorts) throw std::runtime_error("the root hub has no free port");
         auto slot = std::make_unique<Slot>();
         slot->usbfs = std::make_unique<UsbfsDevice>(model, kHostClient);
         slot->usbfs->SetOnFaultUnplug([this, number] { Post([this, number] { DoUnplug(number); }, false); });
+        slot->usbfs->SetOnReset([this, number] { return KeptAfterReset(number); });
         slot->descriptors = std::move(descriptors);
         slots_.push_back(std::move(slot));
     }
@@ -96,7 +155,9 @@ int UsbfsTestbed::AddDevice(std::shared_ptr<sim::VirtualUsbDevice> model, std::v
 }
 
 int UsbfsTestbed::AddInstrument(std::shared_ptr<sim::InstrumentHost> host, const InstrumentInterfaceShape& shape) {
-    return AddDevice(std::make_shared<sim::InstrumentUsbDevice>(std::move(host)), InstrumentDescriptors(shape));
+    auto model = std::make_shared<sim::InstrumentUsbDevice>(std::move(host), shape);
+    std::vector<std::uint8_t> descriptors = DescriptorsOf(*model);
+    return AddDevice(std::move(model), std::move(descriptors));
 }
 
 int UsbfsTestbed::AddBootLoaderBehind(int instrument, std::shared_ptr<sim::InstrumentHost> host,
@@ -112,6 +173,20 @@ int UsbfsTestbed::AddBootLoaderBehind(int instrument, std::shared_ptr<sim::Instr
     std::vector<std::uint8_t> descriptors = DescriptorsOf(*model);
     if (descriptors.empty()) throw std::runtime_error("the boot loader model shows no descriptors");
     return AddDevice(std::move(model), std::move(descriptors), false);
+}
+
+bool UsbfsTestbed::KeptAfterReset(int number) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Slot& slot = *slots_.at(static_cast<std::size_t>(number));
+    lock.unlock();
+    std::vector<std::uint8_t> now = DescriptorsOf(slot.usbfs->model());
+    lock.lock();
+    if (now == slot.descriptors) return true;
+    // Another device now: the kernel drops the old one and enumerates this one.
+    slot.descriptors = std::move(now);
+    lock.unlock();
+    Post([this, number] { DoPlug(number); }, false);
+    return false;
 }
 
 void UsbfsTestbed::Unplug(int number) {
@@ -180,38 +255,21 @@ void UsbfsTestbed::DoPlug(int number) {
     slot.address = nextAddress_++;
     slot.node = NodeName(slot.address);
     const std::string port = std::to_string(number + 1);
-    const std::string devname = "/dev/" + slot.node;
-    char devnum[8];
-    std::snprintf(devnum, sizeof devnum, "%03u", slot.address);
-    const std::string record = "P: /devices/pci0000:00/0000:00:14.0/usb1/1-" + port + "\n" +
-                               "N: " + slot.node + "\n"
-                               "E: SUBSYSTEM=usb\n"
-                               "E: DEVTYPE=usb_device\n"
-                               "E: DRIVER=usb\n"
-                               "E: BUSNUM=001\n"
-                               "E: DEVNUM=" + devnum + "\n"
-                               "E: DEVNAME=" + devname + "\n"
-                               "A: busnum=1\\n\n"
-                               "A: devnum=" + std::to_string(slot.address) + "\\n\n"
-                               "A: speed=12\\n\n"
-                               "A: bConfigurationValue=1\\n\n"
-                               "H: descriptors=" + HexText(slot.descriptors) + "\n";
+    const std::string devPath = kRootHubPath + "/1-" + port;
+    const unsigned address = slot.address;
+    std::vector<std::uint8_t> descriptors = slot.descriptors;
     lock.unlock();
     slot.usbfs->model().Unplugged();
     slot.usbfs->model().Plugged();
     slot.usbfs->Plugged();
-    GError* error = nullptr;
-    // The handler first, so that an open on the add event already reaches it.
-    // On this thread a failure can only be told: the device then never shows up.
-    if (!umockdev_testbed_attach_ioctl(testbed_, devname.c_str(), slot.usbfs->handler(), &error) ||
-        !umockdev_testbed_add_from_string(testbed_, record.c_str(), &error)) {
-        std::fprintf(stderr, "usbfs test bed: umockdev cannot add %s: %s\n", devname.c_str(),
-                     error != nullptr ? error->message : "unknown");
-        g_clear_error(&error);
+    std::vector<std::string> interfaces;
+    if (!AddToSysfs(devPath, address, port, kDeviceSpeedMbps, 0, std::move(descriptors), slot.usbfs->model(),
+                    *slot.usbfs, &interfaces)) {
         return;
     }
     lock.lock();
-    slot.sysPath = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-" + port;
+    slot.sysPath = "/sys" + devPath;
+    slot.interfacePaths = std::move(interfaces);
     slot.plugged = true;
     ApplyOpenRefusal(slot);
     lock.unlock();
@@ -223,10 +281,12 @@ void UsbfsTestbed::DoUnplug(int number) {
     Slot& slot = *slots_.at(static_cast<std::size_t>(number));
     if (!slot.plugged) return;
     const std::string sysPath = slot.sysPath;
+    const std::vector<std::string> interfaces = slot.interfacePaths;
     const std::string devname = "/dev/" + slot.node;
     lock.unlock();
     slot.usbfs->Unplugged();
     slot.usbfs->model().Unplugged();
+    for (const std::string& interface : interfaces) umockdev_testbed_remove_device(testbed_, interface.c_str());
     umockdev_testbed_uevent(testbed_, sysPath.c_str(), "remove");
     umockdev_testbed_remove_device(testbed_, sysPath.c_str());
     umockdev_testbed_detach_ioctl(testbed_, devname.c_str(), nullptr);

@@ -32,6 +32,7 @@
 #include "qv/sim/dfu_flash_model.h"
 #include "qv/sim/dfu_timing.h"
 #include "qv/sim/dfu_wire.h"
+#include "qv/sim/usb_standard_requests.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::sim {
@@ -126,9 +127,11 @@ public:
     BusStatus BulkRead(BusClient client, std::size_t length, unsigned timeoutMs,
                        std::vector<std::uint8_t>* data) override;
     BusStatus Control(const ControlSetup& setup, unsigned timeoutMs, std::vector<std::uint8_t>* data) override;
-    // Plugging back restarts the boot loader: dfuIDLE, flash kept.
+    // Plugging back restarts the boot loader: dfuIDLE, flash kept; so does
+    // a bus reset, which leaves it on the bus to be configured again.
     void Unplugged() override;
     void Plugged() override;
+    void BusReset() override;
 
     // Copies for tests and the bus owner.
     FlashModel Flash(std::size_t alternate = 0) const;
@@ -154,7 +157,10 @@ private:
         After after = After::Nothing;
     };
 
+    // Endpoint 0's standard requests (and the DFU functional descriptor).
     Outcome Standard(const ControlSetup& setup, std::vector<std::uint8_t>* data);
+    // Under the lock: dfuIDLE, alternate 0, no pending download; flash kept.
+    void Restart();
     Outcome ClassRequest(const ControlSetup& setup, std::vector<std::uint8_t>* data);
     Outcome Download(const ControlSetup& setup, const std::vector<std::uint8_t>& data);
     Outcome Upload(const ControlSetup& setup, std::vector<std::uint8_t>* data);
@@ -176,6 +182,7 @@ private:
 
     DfuBootloaderOptions options_;
     DfuWorkTimes workTimes_;
+    UsbStandardRequests standard_;
     mutable std::mutex mutex_;
     dfu::State state_ = dfu::State::DfuIdle;
     dfu::Status status_ = dfu::Status::Ok;

@@ -18,24 +18,17 @@
 #include <vector>
 
 #include "qv/platform/usb_sim_protocol.h"
+#include "qv/sim/usb_control_setup.h"
 #include "qv/sim/instrument_host.h"
+#include "qv/sim/instrument_usb_descriptors.h"
+#include "qv/sim/usb_standard_requests.h"
 
 namespace qv::sim {
-
-using BusStatus = platform::usbsim::Status;
 
 // One connection to the bus, that is one host program. Each has its own view
 // of a device's IN endpoint: what the device answers to one program is never
 // read by another.
 using BusClient = std::uint64_t;
-
-struct ControlSetup {
-    std::uint8_t requestType = 0;
-    std::uint8_t request = 0;
-    std::uint16_t value = 0;
-    std::uint16_t index = 0;
-    std::uint16_t length = 0;
-};
 
 class VirtualUsbDevice {
 public:
@@ -63,6 +56,9 @@ public:
     virtual void Plugged() = 0;
     // The client has left the bus: what the device kept for it goes with it.
     virtual void ClientLeft(BusClient) {}
+    // A reset on the bus (the host's port reset): the device's USB state
+    // starts again, it stays on the bus.
+    virtual void BusReset() {}
 
     // Set by the bus: lets the device take itself off the bus (fault injection).
     void SetSelfUnplug(std::function<void()> unplug) { selfUnplug_ = std::move(unplug); }
@@ -79,10 +75,12 @@ private:
 // The simulated instrument on the bus: every bulk OUT chunk is one request,
 // every answer is queued on the IN endpoint in packets of up to 64 bytes,
 // for the client that asked. A client's queue is bounded: answers it never
-// reads make room for newer ones (the oldest go first).
+// reads make room for newer ones (the oldest go first). Endpoint 0 answers
+// the standard requests (usb_standard_requests.h); its vendor interface
+// takes no other control request.
 class InstrumentUsbDevice : public VirtualUsbDevice {
 public:
-    explicit InstrumentUsbDevice(std::shared_ptr<InstrumentHost> host);
+    explicit InstrumentUsbDevice(std::shared_ptr<InstrumentHost> host, const InstrumentInterfaceShape& shape = {});
 
     platform::usbsim::WireClass Class() const override { return platform::usbsim::WireClass::Instrument; }
     std::string PathStem() const override;
@@ -96,6 +94,8 @@ public:
     void Unplugged() override;
     void Plugged() override;
     void ClientLeft(BusClient client) override;
+    // Pending answers go; the standard requests' state starts again.
+    void BusReset() override;
 
     InstrumentHost& host() { return *host_; }
 
@@ -117,6 +117,7 @@ private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::map<BusClient, std::deque<Packet>> pending_;
+    UsbStandardRequests standard_;
     bool gone_ = false;
 };
 

@@ -56,6 +56,10 @@ public:
     // Called on the ioctl thread when a fault takes the device off the bus;
     // the owner removes it from sysfs (off that thread).
     void SetOnFaultUnplug(std::function<void()> unplug) { onFaultUnplug_ = std::move(unplug); }
+    // Called on the ioctl thread after a host's USBDEVFS_RESET has reset the
+    // model: false when the device is another one now (the owner enumerates
+    // it again) and the reset's node has gone with the old one.
+    void SetOnReset(std::function<bool()> reset) { onReset_ = std::move(reset); }
 
     // The device left the bus: URBs in flight end with -ESHUTDOWN, every
     // later ioctl fails with ENODEV. Plugged: a fresh device, no halts.
@@ -91,6 +95,9 @@ private:
     Reply DriverControl(UMockdevIoctlData* arg);
     Reply SetInterface(UMockdevIoctlData* arg);
     Reply ClearHalt(UMockdevIoctlData* arg);
+    // The port reset: URBs in flight end, the model starts again and is
+    // configured again as the kernel does after a reset.
+    Reply Reset();
 
     void RunControl(Urb& urb);
     void RunBulkOut(Urb& urb);
@@ -107,6 +114,7 @@ private:
     sim::BusClient client_;
     UMockdevIoctlBase* handler_ = nullptr;
     std::function<void()> onFaultUnplug_;
+    std::function<bool()> onReset_;
 
     mutable std::mutex mutex_;
     UsbfsFaults faults_;

@@ -5,10 +5,14 @@
 // simulator device model. The process must run under umockdev-wrapper (its
 // LD_PRELOAD redirects /sys and /dev into the testbed).
 //
-// Devices sit on bus 1, device k at port k + 1 (sysfs "1-<port>"); each plug
-// gives a new device address, as the kernel does. Plugging and unplugging
-// run on the testbed's own thread, so a device model may take itself off the
-// bus (or bring a partner on) from inside a transfer.
+// Devices sit on bus 1 below its root hub (sysfs "usb1", device 1), device
+// k at port k + 1 (sysfs "1-<port>"), with the attribute files, interface
+// and endpoint directories the kernel gives them; each plug gives a new
+// device address, as the kernel does. A USBDEVFS_RESET resets the device
+// model; one whose descriptors differ afterwards is enumerated again under a
+// new address, as the kernel does. Plugging and unplugging run on the
+// testbed's own thread, so a device model may take itself off the bus (or
+// bring a partner on) from inside a transfer.
 #pragma once
 
 #include <umockdev.h>
@@ -25,6 +29,7 @@
 
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/instrument_host.h"
+#include "qv/usbfs_testbed/root_hub_device.h"
 #include "qv/usbfs_testbed/usb_descriptor_set.h"
 #include "qv/usbfs_testbed/usbfs_device.h"
 
@@ -75,12 +80,23 @@ private:
         bool refuseOpen = false;
         unsigned address = 0;
         std::string sysPath;
+        std::vector<std::string> interfacePaths;
         std::string node;
     };
 
+    void AddRootHub();
+    // Adds the device's sysfs records (its interfaces and endpoints too) and
+    // its node; the sysfs paths of its interfaces, or nothing when umockdev refused.
+    bool AddToSysfs(const std::string& devPath, unsigned address, const std::string& portPath, unsigned speedMbps,
+                    unsigned maxChildren, std::vector<std::uint8_t> descriptors, sim::VirtualUsbDevice& model,
+                    UsbfsDevice& usbfs, std::vector<std::string>* interfacePaths);
     // Runs on the plug thread.
     void DoPlug(int number);
     void DoUnplug(int number);
+    // After a host's USBDEVFS_RESET of device `number` (on the ioctl thread):
+    // true when the model shows the same descriptors, else it is plugged
+    // again (off that thread) and the old node has gone.
+    bool KeptAfterReset(int number);
     void ApplyOpenRefusal(Slot& slot);
     // Queues `work` for the plug thread; waits for it unless called from a device's handler.
     void Post(std::function<void()> work, bool wait);
@@ -88,6 +104,8 @@ private:
 
     UMockdevTestbed* testbed_ = nullptr;
     std::string root_;
+    std::shared_ptr<RootHubDevice> rootHub_;
+    std::unique_ptr<UsbfsDevice> rootHubNode_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::unique_ptr<Slot>> slots_;
