@@ -520,6 +520,76 @@
     </message>
 </context>
 <context>
+    <name>qvscope::HelpMenu</name>
+    <message>
+        <location filename="../app/help_menu.cpp" line="25"/>
+        <source>Wheel over the screen</source>
+        <translation>在屏幕上滚动滚轮</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="26"/>
+        <source>Time/div: away from you faster, towards you slower</source>
+        <translation>时间/格：向前滚更快，向后滚更慢</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="27"/>
+        <source>Ctrl + wheel</source>
+        <translation>Ctrl + 滚轮</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="28"/>
+        <source>Volts/div of the channel under the pointer: away from you smaller</source>
+        <translation>指针下通道的伏/格：向前滚更小</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="30"/>
+        <source>Drag a marker</source>
+        <translation>拖动标记</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="31"/>
+        <source>Channel offset, trigger level or position, cursors; let go to set</source>
+        <translation>通道偏移、触发电平或位置、光标；松开即设置</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="33"/>
+        <source>A focused number box keeps its own arrow keys.</source>
+        <translation>获得焦点的数值框保留自己的方向键。</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="38"/>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="39"/>
+        <source>&amp;Keyboard shortcuts</source>
+        <translation>键盘快捷键(&amp;K)</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="41"/>
+        <source>Keyboard shortcuts</source>
+        <translation>键盘快捷键</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="47"/>
+        <source>&amp;About qvscope</source>
+        <translation>关于 qvscope(&amp;A)</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="48"/>
+        <source>About qvscope</source>
+        <translation>关于 qvscope</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="49"/>
+        <source>qvscope %1
+The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
+        <translation>qvscope %1
+仪器的示波器、万用表和信号发生器，实时显示。</translation>
+    </message>
+</context>
+<context>
     <name>qvscope::InstrumentPicker</name>
     <message>
         <location filename="../app/instrument_picker.cpp" line="33"/>
@@ -566,77 +636,77 @@
         <translation>无仪器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="99"/>
+        <location filename="../app/main_window.cpp" line="102"/>
         <source>Scope</source>
         <translation>示波器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="100"/>
+        <location filename="../app/main_window.cpp" line="103"/>
         <source>Processing</source>
         <translation>处理</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="101"/>
+        <location filename="../app/main_window.cpp" line="104"/>
         <source>Measurements</source>
         <translation>测量</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="102"/>
+        <location filename="../app/main_window.cpp" line="105"/>
         <source>Multimeter</source>
         <translation>万用表</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="103"/>
+        <location filename="../app/main_window.cpp" line="106"/>
         <source>Generator</source>
         <translation>信号发生器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="157"/>
+        <location filename="../app/main_window.cpp" line="162"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="158"/>
+        <location filename="../app/main_window.cpp" line="163"/>
         <source>&amp;Open instrument...</source>
         <translation>打开仪器(&amp;O)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="160"/>
+        <location filename="../app/main_window.cpp" line="165"/>
         <source>Save frame as &amp;CSV...</source>
         <translation>将帧保存为 &amp;CSV...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="161"/>
+        <location filename="../app/main_window.cpp" line="166"/>
         <source>Save frame as &amp;NPY...</source>
         <translation>将帧保存为 &amp;NPY...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="162"/>
+        <location filename="../app/main_window.cpp" line="167"/>
         <source>Save screen as &amp;PNG...</source>
         <translation>将屏幕保存为 &amp;PNG...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="164"/>
+        <location filename="../app/main_window.cpp" line="169"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="179"/>
+        <location filename="../app/main_window.cpp" line="185"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="170"/>
+        <location filename="../app/main_window.cpp" line="176"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="173"/>
+        <location filename="../app/main_window.cpp" line="179"/>
         <source>&amp;Restore default layout</source>
         <translation>恢复默认布局(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="182"/>
+        <location filename="../app/main_window.cpp" line="188"/>
         <source>System language</source>
         <translation>系统语言</translation>
     </message>
@@ -748,12 +818,12 @@
         <translation>单次：完成</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="263"/>
+        <location filename="../app/scope_painter.cpp" line="414"/>
         <source>Disconnected: the last picture</source>
         <translation>已断开：最后的画面</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="274"/>
+        <location filename="../app/scope_painter.cpp" line="425"/>
         <source>CH%1 clipped</source>
         <translation>CH%1 削波</translation>
     </message>
@@ -766,42 +836,42 @@
 <context>
     <name>qvscope::MeasurementPanel</name>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="51"/>
+        <location filename="../app/measurement_panel.cpp" line="52"/>
         <source>Cursors</source>
         <translation>光标</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="54"/>
+        <location filename="../app/measurement_panel.cpp" line="55"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="55"/>
+        <location filename="../app/measurement_panel.cpp" line="56"/>
         <source>Voltage</source>
         <translation>电压</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="81"/>
+        <location filename="../app/measurement_panel.cpp" line="82"/>
         <source>%1 clipped</source>
         <translation>%1 削波</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="105"/>
+        <location filename="../app/scope_painter.cpp" line="312"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="106"/>
+        <location filename="../app/scope_painter.cpp" line="314"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="109"/>
+        <location filename="../app/scope_painter.cpp" line="318"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="110"/>
+        <location filename="../app/scope_painter.cpp" line="321"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
@@ -1093,6 +1163,92 @@
         <location filename="../app/scope_painter.cpp" line="182"/>
         <source>CH2 %1/div up</source>
         <translation>CH2 纵向 %1/格</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::ScopeShortcuts</name>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="29"/>
+        <source>Run / Stop</source>
+        <translation>运行 / 停止</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="31"/>
+        <source>Single</source>
+        <translation>单次</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="33"/>
+        <source>Autoset</source>
+        <translation>自动设置</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="35"/>
+        <source>Time/div faster</source>
+        <translation>时间/格 更快</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="37"/>
+        <source>Time/div slower</source>
+        <translation>时间/格 更慢</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="39"/>
+        <source>Volts/div of the selected channel smaller</source>
+        <translation>所选通道的伏/格 更小</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="41"/>
+        <source>Volts/div of the selected channel larger</source>
+        <translation>所选通道的伏/格 更大</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="45"/>
+        <source>CH%1 on / off</source>
+        <translation>CH%1 开 / 关</translation>
+    </message>
+    <message>
+        <location filename="../app/shortcuts.cpp" line="51"/>
+        <source>Select CH%1</source>
+        <translation>选择 CH%1</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::ScopeView</name>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="225"/>
+        <source>CH%1 offset %2 (%3 div)</source>
+        <translation>CH%1 偏移 %2（%3 格）</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="230"/>
+        <source>Trigger level %1 (CH%2)</source>
+        <translation>触发电平 %1（CH%2）</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="234"/>
+        <source>Trigger at %1 %, middle %2</source>
+        <translation>触发在 %1 %，中间 %2</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="238"/>
+        <source>t1 %1</source>
+        <translation>t1 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="240"/>
+        <source>t2 %1</source>
+        <translation>t2 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="242"/>
+        <source>CH%1 v1 %2</source>
+        <translation>CH%1 v1 %2</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="246"/>
+        <source>CH%1 v2 %2</source>
+        <translation>CH%1 v2 %2</translation>
     </message>
 </context>
 </TS>
