@@ -177,7 +177,7 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
         painter.setPen(TraceColour(c + 1));
         const QString perDivision = Eng(scope.scale[c].VoltsPerDiv(), "V");
         const QString text =
-            !xy     ? QString("CH%1 %2/div").arg(c + 1).arg(perDivision)
+            !xy     ? QCoreApplication::translate("qvscope::ScopePainter", "CH%1 %2/div").arg(c + 1).arg(perDivision)
             : c == 0 ? QCoreApplication::translate("qvscope::ScopePainter", "CH1 %1/div across").arg(perDivision)
                      : QCoreApplication::translate("qvscope::ScopePainter", "CH2 %1/div up").arg(perDivision);
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
@@ -192,7 +192,9 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
     }
     if (xy) return;
     painter.setPen(CursorColour());
-    DrawText(painter, QPoint(x, s.bottom() - 4), QString("%1/div").arg(Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s")));
+    const QString timePerDivision = Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s");
+    DrawText(painter, QPoint(x, s.bottom() - 4),
+             QCoreApplication::translate("qvscope::ScopePainter", "%1/div").arg(timePerDivision));
 }
 
 // A text in a dark box, so that it reads over the traces and the graticule.
@@ -265,7 +267,7 @@ QColor MarkerColour(const MarkerDrag& drag) {
 
 QString MathLabel(const MathScale& scale) {
     const std::string unit(UnitSymbol(scale.unit));
-    return QString("M %1/div").arg(Eng(scale.perDivision, unit.c_str()));
+    return QCoreApplication::translate("qvscope::ScopePainter", "M %1/div").arg(Eng(scale.perDivision, unit.c_str()));
 }
 
 ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame) {

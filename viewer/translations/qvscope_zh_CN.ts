@@ -818,12 +818,12 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>单次：完成</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="414"/>
+        <location filename="../app/scope_painter.cpp" line="415"/>
         <source>Disconnected: the last picture</source>
         <translation>已断开：最后的画面</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="425"/>
+        <location filename="../app/scope_painter.cpp" line="426"/>
         <source>CH%1 clipped</source>
         <translation>CH%1 削波</translation>
     </message>
@@ -856,22 +856,22 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>%1 削波</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="312"/>
+        <location filename="../app/scope_painter.cpp" line="313"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="314"/>
+        <location filename="../app/scope_painter.cpp" line="315"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="318"/>
+        <location filename="../app/scope_painter.cpp" line="319"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="321"/>
+        <location filename="../app/scope_painter.cpp" line="322"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
@@ -1155,6 +1155,11 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>滚动从 100 ms/格起：更快的时基按触发显示</translation>
     </message>
     <message>
+        <location filename="../app/scope_painter.cpp" line="180"/>
+        <source>CH%1 %2/div</source>
+        <translation>CH%1 %2/格</translation>
+    </message>
+    <message>
         <location filename="../app/scope_painter.cpp" line="181"/>
         <source>CH1 %1/div across</source>
         <translation>CH1 横向 %1/格</translation>
@@ -1163,6 +1168,16 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <location filename="../app/scope_painter.cpp" line="182"/>
         <source>CH2 %1/div up</source>
         <translation>CH2 纵向 %1/格</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="195"/>
+        <source>%1/div</source>
+        <translation>%1/格</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="269"/>
+        <source>M %1/div</source>
+        <translation>M %1/格</translation>
     </message>
 </context>
 <context>
@@ -1216,37 +1231,37 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
 <context>
     <name>qvscope::ScopeView</name>
     <message>
-        <location filename="../app/scope_painter.cpp" line="225"/>
+        <location filename="../app/scope_painter.cpp" line="226"/>
         <source>CH%1 offset %2 (%3 div)</source>
         <translation>CH%1 偏移 %2（%3 格）</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="230"/>
+        <location filename="../app/scope_painter.cpp" line="231"/>
         <source>Trigger level %1 (CH%2)</source>
         <translation>触发电平 %1（CH%2）</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="234"/>
+        <location filename="../app/scope_painter.cpp" line="235"/>
         <source>Trigger at %1 %, middle %2</source>
         <translation>触发在 %1 %，中间 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="238"/>
+        <location filename="../app/scope_painter.cpp" line="239"/>
         <source>t1 %1</source>
         <translation>t1 %1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="240"/>
+        <location filename="../app/scope_painter.cpp" line="241"/>
         <source>t2 %1</source>
         <translation>t2 %1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="242"/>
+        <location filename="../app/scope_painter.cpp" line="243"/>
         <source>CH%1 v1 %2</source>
         <translation>CH%1 v1 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="246"/>
+        <location filename="../app/scope_painter.cpp" line="247"/>
         <source>CH%1 v2 %2</source>
         <translation>CH%1 v2 %2</translation>
     </message>
