@@ -13,6 +13,7 @@
 #include "acquisition_state.h"
 #include "clipped_channels.h"
 #include "scope_settings_fixture.h"
+#include "sine_codes.h"
 #include "trigger_detection.h"
 #include "triggered_picture.h"
 
@@ -63,12 +64,7 @@ TEST(AcquisitionStateOf, OnlyTheStatesWithNewPicturesCountFrames) {
 // A sine about code 128 of `amplitude` codes, rising through 128 at point
 // `rising` of the record.
 std::vector<std::int16_t> RisingSine(double amplitude, double rising, double cycles = 3.0) {
-    std::vector<std::int16_t> codes(kRecordLength);
-    for (int i = 0; i < kRecordLength; ++i) {
-        codes[i] = static_cast<std::int16_t>(
-            std::lround(128 + amplitude * std::sin(2 * std::numbers::pi * cycles * (i - rising) / kRecordLength)));
-    }
-    return codes;
+    return SineCodes(cycles, amplitude, rising);
 }
 
 // CH1 on, the trigger on CH1 at code 128 (level 127) in the middle.

@@ -12,23 +12,13 @@
 #include "frame_export.h"
 #include "frame_processor.h"
 #include "scope_settings_fixture.h"
+#include "sine_codes.h"
 #include "newest_frame_slot.h"
 
 namespace qvscope {
 namespace {
 
 constexpr int kLength = QV_FRAME_LENGTH;
-
-// A sine of `cycles` periods over the record around code 128, `amplitude`
-// codes high, shifted by `phase` samples.
-std::vector<std::int16_t> SineCodes(double cycles, double amplitude, double phase = 0.0) {
-    std::vector<std::int16_t> codes(kLength);
-    for (int i = 0; i < kLength; ++i) {
-        codes[i] = static_cast<std::int16_t>(
-            std::lround(128 + amplitude * std::sin(2 * std::numbers::pi * cycles * (i - phase) / kLength)));
-    }
-    return codes;
-}
 
 RawFrame Raw(std::vector<std::int16_t> ch1, std::vector<std::int16_t> ch2) {
     RawFrame raw;
