@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "geometry_report.h"
 
+#include <QApplication>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextStream>
@@ -16,7 +17,8 @@ namespace {
 void WriteGeometry(QTextStream& out, const char* name, const QWidget* widget) {
     if (widget == nullptr) return;
     const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    out << name << ' ' << at.x() << ' ' << at.y() << ' ' << widget->width() << ' ' << widget->height() << '\n';
+    out << name << ' ' << at.x() << ' ' << at.y() << ' ' << widget->width() << ' ' << widget->height() << ' '
+        << (widget->hasFocus() ? 1 : 0) << '\n';
 }
 
 void WriteReport(MainWindow& window, const QString& path) {
@@ -27,6 +29,8 @@ void WriteReport(MainWindow& window, const QString& path) {
     WriteGeometry(out, "statusLine", window.statusBar());
     WriteGeometry(out, "screen", window.scopeView());
     WriteGeometry(out, "voltsDiv1", window.findChild<QWidget*>("voltsDiv1"));
+    // Where keys go: a driver of the window waits on this, not on time.
+    out << "popup " << (QApplication::activePopupWidget() != nullptr ? 1 : 0) << '\n';
     if (const std::shared_ptr<const ShownFrame> frame = window.lastFrame()) {
         out << "timeIndex " << frame->settings.timeIndex << '\n';
         out << "voltsIndex1 " << frame->settings.scale[0].voltsIndex << '\n';

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // For the tests that drive the built program on an X server as a user would
 // (xdotool): after each frame shown, where the window's parts lie on the
-// screen and the settings the frame holds, written to a file.
+// screen (and whether each has the focus, whether a popup list is open) and
+// the settings the frame holds, written to a file.
 #pragma once
 
 #include <QString>

@@ -60,8 +60,14 @@ struct Rect {
 
 Rect RectOf(const Report& report, const std::string& name) {
     const auto found = report.find(name);
-    if (found == report.end() || found->second.size() != 4) return {};
+    if (found == report.end() || found->second.size() < 4) return {};
     return Rect{found->second[0], found->second[1], found->second[2], found->second[3]};
+}
+
+// Whether the widget reported as `name` has the keyboard focus.
+bool Focused(const Report& report, const std::string& name) {
+    const auto found = report.find(name);
+    return found != report.end() && found->second.size() > 4 && found->second[4] == 1;
 }
 
 int CodeOf(const Report& report, const std::string& name) {
@@ -119,6 +125,10 @@ bool ReadScreenDump(const std::string& bytes, ScreenDump& dump) {
 class QvscopeUnderXdotool : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "on an X server Qt starts its own D-Bus thread, which ThreadSanitizer (Qt is not "
+                        "instrumented) reports racing as the window opens; the plain and ASan builds run this test";
+#endif
         for (const char* program : {"Xvfb", "xdotool", "xwd"}) {
             if (!Installed(program)) GTEST_SKIP() << program << " is not installed (scripts/setup installs it)";
         }
@@ -218,10 +228,13 @@ TEST_F(QvscopeUnderXdotool, StatusLineOnTheScreenFiveKeyPressesFiveStepsAndTheWh
     ASSERT_EQ(CodeOf(report, "voltsIndex1"), oneVolt);
     const Rect volts = RectOf(report, "voltsDiv1");
     ASSERT_GT(volts.width, 0);
+    // A slow build takes its time over the list: wait for it to open, and to close with the box focused.
     ASSERT_EQ(Xdotool({"mousemove", Centre(volts, 0), Centre(volts, 1), "click", "1"}).exitStatus, 0);
-    std::this_thread::sleep_for(300ms);
+    report = WaitForReport([](const Report& r) { return CodeOf(r, "popup") == 1; }, 20s);
+    ASSERT_EQ(CodeOf(report, "popup"), 1) << "the volts/div list did not open";
     ASSERT_EQ(Xdotool({"key", "Escape"}).exitStatus, 0);
-    std::this_thread::sleep_for(300ms);
+    report = WaitForReport([](const Report& r) { return CodeOf(r, "popup") == 0 && Focused(r, "voltsDiv1"); }, 20s);
+    ASSERT_TRUE(Focused(report, "voltsDiv1")) << "the volts/div box has no focus";
     ASSERT_EQ(Xdotool({"key", "--delay", "30", "Up", "Up", "Up", "Up", "Up"}).exitStatus, 0);
     const int wanted = oneVolt - 5;
     report = WaitForReport([&](const Report& r) { return CodeOf(r, "voltsIndex1") == wanted; }, 20s);
