@@ -145,6 +145,12 @@ void InstrumentSession::ShowLink(const LinkStatus& status) {
     UpdateState();
 }
 
+// Queued to this object, the call is dropped with it: the session outlives
+// the worker whose commands call this.
+void InstrumentSession::ShowGenerator(const qv::client::GeneratorState& state) {
+    QMetaObject::invokeMethod(this, [this, state] { emit generatorRead(state); }, Qt::QueuedConnection);
+}
+
 void InstrumentSession::SetSettingsRead(bool read) {
     if (read == settingsRead_) return;
     settingsRead_ = read;

@@ -18,6 +18,7 @@
 #include "acquisition_state.h"
 #include "acquisition_worker.h"
 #include "frame_rate_meter.h"
+#include "qv/client/generator.h"
 #include "shown_frame.h"
 
 namespace qvscope {
@@ -70,6 +71,10 @@ public:
     void Replay();
     // Takes a report of the link: the worker's come this way.
     void ShowLink(const LinkStatus& status);
+    // Takes the generator's read-back on any thread, the worker's among them,
+    // and hands it on from this object's thread: to the panel shown by then,
+    // which a change of language may have built anew since it was asked for.
+    void ShowGenerator(const qv::client::GeneratorState& state);
 
 signals:
     void opening(const QString& where);
@@ -82,6 +87,7 @@ signals:
     void settingsReadChanged(bool read);
     // A request the instrument did not take, and why.
     void refused(const QString& why);
+    void generatorRead(const qv::client::GeneratorState& state);
 
 private:
     void TakeFrame();
