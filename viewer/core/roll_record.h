@@ -26,6 +26,11 @@ inline constexpr int kFastestRollTimeIndex = 22;
 
 bool RollsAt(const qv::client::ScopeSettings& scope);
 
+// Whether frames read under `a` and under `b` show the same acquisition:
+// every setting but Run/Stop, which a held picture outlives (roll's record
+// follows it on its own).
+bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b);
+
 class RollRecord {
 public:
     using Clock = std::chrono::steady_clock;

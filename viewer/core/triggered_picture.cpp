@@ -4,10 +4,15 @@
 
 #include <QVHardDll.h>
 
+#include "roll_record.h"
+
 namespace qvscope {
 
 void TriggeredPicture::Show(const std::shared_ptr<ShownFrame>& shown) {
     ShownFrame& frame = *shown;
+    // A picture taken under other settings or drawn another way would show
+    // old traces against the new scales.
+    if (last_ && (last_->view != frame.view || !SameAcquisition(last_->settings, frame.settings))) last_.reset();
     const bool waiting = frame.settings.sweep != QV_SWEEP_AUTO && frame.triggered == false;
     if (!waiting) {
         last_ = shown;
