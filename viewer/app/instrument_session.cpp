@@ -32,6 +32,10 @@ InstrumentSession::~InstrumentSession() { worker_.reset(); }
 // this object's thread, and dropped when the session is gone by then.
 void InstrumentSession::Open(const InstrumentTarget& target) {
     Close();
+    // The last instrument's frame speaks for its settings, not this one's:
+    // a marker dragged before the first frame goes alone, as after start-up.
+    // The screen keeps its picture, marked stale, until a frame comes.
+    lastFrame_.reset();
     emit opening(QString::fromStdString(target.Describe()));
     const QPointer<InstrumentSession> self = this;
     AcquisitionWorker::Callbacks callbacks;

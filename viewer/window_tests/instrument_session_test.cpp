@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qv/client/tcp_target.h"
+#include "scope_dock_controller.h"
 #include "test_application.h"
 
 namespace qvscope {
@@ -113,6 +114,30 @@ TEST(InstrumentSession, LinkReportsArriveOnTheSessionsThread) {
     session.Close();
     EXPECT_FALSE(session.isOpen());
     EXPECT_EQ(session.linkState(), LinkState::kConnecting);
+}
+
+// A marker dragged right after another instrument is opened cannot judge
+// the trigger's volts from the settings of the one before.
+TEST(InstrumentSession, OpeningAnotherInstrumentForgetsTheFrameOfTheOneBefore) {
+    TestApplication();
+    InstrumentSession session;
+    auto frame = std::make_shared<ShownFrame>();
+    frame->settings.on = {true, false};
+    frame->settings.scale[0] = qv::client::ChannelScale{6, 128, 0};
+    frame->settings.triggerChannel = 1;
+    frame->settings.triggerLevel = 128;
+    const auto sentAfterShowing = [&session] {
+        std::vector<ScopeSetting> sent;
+        SendKeepingTrigger(session, SettingChange{ScopeSetting::kPosition, 0, 96},
+                           [&sent](const SettingChange& change, std::uint64_t) { sent.push_back(change.setting); });
+        return sent;
+    };
+    session.Show(frame);
+    EXPECT_EQ(sentAfterShowing(), (std::vector<ScopeSetting>{ScopeSetting::kPosition, ScopeSetting::kTriggerLevel}));
+    session.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0});
+    EXPECT_EQ(session.lastFrame(), nullptr);
+    EXPECT_EQ(sentAfterShowing(), (std::vector<ScopeSetting>{ScopeSetting::kPosition}));
+    session.Close();
 }
 
 }  // namespace
