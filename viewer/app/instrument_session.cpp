@@ -129,13 +129,7 @@ void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
 }
 
 void InstrumentSession::Replay() {
-    if (!worker_) return;
-    if (linkState_ == LinkState::kConnecting) {
-        emit opening(Where());
-    } else {
-        emit linkChanged(linkStatus_);
-    }
-    if (lastFrame_) emit frameArrived(lastFrame_);
+    if (worker_ && lastFrame_) emit frameArrived(lastFrame_);
 }
 
 void InstrumentSession::ShowLink(const LinkStatus& status) {

@@ -116,6 +116,31 @@ TEST(InstrumentSession, LinkReportsArriveOnTheSessionsThread) {
     EXPECT_EQ(session.linkState(), LinkState::kConnecting);
 }
 
+// A rebuilt part gets the last frame again; what outlives the rebuild (the
+// screen, the window's listeners) hears of no opening or link change.
+TEST(InstrumentSession, ReplayHandsOnTheLastFrameAlone) {
+    TestApplication();
+    InstrumentSession session;
+    int openings = 0;
+    int links = 0;
+    std::vector<std::uint64_t> frames;
+    QObject::connect(&session, &InstrumentSession::opening, &session, [&openings] { ++openings; });
+    QObject::connect(&session, &InstrumentSession::linkChanged, &session, [&links] { ++links; });
+    QObject::connect(&session, &InstrumentSession::frameArrived, &session,
+                     [&frames](const std::shared_ptr<const ShownFrame>& f) { frames.push_back(f->number); });
+    session.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0});
+    ASSERT_EQ(openings, 1);
+    session.Show(FrameNumber(4));
+    ASSERT_EQ(session.linkState(), LinkState::kConnecting);  // its report not yet taken
+    session.Replay();
+    session.ShowLink(LinkStatus{LinkState::kDisconnected, Refusal{std::monostate{}, "gone"}});
+    session.Replay();
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{4, 4, 4}));
+    session.Close();
+}
+
 // A marker dragged right after another instrument is opened cannot judge
 // the trigger's volts from the settings of the one before.
 TEST(InstrumentSession, OpeningAnotherInstrumentForgetsTheFrameOfTheOneBefore) {
