@@ -345,20 +345,30 @@ TEST_F(WindowInput, EachShortcutReachesItsActionFromTheScreenAndFromAFocusedList
     EXPECT_EQ(window_->scopeView()->display().selectedChannel, 2);
 }
 
+// In the window and in the scope's dock floated off it, a window of its own.
 TEST_F(WindowInput, FocusedSpinBoxKeepsItsArrowKeys) {
     auto* position = window_->findChild<CodeSpinBox*>("position1");
     ASSERT_NE(position, nullptr);
     EnableScopeControls();
-    window_->findChild<QDockWidget*>("scopeDock")->raise();
-    position->setFocus();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return position->hasFocus(); }, 5s));
+    auto* dock = window_->findChild<QDockWidget*>("scopeDock");
     auto* smaller = window_->findChild<QAction*>("shortcutVoltsSmaller");
     int triggered = 0;
     QObject::connect(smaller, &QAction::triggered, [&triggered] { ++triggered; });
-    const int before = position->code();
-    Press(position, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(triggered, 0);
-    EXPECT_NE(position->code(), before);
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating dock" : "docked");
+        dock->setFloating(floating);
+        dock->raise();
+        if (floating) dock->activateWindow();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return dock->isFloating() == floating && dock->isActiveWindow(); }, 5s));
+        ASSERT_EQ(position->window() == window_.get(), !floating);
+        position->setFocus();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return position->hasFocus(); }, 5s));
+        triggered = 0;
+        const int before = position->code();
+        Press(position, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(triggered, 0);
+        EXPECT_NE(position->code(), before);
+    }
 }
 
 // The Help menu lists every shortcut with its keys, and which way the wheel steps.
