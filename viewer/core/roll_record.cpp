@@ -30,16 +30,19 @@ void AppendNewest(std::vector<float>& to, const std::vector<float>& from, std::s
 
 }  // namespace
 
-bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
+bool SamePictureSettings(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
     for (int c = 0; c < 2; ++c) {
         if (a.on[c] != b.on[c] || !SameScale(a.scale[c], b.scale[c]) || a.coupling[c] != b.coupling[c] ||
             a.bandwidthLimit[c] != b.bandwidthLimit[c]) {
             return false;
         }
     }
-    return a.timeIndex == b.timeIndex && a.triggerFraction == b.triggerFraction &&
-           a.triggerChannel == b.triggerChannel && a.triggerLevel == b.triggerLevel &&
-           a.fallingSlope == b.fallingSlope && a.sweep == b.sweep && a.ytFormat == b.ytFormat;
+    return a.timeIndex == b.timeIndex && a.triggerFraction == b.triggerFraction && a.ytFormat == b.ytFormat;
+}
+
+bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
+    return SamePictureSettings(a, b) && a.triggerChannel == b.triggerChannel && a.triggerLevel == b.triggerLevel &&
+           a.fallingSlope == b.fallingSlope && a.sweep == b.sweep;
 }
 
 bool RollsAt(const qv::client::ScopeSettings& scope) {

@@ -26,9 +26,13 @@ inline constexpr int kFastestRollTimeIndex = 22;
 
 bool RollsAt(const qv::client::ScopeSettings& scope);
 
-// Whether frames read under `a` and under `b` show the same acquisition:
-// every setting but Run/Stop, which a held picture outlives (roll's record
-// follows it on its own).
+// Whether traces read under `a` are drawn as under `b`: the same channels,
+// scales, coupling, bandwidth, time base, trigger position and format. The
+// trigger's source, level, slope and sweep choose which acquisition is
+// shown, not how it is drawn: a held picture outlives them.
+bool SamePictureSettings(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b);
+// The same and the same trigger and sweep: every setting but Run/Stop, which
+// the roll record follows on its own.
 bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b);
 
 class RollRecord {

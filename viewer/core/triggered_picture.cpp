@@ -10,9 +10,10 @@ namespace qvscope {
 
 void TriggeredPicture::Show(const std::shared_ptr<ShownFrame>& shown) {
     ShownFrame& frame = *shown;
-    // A picture taken under other settings or drawn another way would show
-    // old traces against the new scales.
-    if (last_ && (last_->view != frame.view || !SameAcquisition(last_->settings, frame.settings))) last_.reset();
+    // A picture taken under other scales or drawn another way would show old
+    // traces against the new ones; a new trigger level or sweep keeps it, as
+    // a bench scope waits with its last picture.
+    if (last_ && (last_->view != frame.view || !SamePictureSettings(last_->settings, frame.settings))) last_.reset();
     const bool waiting = frame.settings.sweep != QV_SWEEP_AUTO && frame.triggered == false;
     if (!waiting) {
         last_ = shown;

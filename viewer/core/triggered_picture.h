@@ -4,8 +4,8 @@
 // picture. It keeps its own settings, state and read-backs (the controls
 // and the scales follow them) but shows the last triggered frame's traces,
 // measurements and spectrum, or none before the first trigger or since the
-// acquisition's settings or the view changed (and, as the worker forgets it,
-// since the link was lost). In Auto sweep every frame is shown as it came.
+// settings the traces are drawn under or the view changed (and, as the
+// worker forgets it, since the link was lost). In Auto sweep every frame is shown as it came.
 #pragma once
 
 #include <memory>

@@ -184,23 +184,28 @@ TEST(TriggeredPicture, NormalSweepKeepsTheLastTriggeredPictureUnderTheNewReadBac
 }
 
 // Old traces under new scales or drawn another way would mislead: a frame
-// that did not trigger shows none once the acquisition's settings or the
-// view differ from the held picture's, or the picture was forgotten.
+// that did not trigger shows none once the settings the traces are drawn
+// under or the view differ from the held picture's, or the picture was
+// forgotten. The trigger's level and the sweep keep it.
 TEST(TriggeredPicture, NormalSweepDropsThePictureOfOtherSettingsOrViews) {
     struct Case {
         const char* what;
         std::function<void(ShownFrame&)> change;
+        bool kept;
     };
     const std::vector<Case> cases = {
-        {"time/div", [](ShownFrame& f) { f.settings.timeIndex = 17; }},
-        {"volts/div", [](ShownFrame& f) { f.settings.scale[0].voltsIndex = 7; }},
-        {"position", [](ShownFrame& f) { f.settings.scale[0].position = 100; }},
-        {"a channel switched on", [](ShownFrame& f) { f.settings.on[1] = true; }},
+        {"the trigger level", [](ShownFrame& f) { f.settings.triggerLevel = 20; }, true},
+        {"the slope", [](ShownFrame& f) { f.settings.fallingSlope = true; }, true},
+        {"time/div", [](ShownFrame& f) { f.settings.timeIndex = 17; }, false},
+        {"the trigger position", [](ShownFrame& f) { f.settings.triggerFraction = 0.3; }, false},
+        {"volts/div", [](ShownFrame& f) { f.settings.scale[0].voltsIndex = 7; }, false},
+        {"position", [](ShownFrame& f) { f.settings.scale[0].position = 100; }, false},
+        {"a channel switched on", [](ShownFrame& f) { f.settings.on[1] = true; }, false},
         {"XY", [](ShownFrame& f) {
              f.settings.ytFormat = QV_FORMAT_XY;
              f.view = ScreenView::kXy;
-         }},
-        {"roll's view alone", [](ShownFrame& f) { f.view = ScreenView::kRoll; }},
+         }, false},
+        {"roll's view alone", [](ShownFrame& f) { f.view = ScreenView::kRoll; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,8 +215,8 @@ TEST(TriggeredPicture, NormalSweepDropsThePictureOfOtherSettingsOrViews) {
         c.change(*waiting);
         picture.Show(waiting);
         EXPECT_TRUE(waiting->pictureHeld);
-        EXPECT_TRUE(waiting->traces.empty());
-        EXPECT_FALSE(waiting->measurements[0]);
+        EXPECT_EQ(waiting->traces.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(waiting->measurements[0].has_value(), c.kept);
     }
     TriggeredPicture picture;
     picture.Show(PictureFrame(QV_SWEEP_NORMAL, true, 1.0f));
