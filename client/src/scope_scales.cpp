@@ -64,6 +64,12 @@ std::optional<int> TriggerLevelForVolts(double volts, const ChannelScale& scale)
     return static_cast<int>(level);
 }
 
+int ClampedTriggerLevelForVolts(double volts, const ChannelScale& scale) {
+    if (const std::optional<int> level = TriggerLevelForVolts(volts, scale)) return *level;
+    // A larger level is lower on the screen; a voltage that is no number gets the top.
+    return scale.position - volts / scale.VoltsPerStep() > 0.0 ? kHighestSample : 0;
+}
+
 double TriggerLevelToVolts(int level, const ChannelScale& scale) {
     return (scale.position - level) * scale.VoltsPerStep();
 }

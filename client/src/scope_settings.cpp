@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kCoarseScaleSlack = 2;
 constexpr int kHorizontalSlack = 1;
-constexpr int kHundredths = 100;
 
 // One exchange with the instrument: the set (write = QV_SET) or query form.
 using ExchangeFunction = int (*)(std::uint16_t slot, std::uint16_t channel, std::int16_t value, std::uint16_t write);
@@ -105,7 +104,7 @@ void StoreScopeSetting(ScopeSettings& settings, ScopeSetting setting, int channe
         case ScopeSetting::kBandwidthLimit: s.bandwidthLimit[c] = code != 0; break;
         case ScopeSetting::kPosition: s.scale[c].position = code; break;
         case ScopeSetting::kTimeIndex: s.timeIndex = code; break;
-        case ScopeSetting::kHorizontalPosition: s.triggerFraction = code / static_cast<double>(kHundredths); break;
+        case ScopeSetting::kHorizontalPosition: s.triggerFraction = code / static_cast<double>(kHundredthsPerFrame); break;
         case ScopeSetting::kTriggerSource: s.triggerChannel = code == 1 ? 2 : 1; break;
         case ScopeSetting::kTriggerSlope: s.fallingSlope = code == QV_SLOPE_FALLING; break;
         case ScopeSetting::kTriggerLevel: s.triggerLevel = code; break;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qv::client {
 namespace {
 
@@ -55,6 +57,15 @@ TEST(ScopeScales, TriggerLevelRoundTripsAndRefusesOffScreen) {
     EXPECT_EQ(TriggerLevelForVolts(TriggerLevelToVolts(255, scale), scale), 255);
     EXPECT_FALSE(TriggerLevelForVolts(4.1, scale));
     EXPECT_FALSE(TriggerLevelForVolts(-4.1, scale));
+}
+
+TEST(ScopeScales, ClampedTriggerLevelTakesTheEdgeOffScreen) {
+    const ChannelScale scale{6, 127, 0};  // 1 V/div
+    EXPECT_EQ(ClampedTriggerLevelForVolts(0.5, scale), 111);
+    EXPECT_EQ(ClampedTriggerLevelForVolts(4.1, scale), 0) << "above the screen";
+    EXPECT_EQ(ClampedTriggerLevelForVolts(-4.1, scale), 255) << "below the screen";
+    EXPECT_EQ(ClampedTriggerLevelForVolts(std::numeric_limits<double>::infinity(), scale), 0);
+    EXPECT_EQ(ClampedTriggerLevelForVolts(-std::numeric_limits<double>::infinity(), scale), 255);
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ Transports (give at least one):
                        (no marker: the version stays).
   --dfu-timing fast|real  how long the boot loader's flash work takes: fast
                        (default) 400 ms per sector erase, 10 ms per 2 KiB
-                       block; real the typical times of a 1 MiB STM32F4-class
-                       flash: 16 KiB sector 250 ms, 64 KiB 550 ms, 128 KiB
-                       1 s, mass erase 8 s, 9 ms per 2 KiB block. The device
+                       block; real the typical times of a 1 MiB flash part
+                       of this class: 16 KiB sector 250 ms, 64 KiB 550 ms,
+                       128 KiB 1 s, mass erase 8 s, 9 ms per 2 KiB block. The device
                        is busy that long whatever poll time it reports.
 
 Instrument (applies to every simulated instrument):

@@ -3,7 +3,9 @@
 // A spin box that holds one of a setting's codes and shows it as a physical
 // value ("+1.50 div", "1.000 V", "-2.000 µs"). Typed values are read with
 // their SI prefix and unit and go back to the nearest code; an arrow press
-// steps one code the way that makes the value larger or smaller. What a code
+// steps as many codes as the reading's `stepUp` (the scope dock's position
+// and level rows two, the horizontal position one), the way that makes the
+// value larger or smaller. What a code
 // means can change with the other settings (a level in volts follows its
 // channel's volts/div), so the box is told how to read codes with each
 // read-back.

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "generator_controller.h"
 
-#include <QPointer>
-
 #include "generator_panel.h"
 #include "instrument_session.h"
 
@@ -11,13 +9,10 @@ namespace qvscope {
 
 GeneratorController::GeneratorController(InstrumentSession* session, GeneratorPanel* panel, QObject* parent)
     : QObject(parent) {
-    // The read-back is taken on the worker's thread and shown on the panel's.
-    const QPointer<GeneratorPanel> shownOn = panel;
-    const auto showGenerator = [shownOn](const qv::client::GeneratorState& state) {
-        QMetaObject::invokeMethod(shownOn, [shownOn, state] {
-            if (shownOn) shownOn->ShowState(state);
-        }, Qt::QueuedConnection);
-    };
+    // The read-back is taken on the worker's thread and comes back through
+    // the session, which outlives this panel.
+    connect(session, &InstrumentSession::generatorRead, panel, &GeneratorPanel::ShowState);
+    const auto showGenerator = [session](const qv::client::GeneratorState& state) { session->ShowGenerator(state); };
     connect(panel, &GeneratorPanel::applyRequested, session, [session, showGenerator](const qv::client::GeneratorRequest& r) {
         session->Post([r, showGenerator](const qv::client::Instrument& i) {
             qv::client::CheckGeneratorRequest(r);

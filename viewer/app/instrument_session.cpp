@@ -32,6 +32,10 @@ InstrumentSession::~InstrumentSession() { worker_.reset(); }
 // this object's thread, and dropped when the session is gone by then.
 void InstrumentSession::Open(const InstrumentTarget& target) {
     Close();
+    // The last instrument's frame speaks for its settings, not this one's:
+    // a marker dragged before the first frame goes alone, as after start-up.
+    // The screen keeps its picture, marked stale, until a frame comes.
+    lastFrame_.reset();
     emit opening(QString::fromStdString(target.Describe()));
     const QPointer<InstrumentSession> self = this;
     AcquisitionWorker::Callbacks callbacks;
@@ -125,13 +129,7 @@ void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
 }
 
 void InstrumentSession::Replay() {
-    if (!worker_) return;
-    if (linkState_ == LinkState::kConnecting) {
-        emit opening(Where());
-    } else {
-        emit linkChanged(linkStatus_);
-    }
-    if (lastFrame_) emit frameArrived(lastFrame_);
+    if (worker_ && lastFrame_) emit frameArrived(lastFrame_);
 }
 
 void InstrumentSession::ShowLink(const LinkStatus& status) {
@@ -143,6 +141,12 @@ void InstrumentSession::ShowLink(const LinkStatus& status) {
     }
     emit linkChanged(status);
     UpdateState();
+}
+
+// Queued to this object, the call is dropped with it: the session outlives
+// the worker whose commands call this.
+void InstrumentSession::ShowGenerator(const qv::client::GeneratorState& state) {
+    QMetaObject::invokeMethod(this, [this, state] { emit generatorRead(state); }, Qt::QueuedConnection);
 }
 
 void InstrumentSession::SetSettingsRead(bool read) {

@@ -18,6 +18,7 @@
 #include "acquisition_state.h"
 #include "acquisition_worker.h"
 #include "frame_rate_meter.h"
+#include "qv/client/generator.h"
 #include "shown_frame.h"
 
 namespace qvscope {
@@ -38,6 +39,8 @@ public:
     QString Where() const;
 
     LinkState linkState() const { return linkState_; }
+    // The last report of the link; its state is linkState() but while connecting.
+    const LinkStatus& linkStatus() const { return linkStatus_; }
     AcquisitionState acquisitionState() const { return state_; }
     // Whether a frame has brought the instrument's settings since the link
     // came up: until then the controls have nothing true to show.
@@ -65,11 +68,17 @@ public:
     // Shows one frame: counts it and hands it on. The worker's frames come
     // this way.
     void Show(std::shared_ptr<const ShownFrame> frame);
-    // Hands the link's state and the last frame again to whoever listens,
-    // counting nothing: for parts of the window built anew.
+    // Hands the last frame again to whoever listens, counting nothing: for
+    // parts of the window built anew, which read the link's state from the
+    // session as they are built. Neither an opening nor a change of the link
+    // is announced again: what outlives the rebuild saw them already.
     void Replay();
     // Takes a report of the link: the worker's come this way.
     void ShowLink(const LinkStatus& status);
+    // Takes the generator's read-back on any thread, the worker's among them,
+    // and hands it on from this object's thread: to the panel shown by then,
+    // which a change of language may have built anew since it was asked for.
+    void ShowGenerator(const qv::client::GeneratorState& state);
 
 signals:
     void opening(const QString& where);
@@ -82,6 +91,7 @@ signals:
     void settingsReadChanged(bool read);
     // A request the instrument did not take, and why.
     void refused(const QString& why);
+    void generatorRead(const qv::client::GeneratorState& state);
 
 private:
     void TakeFrame();

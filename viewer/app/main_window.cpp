@@ -82,9 +82,11 @@ void MainWindow::RebuildInLanguage() {
     rebuildPending_ = false;
     const ProcessingOptions processing = processingController_->Options();
     GeneratorPanel* earlierGenerator = generator_;
+    ProcessingControls* earlierProcessing = processing_;
     delete parts_;
     BuildParts();
     processingController_->SetOptions(processing);
+    processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
     for (QWidget* panel : retired_) delete panel;
     retired_.clear();
@@ -95,12 +97,12 @@ void MainWindow::RebuildInLanguage() {
 // order each frame reaches them.
 void MainWindow::BuildControllers() {
     auto* controls = new ScopeControls(this);
-    auto* processing = new ProcessingControls(this);
+    processing_ = new ProcessingControls(this);
     auto* measurements = new MeasurementPanel(this);
     auto* multimeter = new MultimeterPanel(this);
     generator_ = new GeneratorPanel(this);
     PlaceInDock(tr("Scope"), "scopeDock", controls);
-    PlaceInDock(tr("Processing"), "processingDock", processing);
+    PlaceInDock(tr("Processing"), "processingDock", processing_);
     measurementDock_ = PlaceInDock(tr("Measurements"), "measurementDock", measurements);
     PlaceInDock(tr("Multimeter"), "multimeterDock", multimeter);
     PlaceInDock(tr("Generator"), "generatorDock", generator_);
@@ -115,7 +117,7 @@ void MainWindow::BuildControllers() {
     auto* steps = new StepController(session_, parts_);
     new ScreenController(session_, scope_, steps, parts_);
     shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_, parts_);
-    processingController_ = new ProcessingController(session_, processing, fft_, parts_);
+    processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
     new MultimeterController(session_, multimeter, parts_);

@@ -27,6 +27,7 @@ class FftView;
 class GeneratorPanel;
 class InstrumentSession;
 class ProcessingController;
+class ProcessingControls;
 class SaveController;
 class ScopeShortcuts;
 class ScopeView;
@@ -93,6 +94,7 @@ private:
     ScopeView* scope_;
     FftView* fft_;
     GeneratorPanel* generator_ = nullptr;
+    ProcessingControls* processing_ = nullptr;
     StatusLineController* status_ = nullptr;
     ProcessingController* processingController_ = nullptr;
     SaveController* save_ = nullptr;

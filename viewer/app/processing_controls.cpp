@@ -50,11 +50,13 @@ ProcessingControls::ProcessingControls(QWidget* parent) : QWidget(parent) {
     auto* mask = new QGroupBox(tr("Pass/fail mask"), this);
     auto* maskForm = new QFormLayout(mask);
     hTolerance_ = new QDoubleSpinBox(mask);
+    hTolerance_->setObjectName("passFailTimeTolerance");
     hTolerance_->setRange(0.0, 1.0);
     hTolerance_->setSingleStep(0.01);
     hTolerance_->setValue(0.02);
     hTolerance_->setSuffix(tr(" div"));
     vTolerance_ = new QDoubleSpinBox(mask);
+    vTolerance_->setObjectName("passFailVoltageTolerance");
     vTolerance_->setRange(0.0, 4.0);
     vTolerance_->setSingleStep(0.1);
     vTolerance_->setValue(0.2);
@@ -100,6 +102,11 @@ void ProcessingControls::SetOptions(const ProcessingOptions& options) {
     softwareTrigger_->setChecked(options.softwareTrigger);
     SelectData(math_, int(options.math));
     SelectData(fft_, options.fftChannel);
+}
+
+void ProcessingControls::TakeOver(const ProcessingControls& earlier) {
+    hTolerance_->setValue(earlier.hTolerance_->value());
+    vTolerance_->setValue(earlier.vTolerance_->value());
 }
 
 void ProcessingControls::ShowCounts(const std::optional<PassFailCounts>& counts) {

@@ -23,6 +23,9 @@ public:
     ProcessingOptions Options() const;
     void SetOptions(const ProcessingOptions& options);
     void ShowCounts(const std::optional<PassFailCounts>& counts);
+    // What `earlier` (the panel this one replaces) held beyond its options:
+    // the pass/fail mask's tolerances.
+    void TakeOver(const ProcessingControls& earlier);
 
 signals:
     void optionsChanged(const qvscope::ProcessingOptions& options);

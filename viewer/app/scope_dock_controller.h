@@ -29,8 +29,10 @@ using ChangeSender = std::function<std::uint64_t(const SettingChange&)>;
 using SentChange = std::function<void(const SettingChange&, std::uint64_t)>;
 void SendKeepingTrigger(const ChangeSender& send, const SettingChange& change, const qv::client::ScopeSettings& before,
                         const SentChange& sent = {});
-// The same from the last frame's settings: for the changes no control asked
-// for (a dragged marker, the wheel); before any frame the change goes alone.
+// The same from the last frame's settings, the last read-back: for a
+// dragged 0 V marker, which no control asked for (the wheel and the keys go
+// through the StepController's own settings as asked for); before any
+// frame the change goes alone.
 void SendKeepingTrigger(InstrumentSession& session, const SettingChange& change, const SentChange& sent = {});
 // Each change the controls ask for goes to `send` with the level that keeps
 // the trigger, judged from what the controls asked for so far.

@@ -81,8 +81,11 @@ const QPixmap& ScopeView::EmptyScreen() {
     return emptyScreen_;
 }
 
+// Only what PaintMarkers and PaintCursors draw: a marker not on the screen
+// would send changes the user cannot see.
 Marker ScopeView::MarkerAt(QPointF point) const {
-    if (!frame_) return Marker::kNone;
+    if (!frame_ || frame_->view == ScreenView::kXy) return Marker::kNone;
+    const bool triggerShown = frame_->view != ScreenView::kRoll;
     const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
     const QRect& s = layout.screen;
     const qv::client::ScopeSettings& scope = frame_->settings;
@@ -94,16 +97,21 @@ Marker ScopeView::MarkerAt(QPointF point) const {
             }
         }
     }
-    if (point.x() > s.right() && near(point.y(), s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel))) {
+    if (triggerShown && point.x() > s.right() && near(point.y(), s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel))) {
         return Marker::kTriggerLevel;
     }
-    if (point.y() < s.top() && near(point.x(), s.left() + layout.mapping.XOfTime(0.0))) return Marker::kTriggerPosition;
+    if (triggerShown && point.y() < s.top() && near(point.x(), s.left() + layout.mapping.XOfTime(0.0))) {
+        return Marker::kTriggerPosition;
+    }
     const Cursors& cursors = display_.cursors;
-    if (cursors.timeShown) {
+    // A cursor's line spans the screen, not the margins beside it where the markers are.
+    const bool inScreenRows = point.y() >= s.top() && point.y() <= s.bottom();
+    const bool inScreenColumns = point.x() >= s.left() && point.x() <= s.right();
+    if (cursors.timeShown && inScreenRows) {
         if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time1))) return Marker::kTime1;
         if (near(point.x(), s.left() + layout.mapping.XOfTime(cursors.time2))) return Marker::kTime2;
     }
-    if (cursors.voltsShown) {
+    if (cursors.voltsShown && inScreenColumns) {
         const qv::client::ChannelScale& scale = scope.scale[display_.cursorChannel - 1];
         if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts1, scale))) return Marker::kVolts1;
         if (near(point.y(), s.top() + layout.mapping.YOfVolts(cursors.volts2, scale))) return Marker::kVolts2;

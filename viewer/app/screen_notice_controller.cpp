@@ -31,7 +31,13 @@ ScreenNoticeController::ScreenNoticeController(InstrumentSession* session, Scope
         notices.clipped = frame->clipped;
         Show(notices);
     });
-    Show(view_->display().notices);
+    // Built anew in another language: the banner of a link that is down, in it.
+    framesSinceOpening_ = session->lastFrame() != nullptr;
+    if (session->isOpen() && session->linkState() != LinkState::kConnecting) {
+        ShowLink(session->linkStatus());
+    } else {
+        Show(view_->display().notices);
+    }
 }
 
 // A link lost after frames leaves their picture, marked; one that never

@@ -21,6 +21,16 @@ bool IsArrowKey(int key) {
            key == Qt::Key_PageUp || key == Qt::Key_PageDown;
 }
 
+// Whether `widget` is `window`'s, in it or in a dock floated off it: a
+// floating dock is a window of its own but still the main window's child,
+// where QWidget::window() and isAncestorOf, which stop at a window, miss it.
+bool InWindow(const QWidget* widget, const QWidget* window) {
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == window) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ScopeShortcuts::ScopeShortcuts(QWidget* window, InstrumentSession* session, StepController* steps, ScopeView* view,
@@ -75,7 +85,7 @@ void ScopeShortcuts::Select(int channel) {
 bool ScopeShortcuts::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride) return false;
     auto* box = qobject_cast<QAbstractSpinBox*>(watched);
-    if (box == nullptr || box->window() != window_) return false;
+    if (box == nullptr || !InWindow(box, window_)) return false;
     if (!IsArrowKey(static_cast<QKeyEvent*>(event)->key())) return false;
     event->accept();
     return true;

@@ -28,11 +28,16 @@ StatusLineController::StatusLineController(InstrumentSession* session, QStatusBa
     }
     state_->setMinimumWidth(widest + state_->fontMetrics().averageCharWidth());
     bar->addPermanentWidget(state_);
-    ShowNoInstrument();
+    // Built anew in another language, it says how the link stands now.
+    if (!session->isOpen()) {
+        ShowNoInstrument();
+    } else if (session->linkState() == LinkState::kConnecting) {
+        ShowOpening(session->Where());
+    } else {
+        ShowLink(session->linkStatus());
+    }
     ShowState();
-    connect(session, &InstrumentSession::opening, link, [link](const QString& where) {
-        link->setText(QCoreApplication::translate("qvscope::MainWindow", "Connecting to %1...").arg(where));
-    });
+    connect(session, &InstrumentSession::opening, this, &StatusLineController::ShowOpening);
     connect(session, &InstrumentSession::linkChanged, this, &StatusLineController::ShowLink);
     connect(session, &InstrumentSession::acquisitionStateChanged, this, &StatusLineController::ShowState);
     connect(session, &InstrumentSession::refused, this, &StatusLineController::ShowNote);
@@ -42,6 +47,10 @@ StatusLineController::StatusLineController(InstrumentSession* session, QStatusBa
 
 void StatusLineController::ShowNoInstrument() {
     link_->setText(QCoreApplication::translate("qvscope::MainWindow", "No instrument"));
+}
+
+void StatusLineController::ShowOpening(const QString& where) {
+    link_->setText(QCoreApplication::translate("qvscope::MainWindow", "Connecting to %1...").arg(where));
 }
 
 void StatusLineController::ShowNote(const QString& text) { bar_->showMessage(text, kNoteShownMs); }

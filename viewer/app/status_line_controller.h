@@ -31,6 +31,7 @@ public:
     void ShowNote(const QString& text);
 
 private:
+    void ShowOpening(const QString& where);
     void ShowLink(const LinkStatus& status);
     void ShowScales(const ShownFrame& frame);
     void ShowState();

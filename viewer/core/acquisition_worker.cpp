@@ -122,6 +122,7 @@ bool AcquisitionWorker::Connect() {
         return false;
     }
     failedReads_ = 0;
+    linkNew_ = true;
     reported_ = LinkState::kConnected;
     if (callbacks_.linkChanged) callbacks_.linkChanged(LinkStatus{LinkState::kConnected, Refusal{}});
     return true;
@@ -245,6 +246,9 @@ void AcquisitionWorker::HandOver(const std::optional<bool>& triggered, const std
         waiting_->triggered = triggered;
         waiting_->clipped = clipped;
         waiting_->single = singleShot_;
+        // A frame this one replaces unseen may have been the first of the link.
+        waiting_->linkNew = waiting_->linkNew || linkNew_;
+        linkNew_ = false;
     }
     frameWaiting_.notify_one();
 }
@@ -273,6 +277,8 @@ void AcquisitionWorker::Process() {
         frame->triggered = work.triggered;
         frame->clipped = work.clipped;
         frame->single = work.single;
+        // A picture from before a lost link is of a signal that may be gone.
+        if (work.linkNew) picture_.Forget();
         picture_.Show(frame);
         if (frames_.Put(std::move(frame)) && callbacks_.frameReady) callbacks_.frameReady();
     }

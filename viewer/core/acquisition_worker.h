@@ -124,6 +124,7 @@ private:
         std::optional<bool> triggered;
         std::array<bool, 2> clipped{};
         SingleShot single = SingleShot::kNone;
+        bool linkNew = false;  // the first frame read since the link came up (again)
     };
     std::optional<ReadFrameWork> waiting_;
     std::condition_variable frameWaiting_;
@@ -138,6 +139,7 @@ private:
 
     // Reader thread only.
     std::optional<qv::client::Instrument> instrument_;
+    bool linkNew_ = false;  // no frame handed over since Connect
     qv::client::ScopeSettings settings_;
     std::uint64_t changesTaken_ = 0;  // the last change's number taken from the queue
     std::uint64_t changesRead_ = 0;   // the last change whose read-back settings_ holds

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "display_units.h"
 #include "qv/client/scope_scales.h"
 
 namespace qvscope {
@@ -53,11 +54,11 @@ MarkerReading ReadMarker(const MarkerDrag& drag, const qv::client::ScopeSettings
         case Marker::kZero1:
         case Marker::kZero2: {
             reading.channel = drag.marker == Marker::kZero1 ? 1 : 2;
-            // Where the position the drag sends puts 0 V, not the pointer's own row.
-            const double zeroCode = kSampleSteps - PositionForY(screen, drag.at);
-            const double divisions = (zeroCode - kSampleSteps / 2) / (kSampleSteps / kDivisionsY);
-            reading.divisions = divisions;
-            reading.value = divisions * scope.scale[reading.channel - 1].VoltsPerDiv();
+            // The position the drag sends, read as the scope dock's box reads it.
+            ChannelScale scale = scope.scale[reading.channel - 1];
+            scale.position = PositionForY(screen, drag.at);
+            reading.divisions = PositionDivisions(scale.position);
+            reading.value = PositionOffsetVolts(scale);
             break;
         }
         case Marker::kTriggerLevel:
@@ -69,7 +70,7 @@ MarkerReading ReadMarker(const MarkerDrag& drag, const qv::client::ScopeSettings
             const int hundredths = HorizontalPositionForX(screen, drag.at);
             reading.unit = "s";
             reading.percent = hundredths;
-            reading.value = (0.5 - hundredths / 100.0) * kDivisionsX * screen.secondsPerDiv;
+            reading.value = HorizontalPositionSeconds(hundredths, scope.timeIndex);
             break;
         }
         case Marker::kTime1:

@@ -33,13 +33,6 @@ int PositionForDivisions(double divisions) {
 
 double PositionOffsetVolts(const ChannelScale& scale) { return PositionDivisions(scale.position) * scale.VoltsPerDiv(); }
 
-double TriggerLevelVolts(int level, const ChannelScale& source) { return qv::client::TriggerLevelToVolts(level, source); }
-
-int NearestTriggerLevel(double volts, const ChannelScale& source) {
-    // The trigger compares samples with 255 - level = (255 - position) + volts / step.
-    return NearestCode(source.position - volts / source.VoltsPerStep(), kHighestSample);
-}
-
 double HorizontalPositionSeconds(int hundredths, int timeIndex) {
     const double screenFraction = 0.5 - hundredths / static_cast<double>(kHundredthsPerFrame);
     return screenFraction * kDivisionsX * qv::client::SecondsPerDivision(timeIndex);
@@ -59,8 +52,8 @@ std::optional<SettingChange> TriggerLevelKeepingVolts(const SettingChange& chang
     if (!MovesScale(change.setting) || change.channel != before.triggerChannel - 1) return std::nullopt;
     qv::client::ScopeSettings after = before;
     qv::client::StoreScopeSetting(after, change.setting, change.channel, change.value);
-    const double volts = TriggerLevelVolts(before.triggerLevel, TriggerSourceScale(before));
-    const int level = NearestTriggerLevel(volts, TriggerSourceScale(after));
+    const double volts = qv::client::TriggerLevelToVolts(before.triggerLevel, TriggerSourceScale(before));
+    const int level = qv::client::ClampedTriggerLevelForVolts(volts, TriggerSourceScale(after));
     if (level == before.triggerLevel) return std::nullopt;
     return SettingChange{ScopeSetting::kTriggerLevel, 0, level};
 }

@@ -20,7 +20,7 @@ using qv::client::ChannelScale;
 // The position that puts a channel's 0 V on the centre line: 0 V sits at
 // sample 255 - position, and the centre line at sample 128.
 inline constexpr int kCentrePosition = 127;
-inline constexpr int kHundredthsPerFrame = 100;
+using qv::client::kHundredthsPerFrame;
 
 // Position code (0..255; a larger code is lower) <-> divisions above the centre line.
 double PositionDivisions(int position);
@@ -28,9 +28,8 @@ int PositionForDivisions(double divisions);
 // The volts the centre line is away from the channel's 0 V: divisions x volts/div.
 double PositionOffsetVolts(const ChannelScale& scale);
 
-// Trigger level code (0..255) <-> volts on the source channel.
-double TriggerLevelVolts(int level, const ChannelScale& source);
-int NearestTriggerLevel(double volts, const ChannelScale& source);
+// Trigger level code (0..255) <-> volts on the source channel: the client's
+// TriggerLevelToVolts and ClampedTriggerLevelForVolts.
 
 // Horizontal position in hundredths of the screen (where the trigger sits
 // across it, 0..100) <-> seconds from the trigger to the screen's centre at

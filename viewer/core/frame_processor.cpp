@@ -66,22 +66,6 @@ double PointRate(const qv::client::ScopeSettings& scope, double sampleRate) {
     return sampleRate;
 }
 
-struct ViewChoice {
-    ScreenView view = ScreenView::kYt;
-    FormatNotice notice = FormatNotice::kNone;
-};
-
-// The header counts every format code but YT and XY as roll.
-ViewChoice ViewOf(const qv::client::ScopeSettings& scope) {
-    if (scope.ytFormat == QV_FORMAT_YT) return {};
-    if (scope.ytFormat == QV_FORMAT_XY) {
-        if (scope.on[0] && scope.on[1]) return {ScreenView::kXy, FormatNotice::kNone};
-        return {ScreenView::kYt, FormatNotice::kXyNeedsBothChannels};
-    }
-    if (RollsAt(scope)) return {ScreenView::kRoll, FormatNotice::kNone};
-    return {ScreenView::kYt, FormatNotice::kRollAtSlowTimeBases};
-}
-
 // The trigger's channel is never stretched by the viewer (it stretches only
 // frames whose trigger channel is off), so the software trigger searches its
 // record as read.

@@ -16,19 +16,6 @@ bool SameScale(const qv::client::ChannelScale& a, const qv::client::ChannelScale
     return a.voltsIndex == b.voltsIndex && a.position == b.position && a.probeCode == b.probeCode;
 }
 
-// Every setting but Run/Stop, which the record follows on its own.
-bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
-    for (int c = 0; c < 2; ++c) {
-        if (a.on[c] != b.on[c] || !SameScale(a.scale[c], b.scale[c]) || a.coupling[c] != b.coupling[c] ||
-            a.bandwidthLimit[c] != b.bandwidthLimit[c]) {
-            return false;
-        }
-    }
-    return a.timeIndex == b.timeIndex && a.triggerFraction == b.triggerFraction &&
-           a.triggerChannel == b.triggerChannel && a.triggerLevel == b.triggerLevel &&
-           a.fallingSlope == b.fallingSlope && a.sweep == b.sweep && a.ytFormat == b.ytFormat;
-}
-
 bool SameTraces(const std::vector<ShownTrace>& a, const std::vector<ShownTrace>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const ShownTrace& x, const ShownTrace& y) { return x.channel == y.channel; });
@@ -42,6 +29,21 @@ void AppendNewest(std::vector<float>& to, const std::vector<float>& from, std::s
 }
 
 }  // namespace
+
+bool SamePictureSettings(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
+    for (int c = 0; c < 2; ++c) {
+        if (a.on[c] != b.on[c] || !SameScale(a.scale[c], b.scale[c]) || a.coupling[c] != b.coupling[c] ||
+            a.bandwidthLimit[c] != b.bandwidthLimit[c]) {
+            return false;
+        }
+    }
+    return a.timeIndex == b.timeIndex && a.triggerFraction == b.triggerFraction && a.ytFormat == b.ytFormat;
+}
+
+bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b) {
+    return SamePictureSettings(a, b) && a.triggerChannel == b.triggerChannel && a.triggerLevel == b.triggerLevel &&
+           a.fallingSlope == b.fallingSlope && a.sweep == b.sweep;
+}
 
 bool RollsAt(const qv::client::ScopeSettings& scope) {
     // The instrument counts every format code but YT and XY as roll.

@@ -26,6 +26,15 @@ inline constexpr int kFastestRollTimeIndex = 22;
 
 bool RollsAt(const qv::client::ScopeSettings& scope);
 
+// Whether traces read under `a` are drawn as under `b`: the same channels,
+// scales, coupling, bandwidth, time base, trigger position and format. The
+// trigger's source, level, slope and sweep choose which acquisition is
+// shown, not how it is drawn: a held picture outlives them.
+bool SamePictureSettings(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b);
+// The same and the same trigger and sweep: every setting but Run/Stop, which
+// the roll record follows on its own.
+bool SameAcquisition(const qv::client::ScopeSettings& a, const qv::client::ScopeSettings& b);
+
 class RollRecord {
 public:
     using Clock = std::chrono::steady_clock;

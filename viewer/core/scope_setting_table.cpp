@@ -36,8 +36,8 @@ double OffsetVolts(int code, const S& s, int c) {
     scale.position = code;
     return PositionOffsetVolts(scale);
 }
-double LevelVolts(int code, const S& s, int) { return TriggerLevelVolts(code, TriggerSourceScale(s)); }
-int LevelCode(double volts, const S& s, int) { return NearestTriggerLevel(volts, TriggerSourceScale(s)); }
+double LevelVolts(int code, const S& s, int) { return qv::client::TriggerLevelToVolts(code, TriggerSourceScale(s)); }
+int LevelCode(double volts, const S& s, int) { return qv::client::ClampedTriggerLevelForVolts(volts, TriggerSourceScale(s)); }
 double SecondsFromTrigger(int code, const S& s, int) { return HorizontalPositionSeconds(code, s.timeIndex); }
 int HorizontalCode(double seconds, const S& s, int) { return HorizontalPositionForSeconds(seconds, s.timeIndex); }
 double Percent(int code, const S&, int) { return code; }

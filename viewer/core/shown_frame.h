@@ -47,6 +47,14 @@ enum class FormatNotice {
     kRollAtSlowTimeBases,   // faster than kFastestRollTimeIndex: drawn against time, triggered
 };
 
+// How a frame read under `scope` is drawn, and why not in its format: the
+// one choice the picture, its markers and the trigger's detection follow.
+struct ViewChoice {
+    ScreenView view = ScreenView::kYt;
+    FormatNotice notice = FormatNotice::kNone;
+};
+ViewChoice ViewOf(const qv::client::ScopeSettings& scope);
+
 struct ShownFrame {
     std::uint64_t number = 0;
     qv::client::ScopeSettings settings;

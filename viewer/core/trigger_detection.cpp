@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shown_frame.h"
+
 namespace qvscope {
 namespace {
 
@@ -24,7 +26,7 @@ bool CrossesAt(std::int16_t before, std::int16_t after, int threshold, bool fall
 std::optional<bool> FrameTriggered(const std::array<std::vector<std::int16_t>, 2>& samples,
                                    const qv::client::ScopeSettings& settings) {
     const int channel = settings.triggerChannel == 2 ? 1 : 0;
-    if (!settings.on[channel] || settings.ytFormat != QV_FORMAT_YT) return std::nullopt;
+    if (!settings.on[channel] || ViewOf(settings).view != ScreenView::kYt) return std::nullopt;
     const std::vector<std::int16_t>& record = samples[channel];
     const auto length = static_cast<long>(record.size());
     if (length < 2 * kTriggerPointTolerance + 2) return std::nullopt;

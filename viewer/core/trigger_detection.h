@@ -25,8 +25,9 @@ inline constexpr int kTriggerLevelTolerance = 1;
 
 // True when the trigger source channel's samples cross the level with the
 // slope within the tolerances above; empty when the frame cannot tell: the
-// channel is off, the display is not YT, the trigger point lies outside the
-// record, or the record is too short.
+// channel is off, the frame is not drawn against time (ViewOf: XY, or roll
+// at its slow time bases), the trigger point lies outside the record, or the
+// record is too short.
 std::optional<bool> FrameTriggered(const std::array<std::vector<std::int16_t>, 2>& samples,
                                    const qv::client::ScopeSettings& settings);
 

@@ -3,8 +3,9 @@
 // What Normal sweep shows: a frame with no trigger does not replace the
 // picture. It keeps its own settings, state and read-backs (the controls
 // and the scales follow them) but shows the last triggered frame's traces,
-// measurements and spectrum, or none before the first trigger. In Auto
-// sweep every frame is shown as it came.
+// measurements and spectrum, or none before the first trigger or since the
+// settings the traces are drawn under or the view changed (and, as the
+// worker forgets it, since the link was lost). In Auto sweep every frame is shown as it came.
 #pragma once
 
 #include <memory>

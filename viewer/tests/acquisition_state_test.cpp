@@ -7,12 +7,16 @@
 #include <QVHardDll.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "acquisition_state.h"
 #include "clipped_channels.h"
+#include "roll_record.h"
 #include "scope_settings_fixture.h"
+#include "shown_frame.h"
 #include "sine_codes.h"
 #include "trigger_detection.h"
 #include "triggered_picture.h"
@@ -104,10 +108,33 @@ TEST(FrameTriggered, CannotTellWithoutItsSourceOrItsPoint) {
     source2.triggerChannel = 2;
     qv::client::ScopeSettings xy = TriggerSettings();
     xy.ytFormat = QV_FORMAT_XY;
+    xy.on = {true, true};
+    qv::client::ScopeSettings rolling = TriggerSettings();
+    rolling.ytFormat = QV_FORMAT_ROLL;
+    rolling.timeIndex = kFastestRollTimeIndex;
     qv::client::ScopeSettings past = TriggerSettings();
     past.triggerFraction = 1.2;
-    for (const auto& settings : {source2, xy, past}) EXPECT_EQ(FrameTriggered({ch1, {}}, settings), std::nullopt);
+    for (const auto& settings : {source2, xy, rolling, past}) {
+        EXPECT_EQ(FrameTriggered({ch1, {}}, settings), std::nullopt);
+    }
     EXPECT_EQ(FrameTriggered({std::vector<std::int16_t>(4, 128), {}}, TriggerSettings()), std::nullopt);
+}
+
+// XY with a channel off and roll faster than its time bases are drawn
+// against time, triggered: their frames say whether they triggered.
+TEST(FrameTriggered, FormatsDrawnAgainstTimeTellAsYtDoes) {
+    const std::vector<std::int16_t> rising = RisingSine(80, kRecordLength / 2.0);
+    const std::vector<std::int16_t> freeRunning = RisingSine(80, kRecordLength / 2.0 + 40);
+    qv::client::ScopeSettings xy = TriggerSettings();
+    xy.ytFormat = QV_FORMAT_XY;
+    qv::client::ScopeSettings fastRoll = TriggerSettings();
+    fastRoll.ytFormat = QV_FORMAT_ROLL;
+    fastRoll.timeIndex = kFastestRollTimeIndex - 1;
+    for (const auto& settings : {xy, fastRoll}) {
+        ASSERT_EQ(ViewOf(settings).view, ScreenView::kYt);
+        EXPECT_EQ(FrameTriggered({rising, {}}, settings), std::optional<bool>(true)) << settings.ytFormat;
+        EXPECT_EQ(FrameTriggered({freeRunning, {}}, settings), std::optional<bool>(false)) << settings.ytFormat;
+    }
 }
 
 TEST(ClippedChannels, ASampleAtOrPastAnEndOfTheScreenClipsItsChannel) {
@@ -126,11 +153,11 @@ TEST(ClippedChannels, ASampleAtOrPastAnEndOfTheScreenClipsItsChannel) {
               (std::array<bool, 2>{false, false}));
 }
 
-std::shared_ptr<ShownFrame> PictureFrame(int sweep, std::optional<bool> triggered, float volts, int voltsIndex = 5) {
+std::shared_ptr<ShownFrame> PictureFrame(int sweep, std::optional<bool> triggered, float volts, bool running = true) {
     auto frame = std::make_shared<ShownFrame>();
     frame->settings = TestScopeSettings(16, false);
     frame->settings.sweep = sweep;
-    frame->settings.scale[0].voltsIndex = voltsIndex;
+    frame->settings.running = running;
     frame->triggered = triggered;
     frame->traces.push_back(ShownTrace{1, std::vector<float>(10, volts), 0.0, 1e-5, frame->settings.scale[0], {}});
     frame->measurements[0] = qv::client::MeasurementRow{};
@@ -138,7 +165,7 @@ std::shared_ptr<ShownFrame> PictureFrame(int sweep, std::optional<bool> triggere
     return frame;
 }
 
-TEST(TriggeredPicture, NormalSweepKeepsTheLastTriggeredPictureUnderTheNewSettings) {
+TEST(TriggeredPicture, NormalSweepKeepsTheLastTriggeredPictureUnderTheNewReadBack) {
     TriggeredPicture picture;
     const auto first = PictureFrame(QV_SWEEP_NORMAL, false, 9.0f);
     picture.Show(first);  // before any trigger: nothing to show
@@ -147,13 +174,56 @@ TEST(TriggeredPicture, NormalSweepKeepsTheLastTriggeredPictureUnderTheNewSetting
     EXPECT_FALSE(first->measurements[0]);
 
     picture.Show(PictureFrame(QV_SWEEP_NORMAL, true, 1.0f));
-    const auto waiting = PictureFrame(QV_SWEEP_NORMAL, false, 2.0f, 7);
+    const auto waiting = PictureFrame(QV_SWEEP_NORMAL, false, 2.0f, false);
     picture.Show(waiting);
     EXPECT_TRUE(waiting->pictureHeld);
     ASSERT_EQ(waiting->traces.size(), 1u);
     EXPECT_EQ(waiting->traces[0].volts.front(), 1.0f);
     EXPECT_EQ((*waiting->measurements[0])[0], 1.0);
-    EXPECT_EQ(waiting->settings.scale[0].voltsIndex, 7);  // the controls follow the new read-back
+    EXPECT_FALSE(waiting->settings.running);  // the controls follow the new read-back
+}
+
+// Old traces under new scales or drawn another way would mislead: a frame
+// that did not trigger shows none once the settings the traces are drawn
+// under or the view differ from the held picture's, or the picture was
+// forgotten. The trigger's level and the sweep keep it.
+TEST(TriggeredPicture, NormalSweepDropsThePictureOfOtherSettingsOrViews) {
+    struct Case {
+        const char* what;
+        std::function<void(ShownFrame&)> change;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"the trigger level", [](ShownFrame& f) { f.settings.triggerLevel = 20; }, true},
+        {"the slope", [](ShownFrame& f) { f.settings.fallingSlope = true; }, true},
+        {"time/div", [](ShownFrame& f) { f.settings.timeIndex = 17; }, false},
+        {"the trigger position", [](ShownFrame& f) { f.settings.triggerFraction = 0.3; }, false},
+        {"volts/div", [](ShownFrame& f) { f.settings.scale[0].voltsIndex = 7; }, false},
+        {"position", [](ShownFrame& f) { f.settings.scale[0].position = 100; }, false},
+        {"a channel switched on", [](ShownFrame& f) { f.settings.on[1] = true; }, false},
+        {"XY", [](ShownFrame& f) {
+             f.settings.ytFormat = QV_FORMAT_XY;
+             f.view = ScreenView::kXy;
+         }, false},
+        {"roll's view alone", [](ShownFrame& f) { f.view = ScreenView::kRoll; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriggeredPicture picture;
+        picture.Show(PictureFrame(QV_SWEEP_NORMAL, true, 1.0f));
+        const auto waiting = PictureFrame(QV_SWEEP_NORMAL, false, 2.0f);
+        c.change(*waiting);
+        picture.Show(waiting);
+        EXPECT_TRUE(waiting->pictureHeld);
+        EXPECT_EQ(waiting->traces.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(waiting->measurements[0].has_value(), c.kept);
+    }
+    TriggeredPicture picture;
+    picture.Show(PictureFrame(QV_SWEEP_NORMAL, true, 1.0f));
+    picture.Forget();
+    const auto waiting = PictureFrame(QV_SWEEP_NORMAL, false, 2.0f);
+    picture.Show(waiting);
+    EXPECT_TRUE(waiting->traces.empty());
 }
 
 TEST(TriggeredPicture, AutoSweepAndUnknownTriggersShowEachFrameAsItCame) {

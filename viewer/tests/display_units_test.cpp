@@ -16,7 +16,9 @@
 namespace qvscope {
 namespace {
 
+using qv::client::ClampedTriggerLevelForVolts;
 using qv::client::ScopeSettings;
+using qv::client::TriggerLevelToVolts;
 
 constexpr int kOneVoltIndex = 6;     // volts/div index of 1 V/div
 constexpr int kTwoVoltsIndex = 7;    // 2 V/div
@@ -69,13 +71,13 @@ TEST(DisplayUnits, TriggerLevelIsInVoltsOfItsChannelAtItsProbe) {
         {{5, 100, QV_PROBE_X100}, 68, 50.0},
     };
     for (const LevelCase& c : cases) {
-        EXPECT_NEAR(TriggerLevelVolts(c.level, c.source), c.volts, 1e-12) << c.level;
-        EXPECT_EQ(NearestTriggerLevel(c.volts, c.source), c.level) << c.volts;
+        EXPECT_NEAR(TriggerLevelToVolts(c.level, c.source), c.volts, 1e-12) << c.level;
+        EXPECT_EQ(ClampedTriggerLevelForVolts(c.volts, c.source), c.level) << c.volts;
     }
     const ChannelScale oneVolt{kOneVoltIndex, 127, QV_PROBE_X1};
-    EXPECT_EQ(NearestTriggerLevel(1.01, oneVolt), 95) << "the nearest code";
-    EXPECT_EQ(NearestTriggerLevel(100.0, oneVolt), 0) << "above the screen";
-    EXPECT_EQ(NearestTriggerLevel(-100.0, oneVolt), 255) << "below the screen";
+    EXPECT_EQ(ClampedTriggerLevelForVolts(1.01, oneVolt), 95) << "the nearest code";
+    EXPECT_EQ(ClampedTriggerLevelForVolts(100.0, oneVolt), 0) << "above the screen";
+    EXPECT_EQ(ClampedTriggerLevelForVolts(-100.0, oneVolt), 255) << "below the screen";
     ScopeSettings settings;
     settings.scale[1] = {kTwoVoltsIndex, 127, QV_PROBE_X1};
     settings.triggerChannel = 2;
@@ -161,7 +163,7 @@ TEST(DisplayUnits, TriggerFollowsQuickStepsFromTheSettingsAsAsked) {
     const ScopeSettings asked = pending.Asked(readBack);
     EXPECT_EQ(asked.scale[0].position, 120);
     EXPECT_EQ(asked.triggerLevel, 88);
-    EXPECT_NEAR(TriggerLevelVolts(asked.triggerLevel, asked.scale[0]), 1.0, 1e-12);
+    EXPECT_NEAR(TriggerLevelToVolts(asked.triggerLevel, asked.scale[0]), 1.0, 1e-12);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display_state.h"
+#include "display_units.h"
 
 namespace qvscope {
 namespace {
@@ -72,6 +73,27 @@ TEST(MarkerReading, DraggedMarkersReadInTheirChannelsVoltsOrInSeconds) {
     const MarkerReading position = ReadMarker({Marker::kTriggerPosition, 300}, Settings(), Screen(), 1);
     ASSERT_TRUE(position.percent);
     EXPECT_EQ(*position.percent, 30);
+}
+
+// The label beside a dragged marker says what the scope dock's box will
+// show for the code the drag sends, on every row and column.
+TEST(MarkerReading, SaysWhatTheDocksBoxShowsForTheCodeSent) {
+    const qv::client::ScopeSettings scope = Settings();
+    for (double y = 0; y <= 800; y += 37) {
+        SCOPED_TRACE(y);
+        const MarkerReading zero = ReadMarker({Marker::kZero1, y}, scope, Screen(), 1);
+        ChannelScale sent = scope.scale[0];
+        sent.position = PositionForY(Screen(), y);
+        ASSERT_TRUE(zero.divisions);
+        EXPECT_DOUBLE_EQ(*zero.divisions, PositionDivisions(sent.position));
+        EXPECT_DOUBLE_EQ(zero.value, PositionOffsetVolts(sent));
+    }
+    for (double x = 0; x <= 1000; x += 43) {
+        SCOPED_TRACE(x);
+        const MarkerReading trigger = ReadMarker({Marker::kTriggerPosition, x}, scope, Screen(), 1);
+        EXPECT_DOUBLE_EQ(trigger.value,
+                         HorizontalPositionSeconds(HorizontalPositionForX(Screen(), x), scope.timeIndex));
+    }
 }
 
 // CH1's 0 V two divisions down and its trace flat at +4 V, two divisions

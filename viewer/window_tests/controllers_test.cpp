@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The docks' controllers against a session with no instrument, fed frames
 // by hand: the multimeter read only while its dock is on the screen, the
-// cursors placed from the dock, the status line's scales and rate.
+// cursors placed from the dock, the status line's scales and rate, the
+// generator's read-back on the panel shown when it comes.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -10,7 +11,11 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <thread>
+
 #include "display_state.h"
+#include "generator_controller.h"
+#include "generator_panel.h"
 #include "instrument_session.h"
 #include "measurement_controller.h"
 #include "measurement_panel.h"
@@ -109,6 +114,31 @@ TEST(MeasurementControllerTest, CursorsSwitchedOnInTheDockArePlacedOnTheFramesSc
     const auto* readout = panel.findChild<QLabel*>("cursorReadout");
     ASSERT_NE(readout, nullptr);
     EXPECT_FALSE(readout->text().isEmpty());
+}
+
+// A read-back taken on another thread while a change of language replaces
+// the panel that asked for it is shown on the new one.
+TEST(GeneratorControllerTest, ReadBackReachesThePanelBuiltSinceItWasAsked) {
+    TestApplication();
+    InstrumentSession session;
+    auto* asking = new GeneratorPanel;
+    auto* parts = new QObject;
+    new GeneratorController(&session, asking, parts);
+    qv::client::GeneratorState state;
+    state.waveType = qv::client::kSquareWave;
+    state.frequencyHz = 1000;
+    state.amplitudeMilliVpp = 2000;
+    std::thread worker([&session, state] { session.ShowGenerator(state); });
+    worker.join();
+    delete parts;
+    delete asking;
+    GeneratorPanel shown;
+    GeneratorController controller(&session, &shown);
+    auto* readBack = shown.findChild<QLabel*>("generatorReadBack");
+    ASSERT_NE(readBack, nullptr);
+    const QString before = readBack->text();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return readBack->text() != before; }, 2s));
+    EXPECT_TRUE(readBack->text().contains("kHz")) << readBack->text().toStdString();
 }
 
 TEST(StatusLineControllerTest, ScalesAndRateOfEachFrame) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qv/client/tcp_target.h"
+#include "scope_dock_controller.h"
 #include "test_application.h"
 
 namespace qvscope {
@@ -113,6 +114,55 @@ TEST(InstrumentSession, LinkReportsArriveOnTheSessionsThread) {
     session.Close();
     EXPECT_FALSE(session.isOpen());
     EXPECT_EQ(session.linkState(), LinkState::kConnecting);
+}
+
+// A rebuilt part gets the last frame again; what outlives the rebuild (the
+// screen, the window's listeners) hears of no opening or link change.
+TEST(InstrumentSession, ReplayHandsOnTheLastFrameAlone) {
+    TestApplication();
+    InstrumentSession session;
+    int openings = 0;
+    int links = 0;
+    std::vector<std::uint64_t> frames;
+    QObject::connect(&session, &InstrumentSession::opening, &session, [&openings] { ++openings; });
+    QObject::connect(&session, &InstrumentSession::linkChanged, &session, [&links] { ++links; });
+    QObject::connect(&session, &InstrumentSession::frameArrived, &session,
+                     [&frames](const std::shared_ptr<const ShownFrame>& f) { frames.push_back(f->number); });
+    session.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0});
+    ASSERT_EQ(openings, 1);
+    session.Show(FrameNumber(4));
+    ASSERT_EQ(session.linkState(), LinkState::kConnecting);  // its report not yet taken
+    session.Replay();
+    session.ShowLink(LinkStatus{LinkState::kDisconnected, Refusal{std::monostate{}, "gone"}});
+    session.Replay();
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{4, 4, 4}));
+    session.Close();
+}
+
+// A marker dragged right after another instrument is opened cannot judge
+// the trigger's volts from the settings of the one before.
+TEST(InstrumentSession, OpeningAnotherInstrumentForgetsTheFrameOfTheOneBefore) {
+    TestApplication();
+    InstrumentSession session;
+    auto frame = std::make_shared<ShownFrame>();
+    frame->settings.on = {true, false};
+    frame->settings.scale[0] = qv::client::ChannelScale{6, 128, 0};
+    frame->settings.triggerChannel = 1;
+    frame->settings.triggerLevel = 128;
+    const auto sentAfterShowing = [&session] {
+        std::vector<ScopeSetting> sent;
+        SendKeepingTrigger(session, SettingChange{ScopeSetting::kPosition, 0, 96},
+                           [&sent](const SettingChange& change, std::uint64_t) { sent.push_back(change.setting); });
+        return sent;
+    };
+    session.Show(frame);
+    EXPECT_EQ(sentAfterShowing(), (std::vector<ScopeSetting>{ScopeSetting::kPosition, ScopeSetting::kTriggerLevel}));
+    session.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0});
+    EXPECT_EQ(session.lastFrame(), nullptr);
+    EXPECT_EQ(sentAfterShowing(), (std::vector<ScopeSetting>{ScopeSetting::kPosition}));
+    session.Close();
 }
 
 }  // namespace

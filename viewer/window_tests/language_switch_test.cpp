@@ -21,6 +21,7 @@
 #include "main_window.h"
 #include "measurement_panel.h"
 #include "processing_controls.h"
+#include "qv/client/tcp_target.h"
 #include "scope_view.h"
 #include "test_application.h"
 
@@ -110,6 +111,8 @@ TEST_F(LanguageSwitch, KeepsWhatTheUserSetAndTheLayout) {
     processing.fftChannel = 2;
     window.SetProcessing(processing);
     window.findChild<QDoubleSpinBox*>("generatorOffset")->setValue(-1.25);
+    window.findChild<QDoubleSpinBox*>("passFailTimeTolerance")->setValue(0.05);
+    window.findChild<QDoubleSpinBox*>("passFailVoltageTolerance")->setValue(1.5);
     window.findChild<QDockWidget*>("generatorDock")->setFloating(true);
     auto* timeCursors = window.findChild<QDockWidget*>("measurementDock")->findChildren<QCheckBox*>().value(0);
     ASSERT_NE(timeCursors, nullptr);
@@ -119,11 +122,34 @@ TEST_F(LanguageSwitch, KeepsWhatTheUserSetAndTheLayout) {
     Choose(window, "zh_CN");
     EXPECT_EQ(window.processing().fftChannel, 2);
     EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("generatorOffset")->value(), -1.25);
+    EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("passFailTimeTolerance")->value(), 0.05);
+    EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("passFailVoltageTolerance")->value(), 1.5);
     EXPECT_TRUE(window.findChild<QDockWidget*>("generatorDock")->isFloating());
     timeCursors = window.findChild<QDockWidget*>("measurementDock")->findChildren<QCheckBox*>().value(0);
     EXPECT_TRUE(timeCursors->isChecked());
     EXPECT_FALSE(window.findChild<QLabel*>("cursorReadout")->text().isEmpty());
     EXPECT_EQ(window.findChildren<QDoubleSpinBox*>("generatorOffset").size(), 1);
+}
+
+// Nothing listens on port 1. The parts built anew say how the link stands
+// in the new language; the window does not announce the link again, as if
+// it had changed.
+TEST_F(LanguageSwitch, TheLinkIsShownAnewButNotAnnouncedAgain) {
+    ASSERT_EQ(InstallTranslation(TestApplication(), "en"), "en");
+    MainWindow window;
+    window.show();
+    window.Open(InstrumentTarget{qv::client::ResolveTcpTarget("127.0.0.1:1"), 0});
+    ASSERT_TRUE(ProcessEventsUntil([&] { return window.linkState() == LinkState::kDisconnected; }, 10s));
+    ProcessEventsUntil([] { return false; }, 20ms);
+    int announced = 0;
+    QObject::connect(&window, &MainWindow::linkChanged, &window, [&announced](LinkState) { ++announced; });
+    Choose(window, "zh_CN");
+    EXPECT_EQ(announced, 0);
+    const QString link = window.findChild<QLabel*>("linkStatus")->text();
+    EXPECT_TRUE(link.startsWith(QString::fromUtf8("已断开：127.0.0.1:1"))) << link.toStdString();
+    const QString banner = QString::fromStdString(window.scopeView()->display().notices.banner);
+    EXPECT_TRUE(banner.startsWith(QString::fromUtf8("127.0.0.1:1 处没有仪器："))) << banner.toStdString();
+    window.CloseInstrument();
 }
 
 // At the least width its dock gives it, the measurement table shows every

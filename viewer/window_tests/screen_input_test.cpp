@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QVHardDll.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -27,6 +29,7 @@
 
 #include "code_spin_box.h"
 #include "help_menu.h"
+#include "roll_record.h"
 #include "main_window.h"
 #include "scope_controls.h"
 #include "scope_painter.h"
@@ -156,6 +159,80 @@ TEST_F(ScreenInput, LetGoMarkerStaysWhereItWasLetGoUntilTheFrameWithItsReadBack)
     EXPECT_FALSE(view_.display().drag.Active());
 }
 
+// Only what the screen draws can be grabbed: XY draws no markers and no
+// cursors, roll no trigger markers; a press where they would be starts no
+// drag and so sends nothing.
+TEST_F(ScreenInput, OnlyTheMarkersDrawnInTheViewCanBeGrabbed) {
+    enum class Spot { kZero1, kTriggerLevel, kTriggerPosition, kTime1, kVolts1 };
+    struct Case {
+        ScreenView view;
+        Spot spot;
+        Marker grabbed;
+    };
+    const std::vector<Case> cases = {
+        {ScreenView::kYt, Spot::kZero1, Marker::kZero1},
+        {ScreenView::kYt, Spot::kTriggerLevel, Marker::kTriggerLevel},
+        {ScreenView::kYt, Spot::kTriggerPosition, Marker::kTriggerPosition},
+        {ScreenView::kYt, Spot::kTime1, Marker::kTime1},
+        {ScreenView::kYt, Spot::kVolts1, Marker::kVolts1},
+        {ScreenView::kRoll, Spot::kZero1, Marker::kZero1},
+        {ScreenView::kRoll, Spot::kTriggerLevel, Marker::kNone},
+        {ScreenView::kRoll, Spot::kTriggerPosition, Marker::kNone},
+        {ScreenView::kRoll, Spot::kTime1, Marker::kTime1},
+        {ScreenView::kRoll, Spot::kVolts1, Marker::kVolts1},
+        {ScreenView::kXy, Spot::kZero1, Marker::kNone},
+        {ScreenView::kXy, Spot::kTriggerLevel, Marker::kNone},
+        {ScreenView::kXy, Spot::kTriggerPosition, Marker::kNone},
+        {ScreenView::kXy, Spot::kTime1, Marker::kNone},
+        {ScreenView::kXy, Spot::kVolts1, Marker::kNone},
+    };
+    int levels = 0;
+    QObject::connect(&view_, &ScopeView::triggerLevelDragged, &view_, [&levels](int) { ++levels; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << static_cast<int>(c.view) << ", spot " << static_cast<int>(c.spot));
+        auto frame = std::const_pointer_cast<ShownFrame>(InputFrame());
+        frame->view = c.view;
+        if (c.view == ScreenView::kXy) frame->settings.ytFormat = QV_FORMAT_XY;
+        if (c.view == ScreenView::kRoll) {
+            frame->settings.ytFormat = QV_FORMAT_ROLL;
+            frame->settings.timeIndex = kFastestRollTimeIndex;
+        }
+        view_.ShowFrame(frame);
+        // Placed a division either side of this frame's trigger and centre.
+        view_.SetDisplay(WithCursorsShown(view_.display(), &frame->settings, false, false, 1));
+        view_.SetDisplay(WithCursorsShown(view_.display(), &frame->settings, true, true, 1));
+        const ScreenLayout layout = Layout();
+        const QRect& screen = layout.screen;
+        const Cursors& cursors = view_.display().cursors;
+        QPointF at;
+        switch (c.spot) {
+            case Spot::kZero1:
+                at = {screen.left() - kMarkerMargin / 2.0, RowOfCode(frame->settings.scale[0].ZeroSample())};
+                break;
+            case Spot::kTriggerLevel:
+                at = {screen.right() + kMarkerMargin / 2.0, RowOfCode(255.0 - frame->settings.triggerLevel)};
+                break;
+            case Spot::kTriggerPosition:
+                at = {screen.left() + layout.mapping.XOfTime(0.0), screen.top() - kMarkerMargin / 2.0};
+                break;
+            case Spot::kTime1:
+                at = {screen.left() + layout.mapping.XOfTime(cursors.time1), screen.center().y() + 0.0};
+                break;
+            case Spot::kVolts1:
+                at = {screen.center().x() + 0.0,
+                      screen.top() + layout.mapping.YOfVolts(cursors.volts1, frame->settings.scale[0])};
+                break;
+        }
+        positions_.clear();
+        levels = 0;
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        EXPECT_EQ(view_.display().drag.marker, c.grabbed);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        EXPECT_EQ(positions_.size() + levels, c.grabbed == Marker::kZero1 || c.grabbed == Marker::kTriggerLevel ? 1u : 0u);
+        EXPECT_FALSE(view_.display().drag.Active());
+    }
+}
+
 // A window of a fresh user showing a frame by hand, no instrument.
 class WindowInput : public ::testing::Test {
 protected:
@@ -268,20 +345,30 @@ TEST_F(WindowInput, EachShortcutReachesItsActionFromTheScreenAndFromAFocusedList
     EXPECT_EQ(window_->scopeView()->display().selectedChannel, 2);
 }
 
+// In the window and in the scope's dock floated off it, a window of its own.
 TEST_F(WindowInput, FocusedSpinBoxKeepsItsArrowKeys) {
     auto* position = window_->findChild<CodeSpinBox*>("position1");
     ASSERT_NE(position, nullptr);
     EnableScopeControls();
-    window_->findChild<QDockWidget*>("scopeDock")->raise();
-    position->setFocus();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return position->hasFocus(); }, 5s));
+    auto* dock = window_->findChild<QDockWidget*>("scopeDock");
     auto* smaller = window_->findChild<QAction*>("shortcutVoltsSmaller");
     int triggered = 0;
     QObject::connect(smaller, &QAction::triggered, [&triggered] { ++triggered; });
-    const int before = position->code();
-    Press(position, Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(triggered, 0);
-    EXPECT_NE(position->code(), before);
+    for (const bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating dock" : "docked");
+        dock->setFloating(floating);
+        dock->raise();
+        if (floating) dock->activateWindow();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return dock->isFloating() == floating && dock->isActiveWindow(); }, 5s));
+        ASSERT_EQ(position->window() == window_.get(), !floating);
+        position->setFocus();
+        ASSERT_TRUE(ProcessEventsUntil([&] { return position->hasFocus(); }, 5s));
+        triggered = 0;
+        const int before = position->code();
+        Press(position, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(triggered, 0);
+        EXPECT_NE(position->code(), before);
+    }
 }
 
 // The Help menu lists every shortcut with its keys, and which way the wheel steps.

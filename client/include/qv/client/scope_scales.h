@@ -54,6 +54,9 @@ double SampleToVolts(int16_t sample, const ChannelScale& scale);
 // The trigger level (0..255: samples compared with 255 - level) that puts the
 // trigger at `volts` on the channel; nullopt when it lies off the screen.
 std::optional<int> TriggerLevelForVolts(double volts, const ChannelScale& scale);
+// The same, but a voltage off the screen gets the level at the edge it lies
+// beyond: the nearest the instrument takes, no longer the same voltage.
+int ClampedTriggerLevelForVolts(double volts, const ChannelScale& scale);
 double TriggerLevelToVolts(int level, const ChannelScale& scale);
 
 }  // namespace qv::client

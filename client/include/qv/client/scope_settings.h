@@ -13,6 +13,9 @@
 
 namespace qv::client {
 
+// The horizontal position's unit: a hundredth of the frame (dsoQVSetTriggerHPos).
+inline constexpr int kHundredthsPerFrame = 100;
+
 struct ScopeSettings {
     std::array<bool, 2> on{};
     std::array<ChannelScale, 2> scale{};

@@ -3,8 +3,8 @@
 // How long the boot loader's flash work takes, by timing profile.
 //
 // `Fast` keeps the fixed busy times of DfuPollTimes, one per kind of work, so
-// tests and demos run in milliseconds. `Real` takes the typical times of an
-// STM32F4-class 1 MiB flash at 32-bit parallelism: a 16 KiB sector erases in
+// tests and demos run in milliseconds. `Real` takes the typical times of a
+// 1 MiB flash part of this class at 32-bit parallelism: a 16 KiB sector erases in
 // 250 ms, 64 KiB in 550 ms, 128 KiB in 1 s (the maxima are twice that), the
 // whole flash in 8 s per MiB (up to 32 s at 8-bit parallelism), and a 32-bit
 // word programs in 16 us, so a 2 KiB block takes 9 ms.

@@ -54,10 +54,11 @@ struct DfuDeviceResult {
     bool ok() const { return code == DfuResult::Success; }
 };
 
-// The bounds of the status polling, sized for real parts: an STM32F4-class
-// flash erases a 128 KiB sector in 1 to 2 s (4 s at 8-bit parallelism) and
-// programs a 4 KiB block in well under 0.1 s; the whole 1 MiB erases in up
-// to 32 s, more than the poll time some ROMs announce for it.
+// The bounds of the status polling, sized for real parts: a 1 MiB flash
+// part of this class erases a 128 KiB sector in 1 to 2 s (4 s at 8-bit
+// parallelism) and programs a 4 KiB block in well under 0.1 s; the whole
+// 1 MiB erases in up to 32 s, more than the poll time some ROMs announce
+// for it.
 inline constexpr std::uint32_t kDfuCommandLimitMs = 20000;
 inline constexpr std::uint32_t kDfuMassEraseLimitMs = 60000;
 // Some ROM boot loaders announce a poll time shorter than their work and
