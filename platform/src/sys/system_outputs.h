@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Where debug lines and message boxes go when no test sink or host handler
 // has taken them: the part of debug_output.cpp and message_box.cpp that
-// differs between systems (system_outputs_posix.cpp, win/system_outputs.cpp).
+// differs between systems (system_outputs.cpp here and in win/).
 #pragma once
 
 #include <string>
