@@ -15,7 +15,7 @@ namespace {
 std::atomic<UsbBus*> g_override{nullptr};
 
 UsbBus& ChooseBackend() {
-    // The simulator bus when QV_USB_SIM names it (a socket path or tcp:HOST:PORT).
+    // The simulator bus when QV_USB_SIM names its socket.
     if (const char* socket = std::getenv(usbsim::kSocketEnvVar); socket != nullptr && socket[0] != '\0') {
         return SimUsbBus(socket);
     }

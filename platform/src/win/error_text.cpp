@@ -5,6 +5,9 @@
 // the C runtime's.
 #include "qv/platform/error_text.h"
 
+// winsock2.h first: it must come before windows.h wherever both meet (a
+// unity build puts the Windows files into one).
+#include <winsock2.h>
 #include <windows.h>
 
 #include <cstring>

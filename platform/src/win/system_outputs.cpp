@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 // Windows programmers read a library's debug lines in the debugger (or
 // DebugView) through OutputDebugString, and expect its messages in a dialog.
+// winsock2.h first: it must come before windows.h wherever both meet (a
+// unity build puts the Windows files into one).
+#include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
