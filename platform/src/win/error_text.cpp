@@ -58,6 +58,7 @@ std::string SystemErrorText(int error) {
     if (wsa != 0) {
         std::string message = SystemMessage(static_cast<DWORD>(wsa));
         if (!message.empty()) return message;
+        if (const char* words = win::WinsockErrorWords(wsa)) return std::string(words) + " (Winsock error " + std::to_string(wsa) + ")";
         return "Unknown error " + std::to_string(error);
     }
     return RuntimeMessage(error);

@@ -15,4 +15,8 @@ int ErrnoOfWinsockError(int wsaError);
 // is no socket error.
 int WinsockErrorOfErrno(int error);
 
+// Our own words for a Winsock code, for when the system has no message for
+// it; null for a code of no row.
+const char* WinsockErrorWords(int wsaError);
+
 }  // namespace qv::platform::win
