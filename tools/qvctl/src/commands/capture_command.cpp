@@ -129,7 +129,9 @@ void Run(const CaptureOptions& options) {
                                 [&](int done) { progress.Update(static_cast<double>(done) / options.count); });
     }
     WriteCapture(capture, options);
+#ifndef QVCTL_WITHOUT_PLOT
     if (!options.plot.empty()) RenderPlot(capture, options.plot);
+#endif
 }
 
 }  // namespace
@@ -151,7 +153,11 @@ void AddCaptureCommand(CLI::App& app) {
     command->add_option("--format", options->formatName, "Output format (default csv)")
         ->check(CLI::IsMember({"csv", "json", "npy"}));
     command->add_option("-o,--output", options->output, "Write the samples to FILE (default: standard output)");
+#ifdef QVCTL_WITHOUT_PLOT
+    command->footer("No --plot in this build: drawing the frame needs Qt (Linux builds).");
+#else
     command->add_option("--plot", options->plot, "Also draw the last frame into FILE.png");
+#endif
     command->callback([options] { Run(*options); });
 }
 
