@@ -140,6 +140,7 @@ function(qv_windows_library target library_dir)
   # lists (undecorated on i686 too), and nothing it would export on its own.
   target_link_options(${target} PRIVATE "${def}")
   _qv_windows_resource(${target} ${target} "${target}.dll" VFT_DLL "${description}")
+  _qv_windows_check_resources(${target} OFF)
   set(lib "${CMAKE_BINARY_DIR}/lib/${target}.lib")
   if(QV_LLVM_DLLTOOL)
     add_custom_command(TARGET ${target} POST_BUILD
@@ -167,7 +168,17 @@ endfunction()
 # resource and the manifest (UTF-8 code page), needing only system DLLs.
 function(qv_windows_program target description)
   _qv_windows_resource(${target} ${target} "${target}.exe" VFT_APP "${description}" MANIFEST)
+  _qv_windows_check_resources(${target} ON)
   qv_windows_check_imports(${target})
+endfunction()
+
+function(_qv_windows_check_resources target manifest)
+  if(QV_BUILD_TESTS)
+    add_test(NAME ${target}_windows_resources
+      COMMAND ${CMAKE_COMMAND} -DSTRINGS=${QV_HOST_STRINGS} -DFILE=$<TARGET_FILE:${target}> -DVERSION=${PROJECT_VERSION}
+              -DMANIFEST=${manifest}
+              -P "${PROJECT_SOURCE_DIR}/cmake/QVCheckResources.cmake")
+  endif()
 endfunction()
 
 # qv_windows_check_imports(TARGET): a test that TARGET imports only system
@@ -180,3 +191,4 @@ function(qv_windows_check_imports target)
   endif()
 endfunction()
 find_program(QV_HOST_NM NAMES nm DOC "The host's nm (reads the MSVC import libraries)")
+find_program(QV_HOST_STRINGS NAMES strings DOC "The host's strings (reads the version resources)")
