@@ -55,21 +55,48 @@ endif()
 # must not reach the cross compiler (its C library headers would shadow
 # mingw's), so each library's folder is linked alone into one of our own.
 set(QV_HOST_HEADERS_DIR "${CMAKE_BINARY_DIR}/host-headers")
-function(_qv_header_only_library target header folder)
+# _qv_header_only_library(TARGET HEADER FOLDER VERSION_HEADER VERSION_REGEX):
+# the version is the regex's groups, joined by dots, in VERSION_HEADER.
+function(_qv_header_only_library target header folder version_header version_regex)
   find_path(include_dir "${header}" PATHS /usr/include /usr/local/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT include_dir)
     message(FATAL_ERROR "${header} not found on the host: scripts/setup installs it")
   endif()
+  file(READ "${include_dir}/${version_header}" text)
+  if(NOT text MATCHES "${version_regex}")
+    message(FATAL_ERROR "no version found in ${include_dir}/${version_header}")
+  endif()
+  set(version "${CMAKE_MATCH_1}")
+  set(version_major "${CMAKE_MATCH_1}")
+  foreach(group 2 3)
+    if(NOT CMAKE_MATCH_${group} STREQUAL "")
+      string(APPEND version ".${CMAKE_MATCH_${group}}")
+    endif()
+  endforeach()
   file(MAKE_DIRECTORY "${QV_HOST_HEADERS_DIR}")
   file(CREATE_LINK "${include_dir}/${folder}" "${QV_HOST_HEADERS_DIR}/${folder}" SYMBOLIC)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   target_include_directories(${target} SYSTEM INTERFACE "${QV_HOST_HEADERS_DIR}")
   unset(include_dir CACHE)
+  # find_package(PACKAGE) in the directories finds the target above through
+  # a package configuration of our own, with the host package's version.
+  string(REGEX REPLACE "::.*" "" package "${target}")
+  set(config_dir "${QV_HOST_HEADERS_DIR}/cmake/${package}")
+  file(WRITE "${config_dir}/${package}Config.cmake"
+    "# The host's header-only ${package} for the Windows build (cmake/QVWindows.cmake).\n")
+  file(WRITE "${config_dir}/${package}ConfigVersion.cmake"
+    "set(PACKAGE_VERSION ${version})\n"
+    "if(PACKAGE_FIND_VERSION_MAJOR AND NOT PACKAGE_FIND_VERSION_MAJOR STREQUAL \"${version_major}\")\n"
+    "  set(PACKAGE_VERSION_COMPATIBLE FALSE)\n"
+    "else()\n"
+    "  set(PACKAGE_VERSION_COMPATIBLE TRUE)\n"
+    "endif()\n")
+  set(${package}_DIR "${config_dir}" CACHE PATH "The host's header-only ${package}" FORCE)
 endfunction()
-_qv_header_only_library(CLI11::CLI11 CLI/CLI.hpp CLI)
-_qv_header_only_library(nlohmann_json::nlohmann_json nlohmann/json.hpp nlohmann)
-set(CLI11_FOUND TRUE)
-set(nlohmann_json_FOUND TRUE)
+_qv_header_only_library(CLI11::CLI11 CLI/CLI.hpp CLI CLI/Version.hpp
+  "define CLI11_VERSION_MAJOR ([0-9]+).*define CLI11_VERSION_MINOR ([0-9]+).*define CLI11_VERSION_PATCH ([0-9]+)")
+_qv_header_only_library(nlohmann_json::nlohmann_json nlohmann/json.hpp nlohmann nlohmann/detail/abi_macros.hpp
+  "define NLOHMANN_JSON_VERSION_MAJOR ([0-9]+).*define NLOHMANN_JSON_VERSION_MINOR ([0-9]+).*define NLOHMANN_JSON_VERSION_PATCH ([0-9]+)")
 
 enable_language(RC)
 find_program(QV_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-16 llvm-dlltool-15 llvm-dlltool-14
@@ -113,6 +140,7 @@ function(qv_windows_library target library_dir)
   # lists (undecorated on i686 too), and nothing it would export on its own.
   target_link_options(${target} PRIVATE "${def}")
   _qv_windows_resource(${target} ${target} "${target}.dll" VFT_DLL "${description}")
+  _qv_windows_check_resources(${target} OFF)
   set(lib "${CMAKE_BINARY_DIR}/lib/${target}.lib")
   if(QV_LLVM_DLLTOOL)
     add_custom_command(TARGET ${target} POST_BUILD
@@ -140,7 +168,17 @@ endfunction()
 # resource and the manifest (UTF-8 code page), needing only system DLLs.
 function(qv_windows_program target description)
   _qv_windows_resource(${target} ${target} "${target}.exe" VFT_APP "${description}" MANIFEST)
+  _qv_windows_check_resources(${target} ON)
   qv_windows_check_imports(${target})
+endfunction()
+
+function(_qv_windows_check_resources target manifest)
+  if(QV_BUILD_TESTS)
+    add_test(NAME ${target}_windows_resources
+      COMMAND ${CMAKE_COMMAND} -DSTRINGS=${QV_HOST_STRINGS} -DFILE=$<TARGET_FILE:${target}> -DVERSION=${PROJECT_VERSION}
+              -DMANIFEST=${manifest}
+              -P "${PROJECT_SOURCE_DIR}/cmake/QVCheckResources.cmake")
+  endif()
 endfunction()
 
 # qv_windows_check_imports(TARGET): a test that TARGET imports only system
@@ -153,3 +191,4 @@ function(qv_windows_check_imports target)
   endif()
 endfunction()
 find_program(QV_HOST_NM NAMES nm DOC "The host's nm (reads the MSVC import libraries)")
+find_program(QV_HOST_STRINGS NAMES strings DOC "The host's strings (reads the version resources)")
