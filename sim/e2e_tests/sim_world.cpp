@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "QVHardDll.h"
+#include "qv/portable/environment.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::sim::e2e {
@@ -54,7 +55,7 @@ SimWorld::SimWorld() {
     std::string error;
     if (!bus_->Start(&error)) ADD_FAILURE() << error;
     // Before the library's first USB call: it chooses its bus once.
-    ::setenv("QV_USB_SIM", bus_->ClientAddress().c_str(), 1);
+    qv::portable::SetEnvironment("QV_USB_SIM", bus_->ClientAddress());
 
     tcpHost_ = std::make_shared<InstrumentHost>(DefaultInstrumentState(), FaultPlan{}, "E2E-TCP");
     tcp_ = std::make_unique<TcpServer>(tcpHost_, "127.0.0.1", 0);
