@@ -153,9 +153,11 @@ inline Wide wide_sine(double a) {
 }  // namespace correct_sine_detail
 
 // The sine of `a`, correctly rounded where correct_sine_is_certain(a) (see above). Beyond
-// kCorrectSineLimit, and for infinities and NaN, the C library's sin answers.
+// kCorrectSineLimit, and for infinities and NaN, the C library's sin answers (no table
+// argument comes near: they lie within +-11 pi).
 inline double correct_sine(double a) {
-    if (a == 0.0 || !(std::fabs(a) <= kCorrectSineLimit)) return std::sin(a);
+    if (a == 0.0) return a;  // keeps the sign of a zero
+    if (!(std::fabs(a) <= kCorrectSineLimit)) return std::sin(a);
     const correct_sine_detail::Wide s = correct_sine_detail::wide_sine(a);
     return s.hi + s.lo;
 }
