@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "../../common/tests/bit_hash.h"
@@ -76,6 +77,9 @@ TEST(GoldenBits, SincTablesOfEveryFactorTheLibraryUsesAndSomeAHostMightPass) {
             factors.add(x);
             ratios.push_back(x);
         }
+    // The library's own factors: correct_sine_test proves every argument of their tables.
+    const std::set<double> interpolating(ratios.begin(), ratios.end());
+    EXPECT_EQ(interpolating, (std::set<double>{1.0, 1.25, 2.5, 5.0, 10.0, 12.5, 25.0, 50.0, 100.0, 125.0, 250.0}));
     for (const double x : {3.7, 33.3, 1.0001, 7.5, 199.99, 0.5}) ratios.push_back(x);
     for (const double x : ratios) {
         table.assign(300 * 21, 0.0);
