@@ -29,7 +29,7 @@ namespace qv::common {
 // Largest |a| whose reduction by pi/2 stays exact in the steps below (n * 33-bit piece).
 inline constexpr double kCorrectSineLimit = 1048576.0;
 // Relative error bound of the double-double sine before its final rounding.
-inline constexpr double kCorrectSineErrorBound = 0x1p-98;
+inline constexpr double kCorrectSineErrorBound = 0x1p-96;
 
 namespace correct_sine_detail {
 
