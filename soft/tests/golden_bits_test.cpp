@@ -7,8 +7,10 @@
 // shows as a changed hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "../../common/tests/bit_hash.h"
@@ -75,6 +77,9 @@ TEST(GoldenBits, SincTablesOfEveryFactorTheLibraryUsesAndSomeAHostMightPass) {
             factors.add(x);
             ratios.push_back(x);
         }
+    // The library's own factors: correct_sine_test proves every argument of their tables.
+    const std::set<double> interpolating(ratios.begin(), ratios.end());
+    EXPECT_EQ(interpolating, (std::set<double>{1.0, 1.25, 2.5, 5.0, 10.0, 12.5, 25.0, 50.0, 100.0, 125.0, 250.0}));
     for (const double x : {3.7, 33.3, 1.0001, 7.5, 199.99, 0.5}) ratios.push_back(x);
     for (const double x : ratios) {
         table.assign(300 * 21, 0.0);
@@ -186,6 +191,38 @@ TEST(GoldenBits, RatesScreenMappingAndTheKnob) {
     EXPECT_EQ(rates.value(), 0x3f3ca8017895920fu);
     EXPECT_EQ(screen.value(), 0x517966daff865cbeu);
     EXPECT_EQ(knob.value(), 0x433112fd248b3937u);
+}
+
+// The knob's position truncates (atan2(x - 43.5, 42.5 - y) * 100 / (2 pi) + 37.5) * 4 / 3.
+// C libraries' atan2 differ in the last bit, which moves that value by about 1e-14: the
+// result can differ only where the value lies that close to an integer. On the 3 pi / 4
+// ray it is exactly 100 (covered above); everywhere else within +-32768 pixels every
+// point keeps more than 1e-10 away from each step, so any atan2 within a few ulps gives
+// the same position. Checked step by step: for each coordinate along the longer axis of
+// the step's ray, the lattice points nearest that ray.
+TEST(GoldenBits, KnobPositionsLieFarFromEveryStepWithinAScreen) {
+    constexpr long kReach = 32768;
+    const long double pi = 3.141592653589793238462643383279502884L;
+    long double closest = 1.0L;
+    for (int n = 1; n <= 99; ++n) {
+        const long double angle = pi * (3 * n - 150) / 200.0L;
+        const long double s = std::sin(angle), c = std::cos(angle);
+        const bool alongB = std::fabs(c) >= std::fabs(s);
+        for (long t = -kReach - 44; t <= kReach + 44; ++t) {
+            const long double fixed = static_cast<long double>(t) + 0.5L;  // a half-integer coordinate
+            if ((alongB ? fixed * c : fixed * s) < 0) continue;               // the ray's other half
+            const long double other = alongB ? fixed * s / c : fixed * c / s;
+            const long double base = std::floor(other - 0.5L) + 0.5L;
+            for (int d = -1; d <= 2; ++d) {
+                const long double a = alongB ? base + d : fixed;
+                const long double b = alongB ? fixed : base + d;
+                if (std::fabs(a + 43.5L) > kReach || std::fabs(42.5L - b) > kReach) continue;
+                const long double v = (std::atan2(a, b) * (50.0L / pi) + 37.5L) * (4.0L / 3.0L);
+                closest = std::min(closest, std::fabs(v - n));
+            }
+        }
+    }
+    EXPECT_GT(closest, 1e-10L);
 }
 
 TEST(GoldenBits, ChannelMathDecimationFftSourcePassFailAndSquareWaves) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "../../../common/tests/bit_hash.h"
@@ -105,6 +106,14 @@ TEST(GoldenBits, ScalesRatiosAndMeasurementsOfEveryIndex) {
                                 records.size());
             measures.add_all(row, kMeasureItemCount);
         }
+    // The ratios whose table arguments correct_sine_test proves correctly rounded.
+    std::set<double> interpolating;
+    for (int i = 0; i < 256; ++i)
+        for (const int channels : {1, 2}) {
+            const double r = InterpolationRatio(static_cast<std::uint8_t>(i), channels);
+            if (r > 1.0) interpolating.insert(r);
+        }
+    EXPECT_EQ(interpolating, (std::set<double>{2.0, 4.0, 8.0, 16.0, 20.0, 40.0, 80.0, 160.0}));
     EXPECT_EQ(scales.value(), 0xeca25e5bfe31e1fdu);
     EXPECT_EQ(measures.value(), 0xbc22a3b3e207fe0du);
 }

@@ -29,7 +29,7 @@ namespace qv::common {
 // Largest |a| whose reduction by pi/2 stays exact in the steps below (n * 33-bit piece).
 inline constexpr double kCorrectSineLimit = 1048576.0;
 // Relative error bound of the double-double sine before its final rounding.
-inline constexpr double kCorrectSineErrorBound = 0x1p-98;
+inline constexpr double kCorrectSineErrorBound = 0x1p-96;
 
 namespace correct_sine_detail {
 
@@ -153,9 +153,11 @@ inline Wide wide_sine(double a) {
 }  // namespace correct_sine_detail
 
 // The sine of `a`, correctly rounded where correct_sine_is_certain(a) (see above). Beyond
-// kCorrectSineLimit, and for infinities and NaN, the C library's sin answers.
+// kCorrectSineLimit, and for infinities and NaN, the C library's sin answers (no table
+// argument comes near: they lie within +-11 pi).
 inline double correct_sine(double a) {
-    if (a == 0.0 || !(std::fabs(a) <= kCorrectSineLimit)) return std::sin(a);
+    if (a == 0.0) return a;  // keeps the sign of a zero
+    if (!(std::fabs(a) <= kCorrectSineLimit)) return std::sin(a);
     const correct_sine_detail::Wide s = correct_sine_detail::wide_sine(a);
     return s.hi + s.lo;
 }
