@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qv/common/program_version.h"
+#include "qv/platform/usb_sim_endpoint.h"
 #include "qv/portable/program_signals.h"
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/dfu_mode_switch.h"
@@ -43,6 +44,11 @@ Transports (give at least one):
                        Point the library at it with QV_USB_SIM=PATH. A
                        socket left by a qvsim that died is replaced; one that
                        is being served, or any other file, is refused.
+  --usb-bus tcp:PORT   the same bus over TCP on 127.0.0.1:PORT (0: any free
+  --usb-bus tcp:HOST:PORT  port; the address is printed), or on the IPv4
+                       address HOST: for programs that cannot use a Unix-
+                       domain socket (Windows, wine). Point the library at
+                       it with QV_USB_SIM=tcp:HOST:PORT.
   --instruments N      instruments on the virtual USB bus (1..32, default 1);
                        each has its own state, serial QVSIM-00000k and
                        interface path
@@ -242,6 +248,10 @@ Options Parse(int argc, char** argv) {
             o.listen = value();
         } else if (a == "--usb-bus") {
             o.usbBus = value();
+            std::string why;
+            if (!qv::platform::usbsim::ParseBusEndpoint(o.usbBus, true, &why)) {
+                Usage("bad value for --usb-bus: '" + o.usbBus + "' " + why);
+            }
         } else if (a == "--instruments") {
             o.instruments = static_cast<int>(ParseInt(value(), 1, 32, "--instruments"));
         } else if (a == "--dfu") {
@@ -385,7 +395,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qvsim: %s\n", error.c_str());
             return 1;
         }
-        std::printf("qvsim: usb bus %s\n", options.usbBus.c_str());
+        std::printf("qvsim: usb bus %s\n", bus->ClientAddress().c_str());
         for (int i = 0; i < options.instruments; ++i) std::printf("qvsim:   %s\n", bus->PathOf(i).c_str());
         if (dfuNumber >= 0) std::printf("qvsim:   boot loader of the first instrument: unplugged (SIGUSR1: DFU mode)\n");
     }

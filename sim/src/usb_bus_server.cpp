@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "qv/sim/usb_bus_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,7 +43,7 @@ std::vector<std::uint8_t> StatusOnly(us::Status s) { return us::Writer().U8(stat
 
 }  // namespace
 
-VirtualUsbBus::VirtualUsbBus(std::string socketPath) : socketPath_(std::move(socketPath)) {}
+VirtualUsbBus::VirtualUsbBus(std::string address) : address_(std::move(address)) { endpoint_.path = address_; }
 
 VirtualUsbBus::~VirtualUsbBus() { Stop(); }
 
@@ -106,35 +109,75 @@ std::shared_ptr<VirtualUsbDevice> VirtualUsbBus::Resolve(const Handle& h) const 
 }
 
 bool VirtualUsbBus::Start(std::string* error) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (socketPath_.empty() || socketPath_.size() >= sizeof addr.sun_path) {
-        *error = "socket path empty or too long: " + socketPath_;
+    std::string why;
+    const auto endpoint = us::ParseBusEndpoint(address_, true, &why);
+    if (!endpoint) {
+        *error = "bus address " + address_ + " " + why;
         return false;
     }
-    std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
-    if (!FreeSocketPath(socketPath_, error)) return false;
+    endpoint_ = *endpoint;
+    if (!(endpoint_.tcp ? StartTcp(error) : StartUnix(error))) return false;
+    stopping_ = false;
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+bool VirtualUsbBus::StartUnix(std::string* error) {
+    const std::string& socketPath = endpoint_.path;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path) {
+        *error = "socket path empty or too long: " + socketPath;
+        return false;
+    }
+    std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    if (!FreeSocketPath(socketPath, error)) return false;
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         *error = std::string("cannot create a socket: ") + std::strerror(errno);
         return false;
     }
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        *error = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
+        *error = "cannot listen on " + socketPath + ": " + std::strerror(errno);
         ::close(listenFd_);
         listenFd_ = -1;
         return false;
     }
-    const bool identified = IdentifySocketFile(socketPath_, &socketFile_);
+    const bool identified = IdentifySocketFile(socketPath, &socketFile_);
     if (!identified || ::listen(listenFd_, SOMAXCONN) != 0) {
-        *error = "cannot listen on " + socketPath_ + ": " + std::strerror(identified ? errno : ENOENT);
+        *error = "cannot listen on " + socketPath + ": " + std::strerror(identified ? errno : ENOENT);
         ::close(listenFd_);
         listenFd_ = -1;
-        if (identified) RemoveSocketFileIfOwn(socketPath_, socketFile_);
+        if (identified) RemoveSocketFileIfOwn(socketPath, socketFile_);
         return false;
     }
-    stopping_ = false;
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+bool VirtualUsbBus::StartTcp(std::string* error) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(endpoint_.port);
+    addr.sin_addr.s_addr = htonl(endpoint_.address);
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) {
+        *error = std::string("cannot create a socket: ") + std::strerror(errno);
+        return false;
+    }
+    // A port left in TIME_WAIT by the bus of an earlier run is taken again;
+    // one that another program listens on is still refused.
+    int one = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    socklen_t length = sizeof addr;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, SOMAXCONN) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        *error = "cannot listen on " + endpoint_.Text() + ": " + std::strerror(errno);
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return false;
+    }
+    endpoint_.port = ntohs(addr.sin_port);
     return true;
 }
 
@@ -145,7 +188,7 @@ void VirtualUsbBus::Stop() {
     if (listenFd_ >= 0) {
         ::close(listenFd_);
         listenFd_ = -1;
-        RemoveSocketFileIfOwn(socketPath_, socketFile_);
+        if (!endpoint_.tcp) RemoveSocketFileIfOwn(endpoint_.path, socketFile_);
     }
 }
 
@@ -155,6 +198,10 @@ void VirtualUsbBus::AcceptLoop() {
         if (::poll(&p, 1, kPollMs) <= 0) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        if (endpoint_.tcp) {
+            int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        }
         const BusClient client = nextClient_++;
         clientThreads_.Start([this, fd, client] { ServeClient(fd, client); });
     }
