@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
+#include "bit_hash.h"
 #include "qv/common/sinc.h"
 
 #if defined(QV_HAVE_QUADMATH)
@@ -17,6 +17,8 @@
 #endif
 
 namespace qc = qv::common;
+using qv::common::test::BitHash;
+using qv::common::test::bits_of;
 
 namespace {
 
@@ -36,21 +38,6 @@ std::vector<double> library_table_arguments() {
     return out;
 }
 
-std::uint64_t bits(double v) {
-    std::uint64_t b = 0;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-std::uint64_t fnv1a(const std::vector<double>& values) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (const double v : values) {
-        std::uint64_t b = bits(v);
-        for (int i = 0; i < 8; ++i, b >>= 8) h = (h ^ (b & 0xffu)) * 0x100000001b3u;
-    }
-    return h;
-}
-
 TEST(CorrectSine, EveryArgumentOfTheLibrariesTablesIsFarFromARoundingBoundary) {
     const auto args = library_table_arguments();
     ASSERT_EQ(args.size(), 18795u);
@@ -60,14 +47,14 @@ TEST(CorrectSine, EveryArgumentOfTheLibrariesTablesIsFarFromARoundingBoundary) {
 TEST(CorrectSine, SameBitsOnEveryPlatformForTheLibrariesTables) {
     // The correctly rounded values (the 113-bit reference confirms them, below): a
     // platform whose build computes any other bit fails here.
-    std::vector<double> sines;
-    for (const double a : library_table_arguments()) sines.push_back(qc::correct_sine(a));
-    EXPECT_EQ(fnv1a(sines), 0x19c3740c3b424897u);
+    BitHash h;
+    for (const double a : library_table_arguments()) h.add(qc::correct_sine(a));
+    EXPECT_EQ(h.value(), 0x19c3740c3b424897u);
 }
 
 TEST(CorrectSine, EdgesAndSymmetry) {
-    EXPECT_EQ(bits(qc::correct_sine(0.0)), bits(0.0));
-    EXPECT_EQ(bits(qc::correct_sine(-0.0)), bits(-0.0));
+    EXPECT_EQ(bits_of(qc::correct_sine(0.0)), bits_of(0.0));
+    EXPECT_EQ(bits_of(qc::correct_sine(-0.0)), bits_of(-0.0));
     EXPECT_EQ(qc::correct_sine(0x1p-600), 0x1p-600);
     EXPECT_TRUE(std::isnan(qc::correct_sine(NAN)));
     EXPECT_TRUE(std::isnan(qc::correct_sine(INFINITY)));
@@ -107,8 +94,8 @@ double wide_error(double a) {
 }
 
 std::uint64_t ulps_apart(double a, double b) {
-    const std::int64_t x = static_cast<std::int64_t>(bits(a));
-    const std::int64_t y = static_cast<std::int64_t>(bits(b));
+    const std::int64_t x = static_cast<std::int64_t>(bits_of(a));
+    const std::int64_t y = static_cast<std::int64_t>(bits_of(b));
     return static_cast<std::uint64_t>(x > y ? x - y : y - x);
 }
 
@@ -121,7 +108,7 @@ TEST(CorrectSine, EqualsTheWideReferenceOnTheLibrariesTablesWhereGlibcIsOffByOne
     for (const double a : library_table_arguments()) {
         const double want = reference_sine(a);
         ASSERT_FALSE(std::isnan(want)) << std::hexfloat << a;
-        ASSERT_EQ(bits(qc::correct_sine(a)), bits(want)) << std::hexfloat << a;
+        ASSERT_EQ(bits_of(qc::correct_sine(a)), bits_of(want)) << std::hexfloat << a;
         const double glibc = std::sin(a);
         ASSERT_LE(ulps_apart(glibc, want), 1u) << std::hexfloat << a;
         glibcMisses += glibc != want;
@@ -148,7 +135,7 @@ TEST(CorrectSine, CorrectlyRoundedOnRandomArgumentsWhereverItIsCertain) {
             ++uncertain;
             continue;
         }
-        ASSERT_EQ(bits(qc::correct_sine(a)), bits(want)) << std::hexfloat << a;
+        ASSERT_EQ(bits_of(qc::correct_sine(a)), bits_of(want)) << std::hexfloat << a;
     }
     EXPECT_LT(worst, qc::kCorrectSineErrorBound);
     EXPECT_EQ(uncertain, 0);
