@@ -8,6 +8,14 @@
 #pragma once
 
 #ifdef _WIN32
+// The socket calls only: no COM (whose `interface` macro breaks ordinary
+// names), no min/max macros.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #else

@@ -8,6 +8,7 @@
 
 #include "child_environment.h"
 #include "qv/portable/command_line.h"
+#include "qv/portable/program_signals.h"
 #include "qv/portable/wide_text.h"
 #include "qv/testing/child_process.h"
 
@@ -67,6 +68,22 @@ bool Drain(std::intptr_t& stream, std::string& sink, bool& gotSome) {
     return true;
 }
 
+// A console control event reaches only the processes of the sender's own
+// console: the test joins the child's for the moment of sending, ignoring
+// the event itself, and goes back to its parent's console afterwards.
+bool SendConsoleBreak(DWORD processId) {
+    ::FreeConsole();
+    bool sent = false;
+    if (::AttachConsole(processId)) {
+        ::SetConsoleCtrlHandler(nullptr, TRUE);
+        sent = ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, processId) != 0;
+        ::FreeConsole();
+        ::SetConsoleCtrlHandler(nullptr, FALSE);
+    }
+    ::AttachConsole(ATTACH_PARENT_PROCESS);
+    return sent;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -94,8 +111,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     std::wstring commandLine = portable::WideFromUtf8(portable::JoinCommandLine(program, arguments));
     std::wstring environment = EnvironmentBlock(ChildEnvironment(extraEnvironment));
     PROCESS_INFORMATION started{};
-    // A process group of its own, so that Ctrl+Break reaches the child alone.
-    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP;
+    // A console of its own without a window (a test has none to share, and
+    // Ctrl+Break goes to a console's processes) and a process group of its
+    // own, so that the break reaches the child alone.
+    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP | CREATE_NO_WINDOW;
     if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, environment.data(), nullptr,
                          &startup, &started)) {
         ::CloseHandle(started.hThread);
@@ -136,7 +155,9 @@ bool ChildProcess::Pump(Clock::time_point deadline) {
 
 void ChildProcess::Signal(int signal) {
     if (process_ == -1) return;
-    if (signal == SIGINT && ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(pid_))) return;
+    const bool stopRequest = signal == SIGINT || signal == SIGTERM;
+    if (signal == SIGINT && SendConsoleBreak(static_cast<DWORD>(pid_))) return;
+    if (stopRequest && portable::RequestStop(pid_)) return;
     ::TerminateProcess(AsHandle(process_), static_cast<UINT>(128 + signal));
 }
 

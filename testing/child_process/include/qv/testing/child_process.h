@@ -55,9 +55,10 @@ public:
     bool WaitForOut(const std::string& text, std::chrono::milliseconds timeout, int occurrences = 1);
     bool WaitForErr(const std::string& text, std::chrono::milliseconds timeout);
     // POSIX: sends `signal`. Windows: SIGINT becomes Ctrl+Break to the
-    // child's console process group (what a console control handler takes
-    // as Ctrl+C); any other signal, or a Ctrl+Break that cannot be sent,
-    // ends the child with exit code 128 + `signal`.
+    // child's console (what a console control handler takes as Ctrl+C);
+    // SIGINT and SIGTERM, where that cannot be sent, a stop request through
+    // qv::portable::RequestStop; any other signal, or a child that takes no
+    // stop request, ends it with exit code 128 + `signal`.
     void Signal(int signal);
     // Collects the rest of the output and waits for the child's end, killing
     // it at the deadline.
