@@ -7,11 +7,14 @@
 # pair of reports must be equal byte for byte (Windows line ends aside) and
 # whole.
 # Arguments: QVSIM WORK_DIR EXPECTED PROGRAM...
+# With QVSIM_WINE=WINE (and WINEPREFIX) QVSIM is a Windows qvsim.exe run
+# under WINE for the PROGRAM's report (EXPECTED meets a native qvsim then,
+# NATIVE_QVSIM).
 set -euo pipefail
 qvsim="$1" work="$2" expected="$3"
 shift 3
 
-for program in "$qvsim" "$expected"; do
+for program in "${NATIVE_QVSIM:-$qvsim}" "$expected"; do
   [ -x "$program" ] || { echo "$program is missing: cmake --build --preset default --target qvsim host_report" >&2; exit 1; }
 done
 rm -rf "$work"
@@ -26,10 +29,16 @@ report() {
   local name="$1" link="$2"
   shift 2
   local out="$work/$name-$link"
-  "$qvsim" --tcp 0 --usb-bus tcp:0 --ch1 sine,freq=1k,vpp=2,noise=5m --ch2 square,freq=2k,vpp=1 \
-    >"$out.qvsim.out" 2>"$out.qvsim.err" &
+  local simulator=("${NATIVE_QVSIM:-$qvsim}")
+  if [ "$name" = actual ] && [ -n "${QVSIM_WINE:-}" ]; then
+    # wine runs the program in the process it starts: its pid is qvsim's.
+    simulator=("$QVSIM_WINE" "$qvsim")
+  fi
+  "${simulator[@]}" --tcp 0 --usb-bus tcp:0 --ch1 sine,freq=1k,vpp=2,noise=5m --ch2 square,freq=2k,vpp=1 \
+    >"$out.qvsim.raw" 2>"$out.qvsim.err" &
   sim=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
+    tr -d '\r' <"$out.qvsim.raw" >"$out.qvsim.out"
     grep -q '^qvsim: ready' "$out.qvsim.out" 2>/dev/null && break
     kill -0 "$sim" 2>/dev/null || { cat "$out.qvsim.err" >&2; exit 1; }
     sleep 0.05
