@@ -67,6 +67,11 @@ function(qv_add_library name stem src_dir include_dir)
 
   add_library(${stem}_static STATIC $<TARGET_OBJECTS:${stem}_obj>)
   target_link_libraries(${stem}_static PUBLIC ${stem}_obj)
+  if(WIN32)
+    # A program linked with the static twin calls the exports inside itself,
+    # not through a DLL's import table: its header must not say dllimport.
+    target_compile_definitions(${stem}_static INTERFACE QV_BUILDING_LIBRARY)
+  endif()
 
   add_library(${name} SHARED $<TARGET_OBJECTS:${stem}_obj>)
   target_link_libraries(${name} PRIVATE ${ARGN})

@@ -20,6 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config likewise: the sysroot's .pc files, never the host's.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/${QV_MINGW_TRIPLE}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 
 # Test programs (and gtest's test discovery) run under wine. Debian keeps
 # wine64 beside the loader rather than on the PATH.

@@ -9,6 +9,12 @@
 namespace qv::portable {
 namespace {
 
+// Windows names the system's folder with a trailing separator.
+std::filesystem::path SystemTempFolder() {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    return folder.has_filename() ? folder : folder.parent_path();
+}
+
 TEST(TempDirectory, EachCallGivesANewEmptyWritableFolderUnderTheSystemsOne) {
     std::error_code error;
     const std::filesystem::path first = MakeTempDirectory("qv-portable-test-", error);
@@ -20,7 +26,7 @@ TEST(TempDirectory, EachCallGivesANewEmptyWritableFolderUnderTheSystemsOne) {
     for (const std::filesystem::path& folder : {first, second}) {
         EXPECT_TRUE(std::filesystem::is_directory(folder));
         EXPECT_TRUE(std::filesystem::is_empty(folder));
-        EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
+        EXPECT_EQ(folder.parent_path(), SystemTempFolder());
         EXPECT_EQ(folder.filename().string().rfind("qv-portable-test-", 0), 0u) << folder;
         std::ofstream(folder / "written") << "x";
         EXPECT_TRUE(std::filesystem::exists(folder / "written"));

@@ -6,13 +6,13 @@
 # libraries they need are beside them, everything else is Windows' own).
 # Arguments: ZIP WINE WINEPREFIX
 set -euo pipefail
-zip="$1" wine="$2" prefix="$3"
+zip="$(realpath "$1")" wine="$2" prefix="$3"
 fail() { echo "check_zip: $*" >&2; exit 1; }
 
 name="$(basename "$zip" .zip)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && cmake -E tar xf "$(realpath "$OLDPWD/$zip")")
+(cd "$work" && cmake -E tar xf "$zip")
 expected="$(printf '%s\n' LICENSE README-Windows.txt bin/QVHardDll.dll bin/QVSoftDll.dll bin/qvctl.exe bin/qvsim.exe \
   include/QVHardDll.h include/QVSoftDll.h lib/QVHardDll.def lib/QVHardDll.dll.a lib/QVHardDll.lib \
   lib/QVSoftDll.def lib/QVSoftDll.dll.a lib/QVSoftDll.lib | sort)"

@@ -35,26 +35,23 @@ TEST_P(FileRoadPieces, WritesAndReadsInPiecesOfAtMost64BytesEachAtItsOwnOffset) 
         offsets.push_back(i * kWinFilePieceSize);
     }
 
-    FakeWindowsUsbCalls calls;
-    calls.base = buffer.data();
-    {
-        auto device = MakeWinFileDevice(calls, &calls);
-        const UsbTransferResult wrote = device->BulkWrite(buffer.data(), c.length, 1000);
-        EXPECT_EQ(wrote.status, Status::Ok);
-        EXPECT_EQ(wrote.bytes, c.length);
-    }
-    EXPECT_EQ(calls.pieceLengths, c.pieces);
-    EXPECT_EQ(calls.pieceOffsets, offsets);
-    EXPECT_EQ(calls.written, std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + c.length));
+    const std::vector<std::uint8_t> original(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(c.length));
 
-    FakeWindowsUsbCalls readCalls;
-    readCalls.base = buffer.data();
-    auto device = MakeWinFileDevice(readCalls, &readCalls);
-    const UsbTransferResult read = device->BulkRead(buffer.data(), c.length, 1000);
-    EXPECT_EQ(read.status, Status::Ok);
-    EXPECT_EQ(read.bytes, c.length);
-    EXPECT_EQ(readCalls.pieceLengths, c.pieces);
-    EXPECT_EQ(readCalls.pieceOffsets, offsets);
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        FakeWindowsUsbCalls calls;
+        calls.base = buffer.data();
+        auto device = MakeWinFileDevice(calls, &calls);
+        const UsbTransferResult r = write ? device->BulkWrite(buffer.data(), c.length, 1000)
+                                          : device->BulkRead(buffer.data(), c.length, 1000);
+        EXPECT_EQ(r.status, Status::Ok);
+        EXPECT_EQ(r.bytes, c.length);
+        EXPECT_EQ(calls.pieceLengths, c.pieces);
+        EXPECT_EQ(calls.pieceOffsets, offsets);
+        if (write) {
+            EXPECT_EQ(calls.written, original);
+        }
+    }
     EXPECT_EQ(buffer[c.length], static_cast<std::uint8_t>(c.length * 7)) << "a byte past the end was read into";
 }
 

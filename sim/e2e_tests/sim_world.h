@@ -3,7 +3,8 @@
 // The simulator as the end-to-end tests meet it: one virtual USB bus and one
 // TCP instrument per test process, started on first use, and
 // libQVHardDll.so pointed at them through its public exports only
-// (QV_USB_SIM for the bus, dsoQVConnectType + dsoQVSetNetinfo for TCP).
+// (QV_USB_SIM for the bus, dsoQVConnectType + dsoQVSetNetinfo for TCP). The
+// bus is served on a Unix-domain socket, or over TCP when QV_E2E_BUS=tcp.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -2,13 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "qv/sim/usb_bus_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
+#ifndef _WIN32
 #include <sys/un.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -24,14 +20,13 @@ namespace {
 namespace us = platform::usbsim;
 
 // Reads exactly `size` bytes, looking at the stop flag while idle.
-bool RecvAll(int fd, std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {
+bool RecvAll(SocketHandle fd, std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {
     while (size > 0) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, kPollMs);
+        const int ready = PollOne(fd, POLLIN, kPollMs);
         if (stopping) return false;
         if (ready <= 0) continue;
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = ReceiveSome(fd, data, size);
+        if (n < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
         if (n <= 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -124,6 +119,9 @@ bool VirtualUsbBus::Start(std::string* error) {
 
 bool VirtualUsbBus::StartUnix(std::string* error) {
     const std::string& socketPath = endpoint_.path;
+#ifdef _WIN32
+    return FreeSocketPath(socketPath, error);  // refused there, with the TCP form named
+#else
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path) {
@@ -152,6 +150,7 @@ bool VirtualUsbBus::StartUnix(std::string* error) {
         return false;
     }
     return true;
+#endif
 }
 
 bool VirtualUsbBus::StartTcp(std::string* error) {
@@ -159,22 +158,24 @@ bool VirtualUsbBus::StartTcp(std::string* error) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(endpoint_.port);
     addr.sin_addr.s_addr = htonl(endpoint_.address);
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        *error = std::string("cannot create a socket: ") + std::strerror(errno);
+    if (!StartSockets()) {
+        *error = "cannot start Winsock";
         return false;
     }
     // A port left in TIME_WAIT by the bus of an earlier run is taken again;
     // one that another program listens on is still refused.
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    listenFd_ = OpenListeningSocket();
+    if (listenFd_ == kNoSocket) {
+        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
+        return false;
+    }
     socklen_t length = sizeof addr;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(listenFd_, SOMAXCONN) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-        *error = "cannot listen on " + endpoint_.Text() + ": " + std::strerror(errno);
-        ::close(listenFd_);
-        listenFd_ = -1;
+        *error = "cannot listen on " + endpoint_.Text() + ": " + SocketErrorText(LastSocketError());
+        CloseSocket(listenFd_);
+        listenFd_ = kNoSocket;
         return false;
     }
     endpoint_.port = ntohs(addr.sin_port);
@@ -185,29 +186,29 @@ void VirtualUsbBus::Stop() {
     if (stopping_.exchange(true)) return;
     if (acceptThread_.joinable()) acceptThread_.join();
     clientThreads_.JoinAll();
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
+    if (listenFd_ != kNoSocket) {
+        CloseSocket(listenFd_);
+        listenFd_ = kNoSocket;
         if (!endpoint_.tcp) RemoveSocketFileIfOwn(endpoint_.path, socketFile_);
     }
 }
 
 void VirtualUsbBus::AcceptLoop() {
     while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, kPollMs) <= 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (PollOne(listenFd_, POLLIN, kPollMs) <= 0) continue;
+        const SocketHandle fd = AcceptConnection(listenFd_);
+        if (fd == kNoSocket) continue;
+        PrepareConnection(fd);
         if (endpoint_.tcp) {
-            int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
         }
         const BusClient client = nextClient_++;
         clientThreads_.Start([this, fd, client] { ServeClient(fd, client); });
     }
 }
 
-void VirtualUsbBus::ServeClient(int fd, BusClient client) {
+void VirtualUsbBus::ServeClient(SocketHandle fd, BusClient client) {
     std::vector<std::pair<std::uint32_t, Handle>> handles;
     std::uint32_t nextHandle = 1;
     while (!stopping_) {
@@ -224,7 +225,7 @@ void VirtualUsbBus::ServeClient(int fd, BusClient client) {
         const auto bytes = frame.Frame();
         if (!SendAll(fd, bytes.data(), bytes.size(), stopping_)) break;
     }
-    ::close(fd);
+    CloseSocket(fd);
     ForgetClient(client);
 }
 

@@ -37,6 +37,8 @@ void TakeProgramSignals() {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
+bool RequestStop(int processId) { return ::kill(processId, SIGTERM) == 0; }
+
 ProgramSignal WaitForProgramSignal() {
     const sigset_t signals = WaitedSignals();
     int signal = 0;

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "qv/testing/socket_handle.h"
+
 namespace qv::hard::test {
 
 class SilentListener {
@@ -28,8 +30,8 @@ public:
     bool FillBacklog();
 
 private:
-    int listen_ = -1;
-    int filler_ = -1;
+    qv::test::SocketHandle listen_ = qv::test::kNoSocket;
+    qv::test::SocketHandle filler_ = qv::test::kNoSocket;
     std::uint16_t port_ = 0;
 };
 

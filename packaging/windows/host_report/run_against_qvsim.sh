@@ -11,6 +11,9 @@ set -euo pipefail
 qvsim="$1" work="$2" expected="$3"
 shift 3
 
+for program in "$qvsim" "$expected"; do
+  [ -x "$program" ] || { echo "$program is missing: cmake --build --preset default --target qvsim host_report" >&2; exit 1; }
+done
 rm -rf "$work"
 mkdir -p "$work"
 sim=""

@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "wide_text.h"
 #include "winsock_errors.h"
 
 namespace qv::platform {
@@ -19,13 +20,6 @@ namespace {
 
 // Winsock's codes start here; below are errno values.
 constexpr int kFirstWinsockError = 10000;
-
-std::string Utf8Of(const wchar_t* text, int length) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
-}
 
 // The message of a system error code without its closing line break; empty
 // when the system has none.
@@ -35,7 +29,7 @@ std::string SystemMessage(DWORD code) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
         reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (length == 0 || text == nullptr) return {};
-    std::string message = Utf8Of(text, static_cast<int>(length));
+    std::string message = win::Utf8OfWide(text, static_cast<int>(length));
     ::LocalFree(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
         message.pop_back();

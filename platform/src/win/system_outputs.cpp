@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "../sys/system_outputs.h"
+#include "wide_text.h"
 
 namespace qv::platform::system {
 
@@ -22,8 +23,11 @@ void WriteDebugLine(const std::string& line, bool toStderr) {
     if (toStderr) std::fputs(line.c_str(), stderr);
 }
 
+// The wide form of MessageBox: the texts are UTF-8 (one of the library's
+// messages is Chinese), which MessageBoxA would read in the host's ANSI code
+// page.
 void ShowSystemMessageBox(const char* text, const char* caption) {
-    ::MessageBoxA(nullptr, text, caption, MB_OK | MB_SETFOREGROUND);
+    ::MessageBoxW(nullptr, win::WideOfUtf8(text).c_str(), win::WideOfUtf8(caption).c_str(), MB_OK | MB_SETFOREGROUND);
 }
 
 }  // namespace qv::platform::system

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/portable/temp_directory.h"
 #include "qv/testing/qvsim_child.h"
 #include "qvctl_child.h"
 
@@ -35,9 +36,9 @@ enum class Link { kTcp, kUsb };
 class QvctlAgainstQvsim : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvctl_e2e_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        std::error_code error;
+        folder_ = qv::portable::MakeTempDirectory("qvctl_e2e_", error);
+        ASSERT_FALSE(error) << error.message();
         sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
             "--tcp", "0", "--usb-bus", Socket(), "--instruments", "2", "--dmm", "0:1234:3:2:neg",
             "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});

@@ -62,9 +62,12 @@ enum class FileRead { Ok, CannotOpen, TooLarge };
 // `error` to the errno value (a folder gives EISDIR); TooLarge when the file
 // holds more than `maxSize` bytes (nothing read then).
 FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::vector<std::uint8_t>& data, int& error) {
-    const int fd = portable::OpenForReading(portable::PathFromUtf8(path));
+    const std::filesystem::path file = portable::PathFromUtf8(path);
+    const int fd = portable::OpenForReading(file);
     if (fd < 0) {
-        error = errno;
+        // Windows refuses to open a folder with "permission denied".
+        std::error_code ignored;
+        error = std::filesystem::is_directory(file, ignored) ? EISDIR : errno;
         return FileRead::CannotOpen;
     }
     FileRead result = FileRead::Ok;

@@ -20,6 +20,13 @@ bool StopRequested();
 
 enum class ProgramSignal { kStop, kUser };
 
+// Asks the program `processId` to stop as a stop request from outside does:
+// SIGTERM on POSIX; on Windows, which has no such signal, through an event
+// of that program's own (Local\qv-stop-request-PID) that a program taking
+// its stop requests here listens to beside its console. False when the
+// program takes none this way (or is gone).
+bool RequestStop(int processId);
+
 // Call in the main thread before any other thread starts: the requests are
 // then held for WaitForProgramSignal (threads started later inherit that).
 void TakeProgramSignals();

@@ -14,6 +14,7 @@
 
 #include "qv/sim/connection_threads.h"
 #include "qv/sim/instrument_host.h"
+#include "qv/sim/socket_handle.h"
 
 namespace qv::sim {
 
@@ -35,12 +36,12 @@ public:
 
 private:
     void AcceptLoop();
-    void ServeConnection(int fd);
+    void ServeConnection(SocketHandle fd);
 
     std::shared_ptr<InstrumentHost> host_;
     std::string address_;
     std::uint16_t port_;
-    int listenFd_ = -1;
+    SocketHandle listenFd_ = kNoSocket;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     ConnectionThreads connectionThreads_;

@@ -17,6 +17,7 @@
 
 #include "qv/platform/usb_sim_endpoint.h"
 #include "qv/sim/connection_threads.h"
+#include "qv/sim/socket_handle.h"
 #include "qv/sim/socket_path.h"
 #include "qv/sim/virtual_usb_device.h"
 
@@ -72,7 +73,7 @@ private:
     };
 
     void AcceptLoop();
-    void ServeClient(int fd, BusClient client);
+    void ServeClient(SocketHandle fd, BusClient client);
     // The client's connection has ended: the devices drop what they kept for it.
     void ForgetClient(BusClient client);
     // A bulk read of up to timeoutMs, ended early when the bus stops.
@@ -91,7 +92,7 @@ private:
     platform::usbsim::BusEndpoint endpoint_;
     mutable std::mutex mutex_;
     std::vector<Slot> slots_;
-    int listenFd_ = -1;
+    SocketHandle listenFd_ = kNoSocket;
     SocketFileIdentity socketFile_;
     BusClient nextClient_ = 1;  // accept thread only
     std::atomic<bool> stopping_{false};
