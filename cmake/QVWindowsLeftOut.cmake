@@ -28,9 +28,11 @@ endfunction()
 # What of a test suite is not built for Windows, and why: test files (paths
 # from the source root) that need what Windows lacks or what is not ported yet.
 set(QV_WINDOWS_LEFT_OUT_TEST_FILES
-  # POSIX sockets and headers of their own, not ported yet.
-  sim/tests/qvsim_program_test.cpp
+  # The virtual bus on a Unix-domain socket (Windows serves it over TCP only),
+  # raw AF_UNIX clients and SIGUSR1: not ported yet.
   sim/tests/servers_test.cpp
+  sim/tests/qvsim_program_test.cpp
+  sim/tests/dfu_bus_test.cpp
 )
 
 # qv_windows_remove_test_files(LIST_VAR): LIST_VAR without the test files

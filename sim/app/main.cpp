@@ -16,6 +16,7 @@
 
 #include "qv/common/program_version.h"
 #include "qv/platform/usb_sim_endpoint.h"
+#include "qv/portable/console.h"
 #include "qv/portable/program_signals.h"
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/dfu_mode_switch.h"
@@ -341,6 +342,10 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Lines end in "\n" on every system: the programs that read them (the
+    // tests among them) need not know Windows' text mode.
+    qv::portable::UseBinaryMode(stdout);
+    qv::portable::UseBinaryMode(stderr);
     const Options options = Parse(argc, argv);
 
     // Signals are taken by the wait below; hold them before any thread starts.

@@ -28,7 +28,13 @@ TEST(Connection, TheLibraryIsPointedAtTheBusOverTheTransportTheRunAsksFor) {
     const char* address = std::getenv("QV_USB_SIM");
     ASSERT_NE(address, nullptr);
     const bool overTcp = transport != nullptr && std::string(transport) == "tcp";
-    EXPECT_EQ(std::string(address).rfind("tcp:127.0.0.1:", 0) == 0, overTcp) << address;
+#ifdef _WIN32
+    (void)overTcp;
+    EXPECT_TRUE(SimWorld::BusOverTcp());  // the only form Windows has
+#else
+    EXPECT_EQ(SimWorld::BusOverTcp(), overTcp);
+#endif
+    EXPECT_EQ(std::string(address).rfind("tcp:127.0.0.1:", 0) == 0, SimWorld::BusOverTcp()) << address;
     ASSERT_EQ(dsoQVDeviceConnect(kUsbSlot), 1);
 }
 

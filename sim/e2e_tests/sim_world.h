@@ -30,6 +30,9 @@ inline constexpr std::uint16_t kTcpSlot = 7;
 class SimWorld {
 public:
     static SimWorld& Get();
+    // Whether this run serves the virtual bus over TCP (QV_E2E_BUS=tcp, and
+    // always on Windows) rather than on a Unix-domain socket.
+    static bool BusOverTcp();
 
     VirtualUsbBus& bus() { return *bus_; }
     std::shared_ptr<InstrumentHost> usbHost(int number) { return usbHosts_.at(static_cast<std::size_t>(number)); }

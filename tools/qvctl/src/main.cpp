@@ -12,6 +12,7 @@
 #include "flag_text.h"
 #include "qv/common/program_version.h"
 #include "qv/portable/command_line.h"
+#include "qv/portable/console.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ int main(int argc, char** systemArgv) {
     argvPointers.push_back(nullptr);
     argc = static_cast<int>(arguments.size());
     char** argv = argvPointers.data();
+    // The same bytes as on every system (no "\r\n" from Windows' text
+    // mode): scripts and the binary capture formats read them.
+    qv::portable::UseBinaryMode(stdout);
+    qv::portable::UseBinaryMode(stderr);
 
     CLI::App app{"qvctl: oscilloscope, multimeter and signal generator from a shell"};
     std::string version = qv::ProgramVersionText("qvctl");

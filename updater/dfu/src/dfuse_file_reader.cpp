@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "dfuse_file_layout.h"
@@ -194,7 +196,13 @@ namespace {
 // Reads at most `limit` + 1 bytes, so that a larger file shows as one.
 std::string ReadBounded(const std::filesystem::path& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     const int fd = portable::OpenForReading(path);
-    if (fd < 0) return std::string("cannot open: ") + std::strerror(errno);
+    if (fd < 0) {
+        // POSIX opens a folder and refuses its read; Windows refuses the open
+        // ("permission denied"): the same words for it on both.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) return std::string("cannot read: ") + std::strerror(EISDIR);
+        return std::string("cannot open: ") + std::strerror(errno);
+    }
     bytes.clear();
     std::uint8_t chunk[64 * 1024];
     std::string error;

@@ -105,8 +105,6 @@ void WriteCapture(const Capture& capture, const CaptureOptions& options) {
         file.open(qv::portable::PathFromUtf8(options.output), std::ios::binary);
         if (!file) throw RunError("cannot write '" + options.output + "'");
     }
-    // The same bytes as on every system: no "\r\n" on Windows' standard output.
-    if (options.output.empty()) qv::portable::UseBinaryMode(stdout);
     std::ostream& out = options.output.empty() ? std::cout : file;
     switch (options.Format()) {
         case CaptureFormat::kCsv: WriteCaptureCsv(capture, out); break;
