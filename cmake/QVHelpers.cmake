@@ -146,3 +146,15 @@ function(qv_find_python var)
   string(JOIN ", " _qv_python_imports ${ARGN})
   find_program(${var} NAMES python3 VALIDATOR _qv_python_imports_all)
 endfunction()
+
+# qv_keep_this_systems_sources(LIST_VAR): LIST_VAR without the files made for
+# the other system: a file named *_posix.cpp has a *_windows.cpp sibling, and
+# each build keeps its own.
+function(qv_keep_this_systems_sources list_var)
+  if(WIN32)
+    list(FILTER ${list_var} EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER ${list_var} EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
+  set(${list_var} ${${list_var}} PARENT_SCOPE)
+endfunction()
