@@ -37,9 +37,14 @@
 #include <system_error>
 #include <thread>
 
-#include "qv/sim/socket_handle.h"
+#include "qv/platform/socket.h"
 
 namespace qv::sim {
+
+// The handle type of the platform layer's sockets (a descriptor, or a
+// Winsock SOCKET), which the servers share.
+using platform::SocketHandle;
+inline constexpr SocketHandle kNoSocket = platform::kInvalidSocket;
 
 // How often blocked server loops look at their stop flag.
 inline constexpr int kPollMs = 50;

@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "qv/testing/socket_handle.h"
+#include "qv/platform/socket.h"
 
 namespace qv::hard::test {
 
@@ -74,9 +74,9 @@ private:
     void HandleData(const std::uint8_t* data, std::size_t size);
     void SendReply(const Bytes& reply);
 
-    qv::test::SocketHandle listen_ = qv::test::kNoSocket;
+    platform::SocketHandle listen_ = platform::kInvalidSocket;
     // Touched by the peer thread, and by SendUnasked under mutex_.
-    qv::test::SocketHandle conn_ = qv::test::kNoSocket;
+    platform::SocketHandle conn_ = platform::kInvalidSocket;
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "qv/testing/socket_handle.h"
+#include "qv/platform/socket.h"
 
 namespace qv::hard::test {
 
@@ -30,8 +30,8 @@ public:
     bool FillBacklog();
 
 private:
-    qv::test::SocketHandle listen_ = qv::test::kNoSocket;
-    qv::test::SocketHandle filler_ = qv::test::kNoSocket;
+    platform::SocketHandle listen_ = platform::kInvalidSocket;
+    platform::SocketHandle filler_ = platform::kInvalidSocket;
     std::uint16_t port_ = 0;
 };
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "qv/platform/socket.h"
 #include "qv/platform/usb_sim_endpoint.h"
 #include "qv/sim/connection_threads.h"
-#include "qv/sim/socket_handle.h"
 #include "qv/sim/socket_path.h"
 #include "qv/sim/virtual_usb_device.h"
 
@@ -73,7 +73,7 @@ private:
     };
 
     void AcceptLoop();
-    void ServeClient(SocketHandle fd, BusClient client);
+    void ServeClient(platform::SocketHandle fd, BusClient client);
     // The client's connection has ended: the devices drop what they kept for it.
     void ForgetClient(BusClient client);
     // A bulk read of up to timeoutMs, ended early when the bus stops.
@@ -92,7 +92,7 @@ private:
     platform::usbsim::BusEndpoint endpoint_;
     mutable std::mutex mutex_;
     std::vector<Slot> slots_;
-    SocketHandle listenFd_ = kNoSocket;
+    platform::SocketHandle listenFd_ = platform::kInvalidSocket;
     SocketFileIdentity socketFile_;
     BusClient nextClient_ = 1;  // accept thread only
     std::atomic<bool> stopping_{false};

@@ -25,9 +25,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "qv/testing/socket_handle.h"
+#include "qv/platform/socket.h"
 
 namespace qv::test {
+
+using platform::SocketHandle;
+inline constexpr SocketHandle kNoSocket = platform::kInvalidSocket;
 
 #ifdef _WIN32
 static_assert(sizeof(SOCKET) == sizeof(SocketHandle) && INVALID_SOCKET == kNoSocket);
