@@ -29,7 +29,12 @@ function(qv_add_test_suite name dir)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
+  qv_windows_leaves_out(${name} left_out)
+  if(left_out)
+    return()
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*_test.cpp")
+  qv_windows_remove_test_files(sources)
   if(NOT sources)
     return()
   endif()
@@ -62,20 +67,30 @@ function(qv_add_library name stem src_dir include_dir)
 
   add_library(${stem}_static STATIC $<TARGET_OBJECTS:${stem}_obj>)
   target_link_libraries(${stem}_static PUBLIC ${stem}_obj)
+  if(WIN32)
+    # A program linked with the static twin calls the exports inside itself,
+    # not through a DLL's import table: its header must not say dllimport.
+    target_compile_definitions(${stem}_static INTERFACE QV_BUILDING_LIBRARY)
+  endif()
 
   add_library(${name} SHARED $<TARGET_OBJECTS:${stem}_obj>)
   target_link_libraries(${name} PRIVATE ${ARGN})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${include_dir}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
-    LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/exports.map")
-  # Hidden visibility keeps our own symbols in; the version script also keeps in
-  # the template instantiations and static-library code that would otherwise leak.
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map")
+  if(WIN32)
+    qv_windows_library(${name} "${src_dir}/..")
+  else()
+    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+      LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/exports.map")
+    # Hidden visibility keeps our own symbols in; the version script also keeps in
+    # the template instantiations and static-library code that would otherwise leak.
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map")
+  endif()
   add_library(QV::${name} ALIAS ${name})
   # A shared library is loaded, never run: no execute bit.
   install(TARGETS ${name} EXPORT QVTargets
-    LIBRARY DESTINATION "${QV_LIBRARY_DIR}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    LIBRARY DESTINATION "${QV_LIBRARY_DIR}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
   file(GLOB headers "${include_dir}/*.h")
   install(FILES ${headers} DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
   add_dependencies(qv_installed ${name})
@@ -95,6 +110,11 @@ function(qv_add_test_suite_from name)
   if(environment_count GREATER 1)
     message(FATAL_ERROR "qv_add_test_suite_from(${name}): one ENVIRONMENT variable only, not ${suite_ENVIRONMENT}")
   endif()
+  qv_windows_leaves_out(${name} left_out)
+  if(left_out)
+    return()
+  endif()
+  qv_windows_remove_test_files(suite_SOURCES)
   if(NOT suite_SOURCES)
     return()
   endif()
@@ -125,4 +145,16 @@ endfunction()
 function(qv_find_python var)
   string(JOIN ", " _qv_python_imports ${ARGN})
   find_program(${var} NAMES python3 VALIDATOR _qv_python_imports_all)
+endfunction()
+
+# qv_keep_this_systems_sources(LIST_VAR): LIST_VAR without the files made for
+# the other system: a file named *_posix.cpp has a *_windows.cpp sibling, and
+# each build keeps its own.
+function(qv_keep_this_systems_sources list_var)
+  if(WIN32)
+    list(FILTER ${list_var} EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER ${list_var} EXCLUDE REGEX "_windows\\.cpp$")
+  endif()
+  set(${list_var} ${${list_var}} PARENT_SCOPE)
 endfunction()

@@ -58,6 +58,10 @@ function(qv_install_program target)
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION "${program_DESTINATION}")
   add_dependencies(qv_installed ${target})
+  if(WIN32)
+    # Its version resource and manifest (cmake/QVWindows.cmake).
+    qv_windows_program(${target} "${program_SUMMARY}")
+  endif()
   if(NOT program_DESTINATION STREQUAL QV_PROGRAM_DIR)
     file(RELATIVE_PATH link_target "/${QV_PROGRAM_DIR}" "/${program_DESTINATION}/${target}")
     install(CODE "file(CREATE_LINK \"${link_target}\"

@@ -2,10 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "qv/client/tcp_target.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <charconv>
 
@@ -23,7 +28,20 @@ std::uint16_t ParsePort(std::string_view text, std::string_view whole) {
     return static_cast<std::uint16_t>(value);
 }
 
+// Winsock answers no name before its start; the library starts it only when
+// it connects, which comes after the name is resolved.
+void StartNameResolution() {
+#ifdef _WIN32
+    static const bool started = [] {
+        WSADATA data;
+        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    (void)started;
+#endif
+}
+
 std::uint32_t ResolveIpv4(const std::string& host, std::string_view whole) {
+    StartNameResolution();
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -36,7 +36,8 @@ TEST(SincTable, WeightsAreSincOfThePhaseMinusTheTap) {
     for (int c = 1; c <= 12; ++c)
         for (int k = -10; k <= 10; ++k) {
             const double u = c / x - k;
-            EXPECT_EQ(table[(c - 1) * 21 + k + 10], std::sin(3.141592653589793 * u) / (3.141592653589793 * u));
+            const double a = 3.141592653589793 * u;
+            EXPECT_EQ(table[(c - 1) * 21 + k + 10], qc::correct_sine(a) / a);
         }
     // Row 13 does not exist for 12.5 and is not written.
     for (int k = 0; k < 21; ++k) EXPECT_EQ(table[12 * 21 + k], -7.0);

@@ -18,6 +18,16 @@
 namespace qv::platform {
 namespace {
 
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+#ifndef _WIN32
+
 TEST(LibusbBus, EnumerationRunsAndBogusPathsDoNotOpen) {
     // On a machine without USB (or without instruments) this finds nothing;
     // whatever it finds must carry the path form the transport matches.
@@ -29,6 +39,8 @@ TEST(LibusbBus, EnumerationRunsAndBogusPathsDoNotOpen) {
     EXPECT_EQ(LibusbBus().Open("usb#vid_0483&pid_7a10#bus99-port9#if0"), nullptr);
     EXPECT_EQ(LibusbBus().Open(""), nullptr);
 }
+
+#endif
 
 TEST(UsbInterfacePath, LowerCaseIdsAndOnePathPerPortAndInterface) {
     struct Case {
@@ -56,7 +68,10 @@ TEST(UsbBusSelection, OverrideWinsUntilRemoved) {
         ScopedUsbBusOverride use(bus);
         EXPECT_EQ(&ActiveUsbBus(), &bus);
     }
+#ifndef _WIN32
     EXPECT_EQ(&ActiveUsbBus(), &LibusbBus());
+#endif
+    EXPECT_NE(&ActiveUsbBus(), &bus);
 }
 
 TEST(Clock, RealTickAdvancesWithSleep) {
@@ -96,20 +111,38 @@ TEST(DebugOutputDeathTest, GoesToStderrOnlyWhenQvDebugIsOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("QV_DEBUG", "1", 1);
+            SetEnvironment("QV_DEBUG", "1");
             DebugOutput("Rec 10 time 1234");
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^Rec 10 time 1234\n$");
     EXPECT_EXIT(
         {
-            setenv("QV_DEBUG", "0", 1);
+            SetEnvironment("QV_DEBUG", "0");
             DebugOutput("Rec 10 time 1234");
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^$");
 }
 
+// A host's handler takes every message, with its context, and the system's
+// dialog never comes up: on Windows a MessageBoxA would hold this test.
+TEST(MessageBox, AnInstalledHandlerTakesTheMessageInsteadOfTheSystemDialog) {
+    struct Seen {
+        std::vector<std::string> lines;
+    } seen;
+    SetMessageBoxHandler(
+        [](const char* text, const char* caption, void* context) {
+            static_cast<Seen*>(context)->lines.push_back(std::string(caption) + ": " + text);
+        },
+        &seen);
+    ShowMessageBox("WSAStartup failed with error 10091\n", "Error");
+    ShowMessageBox(nullptr, nullptr);
+    SetMessageBoxHandler(nullptr, nullptr);
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"Error: WSAStartup failed with error 10091\n", ": "}));
+}
+
+#ifndef _WIN32
 TEST(MessageBox, DefaultPrintsCaptionAndTextToStderr) {
     testing::internal::CaptureStderr();
     ShowMessageBox("WSAStartup failed with error 10091\n", "Error");
@@ -126,6 +159,7 @@ TEST(MessageBox, ReplacedHandlerGetsContextAndNullRestoresDefault) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "c: t\n");
     EXPECT_EQ(calls, 1);
 }
+#endif
 
 }  // namespace
 }  // namespace qv::platform

@@ -3,9 +3,11 @@
 // A USB open that gives no device says why, in each backend.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -15,9 +17,59 @@
 #include "qv/platform/fake_usb_bus.h"
 #include "qv/platform/usb_backends.h"
 #include "qv/platform/usb_sim_bus.h"
+#include "tcp_test_peer.h"
 
 namespace qv::platform {
 namespace {
+
+// What the bus says about an address that reaches no simulator, in a
+// listing and in an open.
+void ExpectUnreachable(const std::string& address, const std::string& why) {
+    const auto bus = MakeSimUsbBus(address);
+    EXPECT_TRUE(bus->ListInterfaces(UsbInterfaceClass::Instrument).empty()) << address;
+    const std::string expected = "QV_USB_SIM names " + address + ", " + why;
+    EXPECT_EQ(bus->WhyUnreachable(), expected);
+    UsbOpenFailure failure;
+    EXPECT_EQ(bus->Open("usb#vid_0483&pid_7a10#bus1-port1#if0", &failure), nullptr);
+    EXPECT_EQ(failure.status, Status::Unreachable);
+    EXPECT_EQ(failure.detail, expected);
+}
+
+TEST(SimBusUnreachable, TcpAddressesOfAWrongFormAreRefusedWithTheFormToUse) {
+    const char* const noPort = "which has no port 1..65535 at its end (tcp:HOST:PORT or tcp:PORT)";
+    const char* const noHost =
+        "which has no IPv4 address before the port (four numbers with dots, like 127.0.0.1, or localhost)";
+    const struct {
+        const char* address;
+        const char* why;
+    } cases[] = {
+        {"tcp:", noPort},
+        {"tcp:0", noPort},  // a client needs the port qvsim printed
+        {"tcp:127.0.0.1:", noPort},
+        {"tcp:127.0.0.1:65536", noPort},
+        {"tcp:127.0.0.1:50 25", noPort},
+        {"tcp:qvsim.local:5025", noHost},
+        {"tcp:127.0.0.1.1:5025", noHost},
+        {"tcp:127.0.0:5025", noHost},
+        {"tcp::5025", noHost},
+    };
+    for (const auto& c : cases) ExpectUnreachable(c.address, c.why);
+}
+
+TEST(SimBusUnreachable, ATcpPortNobodyListensOnIsSaidSo) {
+    test::LoopbackPort closed(false);
+    ASSERT_NE(closed.port(), 0);
+    ExpectUnreachable("tcp:127.0.0.1:" + std::to_string(closed.port()), "where nobody is listening");
+    ExpectUnreachable("tcp:localhost:" + std::to_string(closed.port()), "where nobody is listening");
+    ExpectUnreachable("tcp:" + std::to_string(closed.port()), "where nobody is listening");
+}
+
+#ifdef _WIN32
+TEST(SimBusUnreachable, APathIsRefusedOnWindowsWithTheTcpFormToUse) {
+    ExpectUnreachable("C:\\temp\\qvsim.sock",
+                      "a socket path, which Windows programs cannot use: give tcp:HOST:PORT (qvsim --usb-bus tcp:PORT)");
+}
+#else
 
 struct SimSocketCase {
     const char* name;
@@ -33,14 +85,7 @@ TEST_P(SimBusUnreachable, OpenAndListingSayWhatIsWrongWithTheSocket) {
     const std::string path = ::testing::TempDir() + "qv-reason-" + c.name;
     std::remove(path.c_str());
     c.prepare(path);
-    const auto bus = MakeSimUsbBus(path);
-    EXPECT_TRUE(bus->ListInterfaces(UsbInterfaceClass::Instrument).empty());
-    const std::string expected = "QV_USB_SIM names " + path + ", " + c.why;
-    EXPECT_EQ(bus->WhyUnreachable(), expected);
-    UsbOpenFailure why;
-    EXPECT_EQ(bus->Open("usb#vid_0483&pid_7a10#bus1-port1#if0", &why), nullptr);
-    EXPECT_EQ(why.status, Status::Unreachable);
-    EXPECT_EQ(why.detail, expected);
+    ExpectUnreachable(path, c.why);
     std::remove(path.c_str());
 }
 
@@ -78,6 +123,7 @@ TEST(SimBusUnreachable, EmptyPathIsNoSocketPath) {
     EXPECT_EQ(why.status, Status::Unreachable);
     EXPECT_EQ(why.detail, "QV_USB_SIM names , which is no usable socket path");
 }
+#endif
 
 TEST(FakeUsbBus, RefusedOpensCarryTheScriptedReasonUntilAccepted) {
     FakeUsbBus bus;
@@ -95,6 +141,7 @@ TEST(FakeUsbBus, RefusedOpensCarryTheScriptedReasonUntilAccepted) {
     EXPECT_TRUE(bus.WhyUnreachable().empty());
 }
 
+#ifndef _WIN32
 TEST(LibusbBus, AnOpenOfAnAbsentPathSaysWhy) {
     UsbOpenFailure why;
     EXPECT_EQ(LibusbBus().Open("usb#vid_0483&pid_7a10#bus99-port9#if0", &why), nullptr);
@@ -107,6 +154,7 @@ TEST(LibusbBus, AnOpenOfAnAbsentPathSaysWhy) {
         EXPECT_EQ(why.detail, LibusbBus().WhyUnreachable());
     }
 }
+#endif
 
 }  // namespace
 }  // namespace qv::platform

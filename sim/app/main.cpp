@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // qvsim: a simulated instrument over TCP and over a virtual USB bus.
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "qv/common/program_version.h"
+#include "qv/platform/usb_sim_endpoint.h"
+#include "qv/portable/console.h"
+#include "qv/portable/program_signals.h"
 #include "qv/sim/dfu_bootloader_device.h"
 #include "qv/sim/dfu_mode_switch.h"
 #include "qv/sim/dfu_timing.h"
@@ -41,6 +45,11 @@ Transports (give at least one):
                        Point the library at it with QV_USB_SIM=PATH. A
                        socket left by a qvsim that died is replaced; one that
                        is being served, or any other file, is refused.
+  --usb-bus tcp:PORT   the same bus over TCP on 127.0.0.1:PORT (0: any free
+  --usb-bus tcp:HOST:PORT  port; the address is printed), or on the IPv4
+                       address HOST: for programs that cannot use a Unix-
+                       domain socket (Windows, wine). Point the library at
+                       it with QV_USB_SIM=tcp:HOST:PORT.
   --instruments N      instruments on the virtual USB bus (1..32, default 1);
                        each has its own state, serial QVSIM-00000k and
                        interface path
@@ -162,15 +171,20 @@ struct Options {
     std::string bootLoaderOptionGiven;  // the last --dfu-... option, for the check that --dfu is given
 };
 
+// The most requests or transfers a fault may wait for (the faults count in
+// a long, which has 32 bits on Windows).
+constexpr long long kMaxFaultCount = std::min<long long>(1LL << 40, std::numeric_limits<long>::max());
+
 [[noreturn]] void Usage(const std::string& error) {
     std::fprintf(stderr, "qvsim: %s\nTry 'qvsim --help'.\n", error.c_str());
     std::exit(2);
 }
 
-long ParseInt(const std::string& text, long lo, long hi, const char* what) {
+// long long: a long has 32 bits on Windows.
+long long ParseInt(const std::string& text, long long lo, long long hi, const char* what) {
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 0);
+    const long long v = std::strtoll(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0' || errno != 0 || v < lo || v > hi) {
         Usage(std::string("bad value for ") + what + ": '" + text + "' (a whole number from " + std::to_string(lo) +
               " to " + std::to_string(hi) + ")");
@@ -235,6 +249,10 @@ Options Parse(int argc, char** argv) {
             o.listen = value();
         } else if (a == "--usb-bus") {
             o.usbBus = value();
+            std::string why;
+            if (!qv::platform::usbsim::ParseBusEndpoint(o.usbBus, true, &why)) {
+                Usage("bad value for --usb-bus: '" + o.usbBus + "' " + why);
+            }
         } else if (a == "--instruments") {
             o.instruments = static_cast<int>(ParseInt(value(), 1, 32, "--instruments"));
         } else if (a == "--dfu") {
@@ -285,13 +303,13 @@ Options Parse(int argc, char** argv) {
         } else if (a == "--not-ready") {
             o.state.notReadyFrames = static_cast<unsigned>(ParseInt(value(), 0, 1000000, "--not-ready"));
         } else if (a == "--unplug-after") {
-            o.faults.unplugAfter = ParseInt(value(), 0, 1L << 40, "--unplug-after");
+            o.faults.unplugAfter = static_cast<long>(ParseInt(value(), 0, kMaxFaultCount, "--unplug-after"));
         } else if (a == "--stall-after") {
-            o.faults.stallAfter = ParseInt(value(), 0, 1L << 40, "--stall-after");
+            o.faults.stallAfter = static_cast<long>(ParseInt(value(), 0, kMaxFaultCount, "--stall-after"));
         } else if (a == "--delay-ms") {
             o.faults.delayMs = static_cast<unsigned>(ParseInt(value(), 0, 600000, "--delay-ms"));
         } else if (a == "--truncate") {
-            o.faults.truncateTo = ParseInt(value(), 0, 1L << 20, "--truncate");
+            o.faults.truncateTo = static_cast<long>(ParseInt(value(), 0, 1L << 20, "--truncate"));
         } else if (a == "--garbage") {
             o.faults.garbage = true;
         } else if (a == "--close-mid-frame") {
@@ -324,16 +342,14 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Lines end in "\n" on every system: the programs that read them (the
+    // tests among them) need not know Windows' text mode.
+    qv::portable::UseBinaryMode(stdout);
+    qv::portable::UseBinaryMode(stderr);
     const Options options = Parse(argc, argv);
 
-    // Signals are taken by sigwait below; block them before any thread starts.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGHUP);
-    sigaddset(&stopSignals, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Signals are taken by the wait below; hold them before any thread starts.
+    qv::portable::TakeProgramSignals();
 
     std::mutex logMutex;
     auto logger = [&logMutex](const std::string& line) {
@@ -384,15 +400,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qvsim: %s\n", error.c_str());
             return 1;
         }
-        std::printf("qvsim: usb bus %s\n", options.usbBus.c_str());
+        std::printf("qvsim: usb bus %s\n", bus->ClientAddress().c_str());
         for (int i = 0; i < options.instruments; ++i) std::printf("qvsim:   %s\n", bus->PathOf(i).c_str());
         if (dfuNumber >= 0) std::printf("qvsim:   boot loader of the first instrument: unplugged (SIGUSR1: DFU mode)\n");
     }
     std::printf("qvsim: ready\n");
     std::fflush(stdout);
 
-    int signal = 0;
-    while (sigwait(&stopSignals, &signal) == 0 && signal == SIGUSR1) {
+    while (qv::portable::WaitForProgramSignal() == qv::portable::ProgramSignal::kUser) {
         if (dfuNumber < 0) continue;
         std::printf("qvsim: dfu mode %s\n", EnterDfuMode(*bus, 0, dfuNumber).c_str());
         std::fflush(stdout);

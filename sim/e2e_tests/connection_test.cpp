@@ -3,6 +3,7 @@
 // Finding and reaching the simulated instruments through the connection exports.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,23 @@ std::string DevPath(std::uint16_t slot) {
     const int32_t n = dsoGetDevPath(slot, path);
     EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(path));
     return path;
+}
+
+// The second run of the suite does reach the bus over TCP, not the socket again.
+TEST(Connection, TheLibraryIsPointedAtTheBusOverTheTransportTheRunAsksFor) {
+    SimWorld::Get();
+    const char* transport = std::getenv("QV_E2E_BUS");
+    const char* address = std::getenv("QV_USB_SIM");
+    ASSERT_NE(address, nullptr);
+    const bool overTcp = transport != nullptr && std::string(transport) == "tcp";
+#ifdef _WIN32
+    (void)overTcp;
+    EXPECT_TRUE(SimWorld::BusOverTcp());  // the only form Windows has
+#else
+    EXPECT_EQ(SimWorld::BusOverTcp(), overTcp);
+#endif
+    EXPECT_EQ(std::string(address).rfind("tcp:127.0.0.1:", 0) == 0, SimWorld::BusOverTcp()) << address;
+    ASSERT_EQ(dsoQVDeviceConnect(kUsbSlot), 1);
 }
 
 // Slot k takes device k: qvsim prints its instruments in that order.

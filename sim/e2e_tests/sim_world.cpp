@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "QVHardDll.h"
+#include "qv/portable/environment.h"
 #include "qv/sim/virtual_usb_device.h"
 
 namespace qv::sim::e2e {
@@ -39,8 +40,20 @@ void SimWorld::StopServers() {
     tcp_->Stop();
 }
 
+bool SimWorld::BusOverTcp() {
+#ifdef _WIN32
+    return true;  // Windows has the TCP form only
+#else
+    const char* transport = std::getenv("QV_E2E_BUS");
+    return transport != nullptr && std::string(transport) == "tcp";
+#endif
+}
+
 SimWorld::SimWorld() {
-    socketPath_ = ::testing::TempDir() + "qvsim-e2e-" + std::to_string(::getpid()) + ".sock";
+    // The suite runs twice: the bus on a Unix-domain socket, and with
+    // QV_E2E_BUS=tcp over TCP, the road the Windows builds take.
+    const bool overTcp = BusOverTcp();
+    socketPath_ = overTcp ? "tcp:0" : ::testing::TempDir() + "qvsim-e2e-" + std::to_string(::getpid()) + ".sock";
     bus_ = std::make_unique<VirtualUsbBus>(socketPath_);
     for (int i = 0; i < 2; ++i) {
         const std::string serial = "E2E-USB-" + std::to_string(i);
@@ -50,7 +63,7 @@ SimWorld::SimWorld() {
     std::string error;
     if (!bus_->Start(&error)) ADD_FAILURE() << error;
     // Before the library's first USB call: it chooses its bus once.
-    ::setenv("QV_USB_SIM", socketPath_.c_str(), 1);
+    qv::portable::SetEnvironment("QV_USB_SIM", bus_->ClientAddress());
 
     tcpHost_ = std::make_shared<InstrumentHost>(DefaultInstrumentState(), FaultPlan{}, "E2E-TCP");
     tcp_ = std::make_unique<TcpServer>(tcpHost_, "127.0.0.1", 0);

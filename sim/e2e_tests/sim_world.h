@@ -3,7 +3,8 @@
 // The simulator as the end-to-end tests meet it: one virtual USB bus and one
 // TCP instrument per test process, started on first use, and
 // libQVHardDll.so pointed at them through its public exports only
-// (QV_USB_SIM for the bus, dsoQVConnectType + dsoQVSetNetinfo for TCP).
+// (QV_USB_SIM for the bus, dsoQVConnectType + dsoQVSetNetinfo for TCP). The
+// bus is served on a Unix-domain socket, or over TCP when QV_E2E_BUS=tcp.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ inline constexpr std::uint16_t kTcpSlot = 7;
 class SimWorld {
 public:
     static SimWorld& Get();
+    // Whether this run serves the virtual bus over TCP (QV_E2E_BUS=tcp, and
+    // always on Windows) rather than on a Unix-domain socket.
+    static bool BusOverTcp();
 
     VirtualUsbBus& bus() { return *bus_; }
     std::shared_ptr<InstrumentHost> usbHost(int number) { return usbHosts_.at(static_cast<std::size_t>(number)); }

@@ -2,14 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "qv/sim/tcp_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "qv/sim/wire.h"
@@ -30,19 +22,21 @@ bool TcpServer::Start(std::string* error) {
         *error = "not an IPv4 address: " + address_;
         return false;
     }
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        *error = std::string("cannot create a socket: ") + std::strerror(errno);
+    if (!StartSockets()) {
+        *error = "cannot start Winsock";
         return false;
     }
-    int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    listenFd_ = OpenListeningSocket();
+    if (listenFd_ == kNoSocket) {
+        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
+        return false;
+    }
     // A full accept queue drops a connect, which the host then retries only a
     // second later: take bursts of connecting programs as the system allows.
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, SOMAXCONN) != 0) {
-        *error = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + std::strerror(errno);
-        ::close(listenFd_);
-        listenFd_ = -1;
+        *error = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + SocketErrorText(LastSocketError());
+        CloseSocket(listenFd_);
+        listenFd_ = kNoSocket;
         return false;
     }
     socklen_t len = sizeof addr;
@@ -57,33 +51,32 @@ void TcpServer::Stop() {
     stopping_ = true;
     if (acceptThread_.joinable()) acceptThread_.join();
     connectionThreads_.JoinAll();
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
+    if (listenFd_ != kNoSocket) {
+        CloseSocket(listenFd_);
+        listenFd_ = kNoSocket;
     }
 }
 
 void TcpServer::AcceptLoop() {
     while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, kPollMs) <= 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (PollOne(listenFd_, POLLIN, kPollMs) <= 0) continue;
+        const SocketHandle fd = AcceptConnection(listenFd_);
+        if (fd == kNoSocket) continue;
+        PrepareConnection(fd);
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
         connectionThreads_.Start([this, fd] { ServeConnection(fd); });
     }
 }
 
-void TcpServer::ServeConnection(int fd) {
+void TcpServer::ServeConnection(SocketHandle fd) {
     std::vector<std::uint8_t> buffer;
     std::uint8_t chunk[8192];
     bool open = true;
     while (open && !stopping_) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, kPollMs) <= 0) continue;
-        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-        if (got < 0 && errno == EINTR) continue;
+        if (PollOne(fd, POLLIN, kPollMs) <= 0) continue;
+        const long got = ReceiveSome(fd, chunk, sizeof chunk);
+        if (got < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
         if (got <= 0) break;
         buffer.insert(buffer.end(), chunk, chunk + got);
 
@@ -120,8 +113,8 @@ void TcpServer::ServeConnection(int fd) {
         }
         buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(pos));
     }
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
+    ShutdownSocket(fd);
+    CloseSocket(fd);
 }
 
 }  // namespace qv::sim

@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "qv/sim/usb_bus_server.h"
 
-#include <poll.h>
-#include <sys/socket.h>
+#ifndef _WIN32
 #include <sys/un.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -21,14 +20,13 @@ namespace {
 namespace us = platform::usbsim;
 
 // Reads exactly `size` bytes, looking at the stop flag while idle.
-bool RecvAll(int fd, std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {
+bool RecvAll(SocketHandle fd, std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {
     while (size > 0) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, kPollMs);
+        const int ready = PollOne(fd, POLLIN, kPollMs);
         if (stopping) return false;
         if (ready <= 0) continue;
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = ReceiveSome(fd, data, size);
+        if (n < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
         if (n <= 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -40,7 +38,7 @@ std::vector<std::uint8_t> StatusOnly(us::Status s) { return us::Writer().U8(stat
 
 }  // namespace
 
-VirtualUsbBus::VirtualUsbBus(std::string socketPath) : socketPath_(std::move(socketPath)) {}
+VirtualUsbBus::VirtualUsbBus(std::string address) : address_(std::move(address)) { endpoint_.path = address_; }
 
 VirtualUsbBus::~VirtualUsbBus() { Stop(); }
 
@@ -106,35 +104,81 @@ std::shared_ptr<VirtualUsbDevice> VirtualUsbBus::Resolve(const Handle& h) const 
 }
 
 bool VirtualUsbBus::Start(std::string* error) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (socketPath_.empty() || socketPath_.size() >= sizeof addr.sun_path) {
-        *error = "socket path empty or too long: " + socketPath_;
+    std::string why;
+    const auto endpoint = us::ParseBusEndpoint(address_, true, &why);
+    if (!endpoint) {
+        *error = "bus address " + address_ + " " + why;
         return false;
     }
-    std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
-    if (!FreeSocketPath(socketPath_, error)) return false;
+    endpoint_ = *endpoint;
+    if (!(endpoint_.tcp ? StartTcp(error) : StartUnix(error))) return false;
+    stopping_ = false;
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    return true;
+}
+
+bool VirtualUsbBus::StartUnix(std::string* error) {
+    const std::string& socketPath = endpoint_.path;
+#ifdef _WIN32
+    return FreeSocketPath(socketPath, error);  // refused there, with the TCP form named
+#else
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path) {
+        *error = "socket path empty or too long: " + socketPath;
+        return false;
+    }
+    std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    if (!FreeSocketPath(socketPath, error)) return false;
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         *error = std::string("cannot create a socket: ") + std::strerror(errno);
         return false;
     }
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        *error = "cannot listen on " + socketPath_ + ": " + std::strerror(errno);
+        *error = "cannot listen on " + socketPath + ": " + std::strerror(errno);
         ::close(listenFd_);
         listenFd_ = -1;
         return false;
     }
-    const bool identified = IdentifySocketFile(socketPath_, &socketFile_);
+    const bool identified = IdentifySocketFile(socketPath, &socketFile_);
     if (!identified || ::listen(listenFd_, SOMAXCONN) != 0) {
-        *error = "cannot listen on " + socketPath_ + ": " + std::strerror(identified ? errno : ENOENT);
+        *error = "cannot listen on " + socketPath + ": " + std::strerror(identified ? errno : ENOENT);
         ::close(listenFd_);
         listenFd_ = -1;
-        if (identified) RemoveSocketFileIfOwn(socketPath_, socketFile_);
+        if (identified) RemoveSocketFileIfOwn(socketPath, socketFile_);
         return false;
     }
-    stopping_ = false;
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    return true;
+#endif
+}
+
+bool VirtualUsbBus::StartTcp(std::string* error) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(endpoint_.port);
+    addr.sin_addr.s_addr = htonl(endpoint_.address);
+    if (!StartSockets()) {
+        *error = "cannot start Winsock";
+        return false;
+    }
+    // A port left in TIME_WAIT by the bus of an earlier run is taken again;
+    // one that another program listens on is still refused.
+    listenFd_ = OpenListeningSocket();
+    if (listenFd_ == kNoSocket) {
+        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
+        return false;
+    }
+    socklen_t length = sizeof addr;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, SOMAXCONN) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+        *error = "cannot listen on " + endpoint_.Text() + ": " + SocketErrorText(LastSocketError());
+        CloseSocket(listenFd_);
+        listenFd_ = kNoSocket;
+        return false;
+    }
+    endpoint_.port = ntohs(addr.sin_port);
     return true;
 }
 
@@ -142,25 +186,29 @@ void VirtualUsbBus::Stop() {
     if (stopping_.exchange(true)) return;
     if (acceptThread_.joinable()) acceptThread_.join();
     clientThreads_.JoinAll();
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-        RemoveSocketFileIfOwn(socketPath_, socketFile_);
+    if (listenFd_ != kNoSocket) {
+        CloseSocket(listenFd_);
+        listenFd_ = kNoSocket;
+        if (!endpoint_.tcp) RemoveSocketFileIfOwn(endpoint_.path, socketFile_);
     }
 }
 
 void VirtualUsbBus::AcceptLoop() {
     while (!stopping_) {
-        pollfd p{listenFd_, POLLIN, 0};
-        if (::poll(&p, 1, kPollMs) <= 0) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (PollOne(listenFd_, POLLIN, kPollMs) <= 0) continue;
+        const SocketHandle fd = AcceptConnection(listenFd_);
+        if (fd == kNoSocket) continue;
+        PrepareConnection(fd);
+        if (endpoint_.tcp) {
+            const int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+        }
         const BusClient client = nextClient_++;
         clientThreads_.Start([this, fd, client] { ServeClient(fd, client); });
     }
 }
 
-void VirtualUsbBus::ServeClient(int fd, BusClient client) {
+void VirtualUsbBus::ServeClient(SocketHandle fd, BusClient client) {
     std::vector<std::pair<std::uint32_t, Handle>> handles;
     std::uint32_t nextHandle = 1;
     while (!stopping_) {
@@ -177,7 +225,7 @@ void VirtualUsbBus::ServeClient(int fd, BusClient client) {
         const auto bytes = frame.Frame();
         if (!SendAll(fd, bytes.data(), bytes.size(), stopping_)) break;
     }
-    ::close(fd);
+    CloseSocket(fd);
     ForgetClient(client);
 }
 

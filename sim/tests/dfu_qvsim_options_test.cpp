@@ -41,6 +41,8 @@ TEST(QvsimDfuOptions, AreCheckedLikeEveryOption) {
     }
 }
 
+// SIGUSR1 asks qvsim for DFU mode; Windows has no such signal.
+#ifndef _WIN32
 TEST(QvsimDfuOptions, RealTimingWithAShortPollTimeAndStallsWhileBusy) {
     const std::string bus = ::testing::TempDir() + "qvsim-dfu-options-" + std::to_string(::getpid()) + ".sock";
     QvsimChild child({"--usb-bus", bus, "--dfu", "--dfu-timing", "real", "--dfu-poll-ms", "50", "--dfu-busy-stalls",
@@ -70,6 +72,7 @@ TEST(QvsimDfuOptions, RealTimingWithAShortPollTimeAndStallsWhileBusy) {
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Finish(5s).exitStatus, 0);
 }
+#endif
 
 }  // namespace
 }  // namespace qv::sim

@@ -42,6 +42,10 @@ TEST(QvsimProgram, CommandLine) {
         {{"--tcp", "0", "--instruments", "0", "--usb-bus", "x"}, 2, "", "(a whole number from 1 to 32)"},
         {{"--tcp=0", "--garbage=yes"}, 2, "", "option --garbage takes no value"},
         {{"--tcp="}, 2, "", "bad value for --tcp: ''"},
+        {{"--usb-bus", "tcp:"}, 2, "", "bad value for --usb-bus: 'tcp:' has no port 0..65535 at its end"},
+        {{"--usb-bus", "tcp:70000"}, 2, "", "bad value for --usb-bus: 'tcp:70000' has no port 0..65535"},
+        {{"--usb-bus", "tcp:qvsim.local:0"}, 2, "", "'tcp:qvsim.local:0' has no IPv4 address before the port"},
+        {{"--help"}, 0, "--usb-bus tcp:PORT", ""},
     };
     for (const auto& c : cases) {
         QvsimChild child(c.arguments);
@@ -59,6 +63,28 @@ TEST(QvsimProgram, ValuesAfterAnEqualsSignAreTaken) {
     ASSERT_TRUE(child.WaitForOut("qvsim: ready", 5s)) << child.err();
     EXPECT_NE(child.out().find("qvsim: usb bus " + bus), std::string::npos);
     EXPECT_EQ(platform::MakeSimUsbBus(bus)->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+    child.Signal(SIGTERM);
+    const ChildResult result = child.Finish(5s);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+// The bus over TCP on a port qvsim picks: it prints the address to give the
+// library, and a client reaches the instruments there.
+TEST(QvsimProgram, ServesTheBusOverTcpAndPrintsTheAddressToGive) {
+    QvsimChild child({"--usb-bus", "tcp:0", "--instruments", "2"});
+    ASSERT_TRUE(child.WaitForOut("qvsim: ready", 5s)) << child.err();
+    const std::string marker = "qvsim: usb bus ";
+    const std::size_t at = child.out().find(marker);
+    ASSERT_NE(at, std::string::npos) << child.out();
+    const std::size_t start = at + marker.size();
+    const std::string address = child.out().substr(start, child.out().find('\n', start) - start);
+    EXPECT_EQ(address.rfind("tcp:127.0.0.1:", 0), 0u) << address;
+    EXPECT_NE(address, "tcp:127.0.0.1:0");
+    auto client = platform::MakeSimUsbBus(address);
+    const auto list = client->ListInterfaces(platform::UsbInterfaceClass::Instrument);
+    ASSERT_EQ(list.size(), 2u) << client->WhyUnreachable();
+    EXPECT_TRUE(client->Open(list[0].path));
     child.Signal(SIGTERM);
     const ChildResult result = child.Finish(5s);
     ASSERT_FALSE(result.timedOut);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "qv/platform/usb_sim_bus.h"
+#include "qv/platform/usb_sim_endpoint.h"
 #include "qv/platform/usb_sim_protocol.h"
 #include "qv/sim/tcp_server.h"
 #include "qv/sim/usb_bus_server.h"
@@ -279,10 +280,20 @@ TEST_F(TcpFixture, ABurstOfConnectsIsTakenAtOnce) {
     for (const pollfd& p : pending) ::close(p.fd);
 }
 
-struct BusFixture : ::testing::Test {
+// The two ways the bus is served: a Unix-domain socket, and TCP (for the
+// Windows builds). Every bus case runs over both.
+struct BusTransport {
+    const char* name;
+    bool tcp;
+};
+
+std::string TransportName(const ::testing::TestParamInfo<BusTransport>& info) { return info.param.name; }
+
+struct BusFixture : ::testing::TestWithParam<BusTransport> {
     void SetUp() override {
-        path = ::testing::TempDir() + "qvsim-bus-" + std::to_string(::getpid()) + ".sock";
-        bus = std::make_unique<VirtualUsbBus>(path);
+        const std::string served = GetParam().tcp ? std::string("tcp:0")
+                                                  : ::testing::TempDir() + "qvsim-bus-" + std::to_string(::getpid()) + ".sock";
+        bus = std::make_unique<VirtualUsbBus>(served);
         for (int i = 0; i < 2; ++i) {
             InstrumentState s = DefaultInstrumentState();
             s.serial = "UNIT-" + std::to_string(i);
@@ -292,11 +303,12 @@ struct BusFixture : ::testing::Test {
         }
         std::string error;
         ASSERT_TRUE(bus->Start(&error)) << error;
+        path = bus->ClientAddress();
         client = platform::MakeSimUsbBus(path);
     }
     void TearDown() override {
         client.reset();
-        bus->Stop();
+        if (bus) bus->Stop();
     }
 
     // One query through an opened device: write, then read the answer.
@@ -310,7 +322,7 @@ struct BusFixture : ::testing::Test {
         return std::vector<std::uint8_t>(buf, buf + rd.bytes);
     }
 
-    std::string path;
+    std::string path;  // what a client gives: the socket path or tcp:127.0.0.1:PORT
     std::unique_ptr<VirtualUsbBus> bus;
     std::vector<std::shared_ptr<InstrumentHost>> hosts;
     std::vector<std::shared_ptr<InstrumentUsbDevice>> devices;
@@ -324,18 +336,33 @@ sockaddr_un UnixAddress(const std::string& path) {
     return a;
 }
 
-// A raw connection to the bus, speaking the framing directly.
-int ConnectRaw(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un a = UnixAddress(path);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+// A raw connection to the bus at a client address, speaking the framing directly.
+int ConnectRaw(const std::string& address) {
+    std::string why;
+    const auto endpoint = platform::usbsim::ParseBusEndpoint(address, false, &why);
+    if (!endpoint) return -1;
+    int fd;
+    int connected;
+    if (endpoint->tcp) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(endpoint->port);
+        a.sin_addr.s_addr = htonl(endpoint->address);
+        connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    } else {
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un a = UnixAddress(address);
+        connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+    }
+    if (connected != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-TEST_F(BusFixture, ListsOpensAndMovesChunks) {
+TEST_P(BusFixture, ListsOpensAndMovesChunks) {
     auto list = client->ListInterfaces(platform::UsbInterfaceClass::Instrument);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_NE(list[0].path, list[1].path);
@@ -359,7 +386,7 @@ TEST_F(BusFixture, ListsOpensAndMovesChunks) {
     EXPECT_FALSE(client->Open("\\\\?\\usb#vid_0483&pid_7a10#nothing"));
 }
 
-TEST_F(BusFixture, ReadWithNothingPendingTimesOut) {
+TEST_P(BusFixture, ReadWithNothingPendingTimesOut) {
     auto dev = client->Open(client->ListInterfaces(platform::UsbInterfaceClass::Instrument)[0].path);
     ASSERT_TRUE(dev);
     std::uint8_t buf[64];
@@ -372,7 +399,7 @@ TEST_F(BusFixture, ReadWithNothingPendingTimesOut) {
     EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);
 }
 
-TEST_F(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
+TEST_P(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
     const std::string before = bus->PathOf(0);
     auto dev = client->Open(before);
     ASSERT_TRUE(dev);
@@ -392,7 +419,7 @@ TEST_F(BusFixture, ReplugGivesANewPathAndKillsOldHandles) {
     EXPECT_EQ(Query(*again, Req(3, 1, 12)).size(), 64u);
 }
 
-TEST_F(BusFixture, DeviceAddedUnpluggedAppearsWhenPlugged) {
+TEST_P(BusFixture, DeviceAddedUnpluggedAppearsWhenPlugged) {
     const int number = bus->AddDevice(std::make_shared<InstrumentUsbDevice>(std::make_shared<InstrumentHost>(
                                           DefaultInstrumentState(), FaultPlan{}, "LATE")),
                                       false);
@@ -405,7 +432,7 @@ TEST_F(BusFixture, DeviceAddedUnpluggedAppearsWhenPlugged) {
     EXPECT_EQ(Query(*dev, Req(3, 1, 12)).size(), 64u);
 }
 
-TEST_F(BusFixture, UnplugAfterNTransfers) {
+TEST_P(BusFixture, UnplugAfterNTransfers) {
     FaultPlan f;
     f.unplugAfter = 4;
     hosts[0]->SetFaults(f);
@@ -417,7 +444,7 @@ TEST_F(BusFixture, UnplugAfterNTransfers) {
     EXPECT_TRUE(bus->PathOf(0).empty());
 }
 
-TEST_F(BusFixture, StalledAndSlowInstruments) {
+TEST_P(BusFixture, StalledAndSlowInstruments) {
     auto dev = client->Open(bus->PathOf(0));
     ASSERT_TRUE(dev);
     FaultPlan f;
@@ -436,7 +463,7 @@ TEST_F(BusFixture, StalledAndSlowInstruments) {
     EXPECT_EQ(dev->BulkRead(buf, 64, 100).status, Status::Timeout);
 }
 
-TEST_F(BusFixture, AdminOpsUnplugAndPlugByNumber) {
+TEST_P(BusFixture, AdminOpsUnplugAndPlugByNumber) {
     // The bus can also be driven from another process: unplug and plug by number.
     namespace us = platform::usbsim;
     const std::string before = bus->PathOf(1);
@@ -472,7 +499,7 @@ TEST_F(BusFixture, AdminOpsUnplugAndPlugByNumber) {
     EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
 }
 
-TEST_F(BusFixture, EachConnectionReadsOnlyItsOwnAnswersAndTakesThemWhenItLeaves) {
+TEST_P(BusFixture, EachConnectionReadsOnlyItsOwnAnswersAndTakesThemWhenItLeaves) {
     auto updater = platform::MakeSimUsbBus(path);
     auto updaterDevice = updater->Open(bus->PathOf(0));
     ASSERT_TRUE(updaterDevice);
@@ -495,7 +522,7 @@ TEST_F(BusFixture, EachConnectionReadsOnlyItsOwnAnswersAndTakesThemWhenItLeaves)
     EXPECT_EQ(devices[0]->PendingPackets(), 0u);
 }
 
-TEST_F(BusFixture, StopsWithinASecondWhileAReadWaitsLong) {
+TEST_P(BusFixture, StopsWithinASecondWhileAReadWaitsLong) {
     auto dev = client->Open(bus->PathOf(0));
     ASSERT_TRUE(dev);
     std::thread reader([&] {
@@ -507,7 +534,7 @@ TEST_F(BusFixture, StopsWithinASecondWhileAReadWaitsLong) {
     reader.join();
 }
 
-TEST_F(BusFixture, StopsWithinASecondWhileAClientStopsReadingItsAnswers) {
+TEST_P(BusFixture, StopsWithinASecondWhileAClientStopsReadingItsAnswers) {
     namespace us = platform::usbsim;
     const int fd = ConnectRaw(path);
     ASSERT_GE(fd, 0);
@@ -523,15 +550,55 @@ TEST_F(BusFixture, StopsWithinASecondWhileAClientStopsReadingItsAnswers) {
     ::close(fd);
 }
 
-TEST_F(BusFixture, ASecondBusOnTheSamePathIsRefusedAndTheFirstStaysReachable) {
+TEST_P(BusFixture, ASecondBusOnTheSamePathIsRefusedAndTheFirstStaysReachable) {
     {
         VirtualUsbBus second(path);
         second.AddDevice(std::make_shared<InstrumentUsbDevice>(std::make_shared<InstrumentHost>()));
         std::string error;
         EXPECT_FALSE(second.Start(&error));
-        EXPECT_NE(error.find("is serving " + path), std::string::npos) << error;
+        const std::string refusal = GetParam().tcp ? "cannot listen on " + path : "is serving " + path;
+        EXPECT_NE(error.find(refusal), std::string::npos) << error;
     }
     EXPECT_EQ(client->ListInterfaces(platform::UsbInterfaceClass::Instrument).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, BusFixture,
+                         ::testing::Values(BusTransport{"unix", false}, BusTransport{"tcp", true}), TransportName);
+
+TEST(BusAddress, AServerTakesPathsAndTcpFormsAndRefusesBadOnes) {
+    struct Case {
+        const char* address;
+        const char* served;  // ClientAddress() once started; null: Start refuses
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"tcp:0", "tcp:127.0.0.1:", nullptr},
+        {"tcp:127.0.0.1:0", "tcp:127.0.0.1:", nullptr},
+        {"tcp:localhost:0", "tcp:127.0.0.1:", nullptr},
+        {"tcp:", nullptr, "has no port 0..65535"},
+        {"tcp:127.0.0.1:", nullptr, "has no port 0..65535"},
+        {"tcp:65536", nullptr, "has no port 0..65535"},
+        {"tcp:-1", nullptr, "has no port 0..65535"},
+        {"tcp:12ab", nullptr, "has no port 0..65535"},
+        {"tcp:1.2.3:0", nullptr, "has no IPv4 address"},
+        {"tcp:256.0.0.1:0", nullptr, "has no IPv4 address"},
+        {"tcp:example.org:0", nullptr, "has no IPv4 address"},
+        {"tcp:192.0.2.1:0", nullptr, "cannot listen on tcp:192.0.2.1:0"},  // no such address here
+    };
+    for (const Case& c : cases) {
+        VirtualUsbBus bus(c.address);
+        std::string error;
+        const bool started = bus.Start(&error);
+        if (c.served != nullptr) {
+            ASSERT_TRUE(started) << c.address << ": " << error;
+            EXPECT_EQ(bus.ClientAddress().rfind(c.served, 0), 0u) << bus.ClientAddress();
+            EXPECT_NE(bus.ClientAddress(), std::string(c.served) + "0");
+        } else {
+            EXPECT_FALSE(started) << c.address;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.address << ": " << error;
+        }
+        bus.Stop();
+    }
 }
 
 TEST(BusSocketPath, AStaleSocketIsReplacedAnyOtherFileIsRefused) {

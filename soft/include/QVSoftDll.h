@@ -264,7 +264,7 @@ QVSOFT_API void dsoGetSoftTriggerPosNew(const CaptureControl *ctl, int32_t *posi
  * - otherwise src is interpolated into a zeroed work buffer of
  *   max(L + 39760, 73728) samples allocated for the call (time base 0..3:
  *   method 0 step, 1 linear; time base 4 or any other method: sin(x)/x with a
- *   table built for the call), then:
+ *   table built once per factor and kept), then:
  *   - positionOnly 1: for channel == triggerSource, positions[0] = trigger
  *     window start (dsoSFFindTrigger with x = 4.0, except that the run of an
  *     exact crossing is counted in the whole work buffer, past index 73728

@@ -3,22 +3,19 @@
 #include "pipeline.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "alignment.h"
 #include "capture.h"
 #include "insert_factor.h"
 #include "interpolate.h"
-#include "qv/common/sinc.h"
+#include "sinc_table_cache.h"
 #include "trigger.h"
 
 namespace qv::soft {
 
 namespace {
 
-// Storage of the per-call sinc table: enough for every factor of the factor table.
-constexpr std::size_t kTableDoubles = 105000;
 // The trigger search of the pipeline always assumes this factor, whatever was used.
 constexpr double kSearchFactor = 4.0;
 constexpr std::uint16_t kPipelineModel = 584;
@@ -60,9 +57,7 @@ void insert(const std::uint16_t* src, std::uint16_t* dst, const CaptureControl& 
     } else if (ctl.timeBase <= 3 && method == 1) {
         interpolate_linear(src, work.data(), x, ctl);
     } else {
-        std::unique_ptr<double[]> table(new double[kTableDoubles]);
-        common::fill_sinc_table(x, table.get());
-        interpolate_sinc(src, work.data(), ctl, x, table.get());
+        interpolate_sinc(src, work.data(), ctl, x, cached_sinc_table(x));
     }
 
     if (ctl.positionOnly == 1) {

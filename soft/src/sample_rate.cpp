@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include <cmath>
 #include <limits>
 
 #include "capture.h"
+#include "qv/common/power_of_ten.h"
 #include "utilities.h"
 
 namespace qv::soft {
@@ -24,7 +24,7 @@ double time_per_division(std::uint16_t timeBase) {
     const int q = v / 3;
     const int r = v % 3;
     const double m = r == 0 ? 1.0 : r == 1 ? 2.0 : 5.0;
-    return std::pow(10.0, q) * m * 1e-9;
+    return common::power_of_ten(q) * m * 1e-9;
 }
 
 std::uint32_t sample_rate(std::uint16_t timeBase, std::uint16_t channelMask, std::uint16_t channel) {

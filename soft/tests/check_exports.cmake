@@ -2,16 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The shared library exports exactly the functions its header declares, 27 of them.
 # Run as: cmake -DNM=<nm> -DLIB=<libQVSoftDll.so> -DHEADER=<QVSoftDll.h> -P check_exports.cmake
-execute_process(COMMAND "${NM}" -D --defined-only "${LIB}" OUTPUT_VARIABLE nm_out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIB}")
-endif()
-string(REGEX MATCHALL "[0-9a-fA-F]+ [TtWw] [A-Za-z_][A-Za-z0-9_]*" lines "${nm_out}")
-set(exported)
-foreach(line IN LISTS lines)
-  string(REGEX REPLACE "^[0-9a-fA-F]+ [TtWw] " "" name "${line}")
-  list(APPEND exported "${name}")
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/QVSharedLibraryExports.cmake")
+qv_shared_library_exports(exported "${NM}" "${LIB}")
 
 file(READ "${HEADER}" header)
 string(REGEX MATCHALL "QVSOFT_API [^;(]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(" decls "${header}")

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QVSoftDll.h"
+#include "qv/common/correct_sine.h"
 #include "capture_fixture.h"
 #include "../../common/tests/sinc_reference.h"
 
@@ -50,8 +51,8 @@ TEST(SinSheet, RowsWrittenFollowTheFactor) {
         const double x = 80000.0;
         std::vector<double> table(79999 * 21 + 21, 99.0);
         dsoSFCalSinSheet(x, table.data());
-        const double u = 79999 / x - 10;
-        EXPECT_EQ(table[79998 * 21 + 20], std::sin(3.141592653589793 * u) / (3.141592653589793 * u));
+        const double a = 3.141592653589793 * (79999 / x - 10);
+        EXPECT_EQ(table[79998 * 21 + 20], qv::common::correct_sine(a) / a);
         EXPECT_EQ(table[79999 * 21], 99.0);
     }
     // A factor whose table no memory could hold: nothing is written.
@@ -62,8 +63,8 @@ TEST(SinSheet, RowsWrittenFollowTheFactor) {
     }
     std::vector<double> t(21);
     dsoSFCalSinSheet(1.25, t.data());
-    const double u = 1 / 1.25;
-    EXPECT_EQ(t[10], std::sin(3.141592653589793 * u) / (3.141592653589793 * u));
+    const double a = 3.141592653589793 * (1 / 1.25);
+    EXPECT_EQ(t[10], qv::common::correct_sine(a) / a);
     EXPECT_EQ(dsoSFCalSinSheet(5.0, nullptr), 1);
 }
 

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "scope/division_scales.h"
 
-#include <cmath>
+#include "qv/common/power_of_ten.h"
 
 namespace qv::hard {
 
-double PowerOfTen(int e) { return std::pow(10.0, e); }
+double PowerOfTen(int e) { return qv::common::power_of_ten(e); }
 
 double NanosecondsPerDivision(std::uint8_t timeDiv) {
     const int k = timeDiv + 2;

@@ -10,7 +10,7 @@ namespace qv::hard {
 // 1, 2, 5 for an index step of 0, 1, 2 modulo 3.
 inline constexpr double ScaleMantissa(int step) { return step % 3 == 0 ? 1.0 : step % 3 == 1 ? 2.0 : 5.0; }
 
-// 10^e in double (exact for the small exponents the scales use).
+// The double nearest to 10^e, the same on every platform.
 double PowerOfTen(int e);
 
 // Time/div index t: 10^((t + 2) / 3) x m nanoseconds, so 0 -> 5 ns, 3 -> 50 ns, 7 -> 1 us.

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "services/dmm_codec.h"
 
-#include <cmath>
+#include "qv/common/power_of_ten.h"
 
 namespace qv::hard::dmm {
 
@@ -52,7 +52,7 @@ Reading DecodeReading(const Reply& reply) {
     const int number = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
 
     const int e = static_cast<std::int8_t>(b[kExponentOffset]);
-    double scale = 1.0 / std::pow(10.0, e);
+    double scale = 1.0 / qv::common::power_of_ten(e);
     scale = scale * PrefixFactor(b[kPrefixOffset]);
     const double sign = b[kSignOffset] != 0 ? -1.0 : 1.0;
     out.value = sign * number * scale;

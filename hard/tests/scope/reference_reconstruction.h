@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "qv/common/correct_sine.h"
+
 namespace qv::hard::test {
 
 class ReferenceReconstruction {
@@ -43,8 +45,8 @@ private:
         std::vector<double> table;
         for (int c = 1; c < r; ++c) {
             for (int k = -10; k <= 10; ++k) {
-                const double u = c / r - k;
-                table.push_back(std::sin(3.141592653589793 * u) / (3.141592653589793 * u));
+                const double a = 3.141592653589793 * (c / r - k);
+                table.push_back(qv::common::correct_sine(a) / a);
             }
         }
         auto s = [&](std::int64_t x) -> std::int16_t {

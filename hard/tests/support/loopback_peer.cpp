@@ -2,46 +2,32 @@
 // SPDX-License-Identifier: MIT
 #include "loopback_peer.h"
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "QVHardDll.h"
+#include "qv/testing/loopback_socket.h"
 
 namespace qv::hard::test {
 
+using namespace qv::test;
+
 LoopbackPeer::LoopbackPeer(std::uint32_t address, std::uint16_t port) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listen_ < 0) {
-        throw std::runtime_error("loopback peer: socket");
+    port_ = port;
+    listen_ = ListenOnLoopback(address, port_, 4);
+    if (listen_ == kNoSocket) {
+        throw std::runtime_error("loopback peer: socket/bind/listen");
     }
-    const int reuse = 1;
-    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(address);
-    addr.sin_port = htons(port);
-    socklen_t size = sizeof addr;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_, 4) != 0 ||
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
-        ::close(listen_);
-        throw std::runtime_error("loopback peer: bind/listen");
-    }
-    port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { Run(); });
 }
 
 LoopbackPeer::~LoopbackPeer() {
     stop_ = true;
     thread_.join();
-    if (conn_ >= 0) {
-        ::close(conn_);
+    if (conn_ != kNoSocket) {
+        CloseSocket(conn_);
     }
-    ::close(listen_);
+    CloseSocket(listen_);
 }
 
 void LoopbackPeer::QueueReply(Bytes reply) {
@@ -63,10 +49,10 @@ void LoopbackPeer::SetTrickle(unsigned intervalMs) { trickleMs_ = intervalMs; }
 
 bool LoopbackPeer::SendUnasked(const Bytes& bytes) {
     std::lock_guard lock(mutex_);
-    if (conn_ < 0) {
+    if (conn_ == kNoSocket) {
         return false;
     }
-    return ::send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return SendBytes(conn_, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
 }
 
 std::vector<LoopbackPeer::Bytes> LoopbackPeer::Requests() const {
@@ -132,9 +118,9 @@ void LoopbackPeer::HandleData(const std::uint8_t* data, std::size_t size) {
         }
         SendReply(action.reply);
         std::lock_guard lock(mutex_);
-        if (conn_ >= 0 && action.close) {
-            ::close(conn_);
-            conn_ = -1;
+        if (conn_ != kNoSocket && action.close) {
+            CloseSocket(conn_);
+            conn_ = kNoSocket;
             pending_.clear();
             return;
         }
@@ -144,17 +130,17 @@ void LoopbackPeer::HandleData(const std::uint8_t* data, std::size_t size) {
 // Only this thread changes conn_, so it reads it without the lock; the lock
 // keeps a trickle from holding up the test's own calls.
 void LoopbackPeer::SendReply(const Bytes& reply) {
-    if (conn_ < 0 || reply.empty()) {
+    if (conn_ == kNoSocket || reply.empty()) {
         return;
     }
     const unsigned interval = trickleMs_;
     if (interval == 0) {
         std::lock_guard lock(mutex_);
-        ::send(conn_, reply.data(), reply.size(), MSG_NOSIGNAL);
+        SendBytes(conn_, reply.data(), reply.size());
         return;
     }
     for (std::size_t i = 0; i < reply.size() && !stop_; ++i) {
-        if (::send(conn_, &reply[i], 1, MSG_NOSIGNAL) != 1) {
+        if (SendBytes(conn_, &reply[i], 1) != 1) {
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(interval));
@@ -163,17 +149,17 @@ void LoopbackPeer::SendReply(const Bytes& reply) {
 
 void LoopbackPeer::Run() {
     while (!stop_) {
-        pollfd fds[2] = {{listen_, POLLIN, 0}, {conn_, POLLIN, 0}};
-        const int count = conn_ >= 0 ? 2 : 1;
-        if (::poll(fds, static_cast<nfds_t>(count), 10) <= 0) {
+        PollEntry fds[2] = {{listen_, POLLIN, 0}, {conn_, POLLIN, 0}};
+        const int count = conn_ != kNoSocket ? 2 : 1;
+        if (PollSockets(fds, static_cast<std::size_t>(count), 10) <= 0) {
             continue;
         }
         if (fds[0].revents & POLLIN) {
-            const int fresh = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fresh >= 0) {
+            const SocketHandle fresh = AcceptConnection(listen_);
+            if (fresh != kNoSocket) {
                 std::lock_guard lock(mutex_);
-                if (conn_ >= 0) {
-                    ::close(conn_);
+                if (conn_ != kNoSocket) {
+                    CloseSocket(conn_);
                 }
                 conn_ = fresh;
                 pending_.clear();
@@ -184,11 +170,11 @@ void LoopbackPeer::Run() {
         }
         if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             std::uint8_t buffer[8192];
-            const ssize_t got = ::recv(conn_, buffer, sizeof buffer, 0);
+            const long got = ReceiveBytes(conn_, buffer, sizeof buffer);
             if (got <= 0) {
                 std::lock_guard lock(mutex_);
-                ::close(conn_);
-                conn_ = -1;
+                CloseSocket(conn_);
+                conn_ = kNoSocket;
                 pending_.clear();
                 continue;
             }

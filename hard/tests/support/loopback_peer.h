@@ -29,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "qv/platform/socket.h"
+
 namespace qv::hard::test {
 
 class LoopbackPeer {
@@ -72,8 +74,9 @@ private:
     void HandleData(const std::uint8_t* data, std::size_t size);
     void SendReply(const Bytes& reply);
 
-    int listen_ = -1;
-    int conn_ = -1;  // touched by the peer thread, and by SendUnasked under mutex_
+    platform::SocketHandle listen_ = platform::kInvalidSocket;
+    // Touched by the peer thread, and by SendUnasked under mutex_.
+    platform::SocketHandle conn_ = platform::kInvalidSocket;
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "qv/platform/socket.h"
+
 namespace qv::hard::test {
 
 class SilentListener {
@@ -28,8 +30,8 @@ public:
     bool FillBacklog();
 
 private:
-    int listen_ = -1;
-    int filler_ = -1;
+    platform::SocketHandle listen_ = platform::kInvalidSocket;
+    platform::SocketHandle filler_ = platform::kInvalidSocket;
     std::uint16_t port_ = 0;
 };
 

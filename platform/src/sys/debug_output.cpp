@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "system_outputs.h"
+
 namespace qv::platform {
 namespace {
 
@@ -27,7 +29,7 @@ bool DebugEnabled() {
 }
 
 // Lines nobody will see are not even formatted.
-bool Wanted() { return g_hasSink.load(std::memory_order_acquire) || DebugEnabled(); }
+bool Wanted() { return g_hasSink.load(std::memory_order_acquire) || system::DebugLinesHaveReader(DebugEnabled()); }
 
 }  // namespace
 
@@ -42,8 +44,8 @@ void DebugOutput(const char* text) {
     std::lock_guard lock(g_mutex);
     if (g_sink != nullptr) {
         g_sink(line.c_str(), g_context);
-    } else if (DebugEnabled()) {
-        std::fputs(line.c_str(), stderr);
+    } else {
+        system::WriteDebugLine(line, DebugEnabled());
     }
 }
 

@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "qv/platform/message_box.h"
 
-#include <cstdio>
 #include <mutex>
+
+#include "system_outputs.h"
 
 namespace qv::platform {
 namespace {
 
-void PrintToStderr(const char* text, const char* caption, void*) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-}
+void SystemDialog(const char* text, const char* caption, void*) { system::ShowSystemMessageBox(text, caption); }
 
 std::mutex g_handlerMutex;
-MessageBoxHandler g_handler = &PrintToStderr;
+MessageBoxHandler g_handler = &SystemDialog;
 void* g_handlerContext = nullptr;
 
 }  // namespace
@@ -32,7 +31,7 @@ void ShowMessageBox(const char* text, const char* caption) {
 
 void SetMessageBoxHandler(MessageBoxHandler handler, void* context) {
     std::lock_guard lock(g_handlerMutex);
-    g_handler = handler ? handler : &PrintToStderr;
+    g_handler = handler ? handler : &SystemDialog;
     g_handlerContext = handler ? context : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -65,6 +66,15 @@ bool SetSocketNonBlocking(SocketHandle s, bool nonBlocking) {
     }
     const int wanted = nonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
     if (::fcntl(s, F_SETFL, wanted) != 0) {
+        NoteErrno();
+        return false;
+    }
+    return true;
+}
+
+bool SetSocketNoDelay(SocketHandle s) {
+    int one = 1;
+    if (::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) != 0) {
         NoteErrno();
         return false;
     }

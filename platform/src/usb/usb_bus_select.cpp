@@ -19,7 +19,11 @@ UsbBus& ChooseBackend() {
     if (const char* socket = std::getenv(usbsim::kSocketEnvVar); socket != nullptr && socket[0] != '\0') {
         return SimUsbBus(socket);
     }
+#ifdef _WIN32
+    return WindowsUsbBus();
+#else
     return LibusbBus();
+#endif
 }
 
 }  // namespace

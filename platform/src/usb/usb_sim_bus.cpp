@@ -2,18 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "qv/platform/usb_sim_bus.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 
+#include "../sys/local_socket.h"
 #include "qv/platform/error_text.h"
+#include "qv/platform/socket.h"
+#include "qv/platform/usb_sim_endpoint.h"
 #include "qv/platform/usb_sim_protocol.h"
 
 namespace qv::platform {
@@ -23,7 +20,7 @@ namespace us = usbsim;
 using Clock = std::chrono::steady_clock;
 
 // Time the simulator gets to answer beyond the transfer's own limit, and
-// the limit for calls that have none (listing, opening, closing).
+// the limit for calls that have none (listing, opening, closing, connecting).
 constexpr unsigned kGraceMs = 2000;
 
 Status ToStatus(us::Status s) {
@@ -37,11 +34,37 @@ Status ToStatus(us::Status s) {
     return Status::TransferFailed;
 }
 
-// The socket to the simulator. `epoch` counts reconnections: handles belong
+// Connects to the simulator over TCP within kGraceMs; on failure gives
+// kInvalidSocket and the words that say why after "ADDRESS, ".
+SocketHandle ConnectTcp(const us::BusEndpoint& endpoint, std::string* why) {
+    const SocketHandle s = CreateTcpSocket();
+    if (s == kInvalidSocket) {
+        *why = "but no socket could be made (" + SystemErrorText(LastSocketError()) + ")";
+        return kInvalidSocket;
+    }
+    SetSocketNonBlocking(s, true);
+    const ConnectStart start = StartConnect(s, endpoint.address, endpoint.port);
+    const bool connected =
+        start == ConnectStart::Connected || (start == ConnectStart::InProgress && WaitConnected(s, kGraceMs));
+    if (!connected) {
+        const int error = LastSocketError();
+        CloseSocket(s);
+        *why = error == ECONNREFUSED  ? std::string("where nobody is listening")
+               : IsWouldBlock(error) ? "which does not answer within " + std::to_string(kGraceMs) + " ms"
+                                      : "which refuses the connection (" + SystemErrorText(error) + ")";
+        return kInvalidSocket;
+    }
+    SetSocketNonBlocking(s, false);
+    SetSocketNoDelay(s);
+    return s;
+}
+
+// The connection to the simulator, over a Unix-domain socket or TCP (the
+// forms of usb_sim_endpoint.h). `epoch` counts reconnections: handles belong
 // to the connection they were opened on.
 class Connection {
 public:
-    explicit Connection(std::string path) : path_(std::move(path)) {}
+    explicit Connection(std::string address) : address_(std::move(address)) {}
     ~Connection() { Drop(); }
 
     // Why the latest call could not reach the simulator; empty after one that did.
@@ -55,7 +78,7 @@ public:
     bool Call(const us::Writer& request, unsigned waitMs, std::vector<std::uint8_t>* reply,
               std::uint64_t* epoch = nullptr, const std::uint64_t* requiredEpoch = nullptr) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0 && (requiredEpoch != nullptr || !Connect())) return false;
+        if (socket_ == kInvalidSocket && (requiredEpoch != nullptr || !Connect())) return false;
         if (requiredEpoch != nullptr && *requiredEpoch != epoch_) return false;
         if (epoch != nullptr) *epoch = epoch_;
         const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
@@ -72,7 +95,7 @@ public:
     // closing a device either.
     void Post(const us::Writer& request, std::uint64_t requiredEpoch) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0 || requiredEpoch != epoch_) return;
+        if (socket_ == kInvalidSocket || requiredEpoch != epoch_) return;
         const auto frame = request.Frame();
         if (!Send(frame.data(), frame.size())) {
             Fail();
@@ -93,31 +116,15 @@ private:
     }
 
     bool Connect() {
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        if (path_.empty() || path_.size() >= sizeof addr.sun_path) {
-            return Unreachable("which is no usable socket path");
-        }
-        std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
-        struct stat info{};
-        if (::stat(path_.c_str(), &info) != 0) {
-            return Unreachable(std::string("which cannot be found (") + SystemErrorText(errno) + ")");
-        }
-        if (!S_ISSOCK(info.st_mode)) {
-            return Unreachable("which is not a socket");
-        }
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            return Unreachable(std::string("but no socket could be made (") + SystemErrorText(errno) + ")");
-        }
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return Unreachable(error == ECONNREFUSED
-                                   ? std::string("where nobody is listening")
-                                   : std::string("which refuses the connection (") + SystemErrorText(error) + ")");
-        }
-        fd_ = fd;
+        std::string why;
+        const auto endpoint = us::ParseBusEndpoint(address_, false, &why);
+        if (!endpoint) return Unreachable("which " + why);
+        const SocketHandle s = endpoint->tcp ? ConnectTcp(*endpoint, &why) : ConnectLocalSocket(endpoint->path, &why);
+        if (s == kInvalidSocket) return Unreachable(why);
+        // Sends wait for room at most this long: a simulator that stops
+        // reading fails the call instead of holding it.
+        SetSocketSendTimeout(s, kGraceMs);
+        socket_ = s;
         unanswered_ = 0;
         ++epoch_;
         problem_.clear();
@@ -125,27 +132,27 @@ private:
     }
 
     bool Unreachable(const std::string& why) {
-        problem_ = std::string(us::kSocketEnvVar) + " names " + path_ + ", " + why;
+        problem_ = std::string(us::kSocketEnvVar) + " names " + address_ + ", " + why;
         return false;
     }
 
     bool Fail() {
-        problem_ = "the simulator at " + path_ + " stopped answering";
+        problem_ = "the simulator at " + address_ + " stopped answering";
         Drop();
         return false;
     }
 
     void Drop() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
+        if (socket_ != kInvalidSocket) {
+            CloseSocket(socket_);
+            socket_ = kInvalidSocket;
         }
     }
 
     bool Send(const std::uint8_t* data, std::size_t size) {
         while (size > 0) {
-            const ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR) continue;
+            const long n = SendOnce(socket_, data, size);
+            if (n < 0 && LastSocketError() == EINTR) continue;
             if (n <= 0) return false;
             data += n;
             size -= static_cast<std::size_t>(n);
@@ -153,16 +160,15 @@ private:
         return true;
     }
 
+    // Each receive waits at most until the deadline (the socket's receive
+    // time-out set to what is left), so a silent simulator cannot hold a call.
     bool Recv(std::uint8_t* data, std::size_t size, Clock::time_point deadline) {
         while (size > 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return false;
-            pollfd p{fd_, POLLIN, 0};
-            const int ready = ::poll(&p, 1, static_cast<int>(left));
-            if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return false;
-            const ssize_t n = ::recv(fd_, data, size, 0);
-            if (n < 0 && errno == EINTR) continue;
+            if (!SetSocketReceiveTimeout(socket_, static_cast<unsigned>(left))) return false;
+            const long n = ReceiveOnce(socket_, data, size);
+            if (n < 0 && LastSocketError() == EINTR) continue;
             if (n <= 0) return false;
             data += n;
             size -= static_cast<std::size_t>(n);
@@ -170,10 +176,10 @@ private:
         return true;
     }
 
-    std::string path_;
+    std::string address_;
     mutable std::mutex mutex_;
     std::string problem_;
-    int fd_ = -1;
+    SocketHandle socket_ = kInvalidSocket;
     std::uint64_t epoch_ = 0;
     unsigned unanswered_ = 0;  // replies still to read and drop
 };
@@ -263,7 +269,7 @@ private:
 
 class SimBus final : public UsbBus {
 public:
-    explicit SimBus(const std::string& path) : connection_(std::make_shared<Connection>(path)) {}
+    explicit SimBus(const std::string& address) : connection_(std::make_shared<Connection>(address)) {}
 
     std::vector<UsbInterfaceInfo> ListInterfaces(UsbInterfaceClass cls) override {
         const auto wire = cls == UsbInterfaceClass::Dfu ? us::WireClass::Dfu : us::WireClass::Instrument;
@@ -312,10 +318,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<UsbBus> MakeSimUsbBus(const std::string& socketPath) { return std::make_unique<SimBus>(socketPath); }
+std::unique_ptr<UsbBus> MakeSimUsbBus(const std::string& address) { return std::make_unique<SimBus>(address); }
 
-UsbBus& SimUsbBus(const std::string& socketPath) {
-    static SimBus bus(socketPath);
+UsbBus& SimUsbBus(const std::string& address) {
+    static SimBus bus(address);
     return bus;
 }
 

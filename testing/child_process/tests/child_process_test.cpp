@@ -1,22 +1,28 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The child-process helper every end-to-end suite starts its programs with:
-// what environment a child sees, how its end is reported, and that a child
-// that never ends is killed at the deadline.
+// what environment a child sees, that its arguments arrive as given, how its
+// end is reported, and that a child that never ends is killed at the
+// deadline. The child is the suite's own probe (child_probe.cpp).
 #include "qv/testing/child_process.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
+
+#include <csignal>
+
+#include "qv/portable/environment.h"
 
 namespace qv::test {
 namespace {
 
 using namespace std::chrono_literals;
+using portable::SetEnvironment;
+using portable::UnsetEnvironment;
 
-std::string Shell(const std::string& script, const Environment& environment = {}) {
-    const ChildResult result = RunToEnd("/bin/sh", {"-c", script}, 30s, environment);
-    EXPECT_FALSE(result.timedOut) << script;
+std::string Probe(const std::vector<std::string>& steps, const Environment& environment = {}) {
+    const ChildResult result = RunToEnd(CHILD_PROBE_PATH, steps, 30s, environment);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
     return result.out;
 }
 
@@ -24,24 +30,37 @@ std::string Shell(const std::string& script, const Environment& environment = {}
 // stay behind; the test's own variables reach it; an extra entry replaces
 // an inherited one of the same name.
 TEST(ChildProcess, EnvironmentIsTheTestsWithoutTheMisleadingVariables) {
-    ::setenv("QV_USB_SIM", "/inherited.sock", 1);
-    ::setenv("DISPLAY", ":99", 1);
-    ::setenv("QV_CHILD_TEST_KEPT", "kept", 1);
-    EXPECT_EQ(Shell("echo \"[$QV_USB_SIM][$DISPLAY][$QV_CHILD_TEST_KEPT]\""), "[][][kept]\n");
-    EXPECT_EQ(Shell("echo \"[$QV_USB_SIM][$QV_CHILD_TEST_KEPT]\"", {"QV_USB_SIM=/given.sock", "QV_CHILD_TEST_KEPT=new"}),
-              "[/given.sock][new]\n");
-    ::unsetenv("QV_USB_SIM");
-    ::unsetenv("DISPLAY");
-    ::unsetenv("QV_CHILD_TEST_KEPT");
+    SetEnvironment("QV_USB_SIM", "/inherited.sock");
+    SetEnvironment("DISPLAY", ":99");
+    SetEnvironment("QV_CHILD_TEST_KEPT", "kept");
+    SetEnvironment("QV_CHILD_TEST_UTF8", "Messger\xC3\xA4t \xE6\xB3\xA2\xE5\xBD\xA2");
+    EXPECT_EQ(Probe({"env", "QV_USB_SIM", "env", "DISPLAY", "env", "QV_CHILD_TEST_KEPT", "env", "QV_CHILD_TEST_UTF8"}),
+              "[]\n[]\n[kept]\n[Messger\xC3\xA4t \xE6\xB3\xA2\xE5\xBD\xA2]\n");
+    EXPECT_EQ(Probe({"env", "QV_USB_SIM", "env", "QV_CHILD_TEST_KEPT"},
+                    {"QV_USB_SIM=/given.sock", "QV_CHILD_TEST_KEPT=new"}),
+              "[/given.sock]\n[new]\n");
+    UnsetEnvironment("QV_USB_SIM");
+    UnsetEnvironment("DISPLAY");
+    UnsetEnvironment("QV_CHILD_TEST_KEPT");
+    UnsetEnvironment("QV_CHILD_TEST_UTF8");
+}
+
+// On Windows every argument goes through one command line and the child's
+// runtime splits it again: blanks, quotes and backslashes must survive.
+TEST(ChildProcess, ArgumentsArriveAsGiven) {
+    EXPECT_EQ(Probe({"args", "plain", "", "two words", "say \"hi\"", "C:\\Program Files\\qv\\", "a\\\\\"b", "tab\tx",
+                     "Messger\xC3\xA4t \xF0\x9F\x93\x88"}),
+              "<plain>\n<>\n<two words>\n<say \"hi\">\n<C:\\Program Files\\qv\\>\n<a\\\\\"b>\n<tab\tx>\n"
+              "<Messger\xC3\xA4t \xF0\x9F\x93\x88>\n");
 }
 
 TEST(ChildProcess, ReportsTheExitCodeOrTheSignalAndBothStreams) {
-    const ChildResult exited = RunToEnd("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}, 30s);
+    const ChildResult exited = RunToEnd(CHILD_PROBE_PATH, {"out", "out", "err", "err", "exit", "3"}, 30s);
     EXPECT_EQ(exited.exitStatus, 3);
     EXPECT_EQ(exited.out, "out\n");
     EXPECT_EQ(exited.err, "err\n");
 
-    ChildProcess waiting("/bin/sh", {"-c", "echo ready; exec sleep 30"});
+    ChildProcess waiting(CHILD_PROBE_PATH, {"out", "ready", "sleep", "30000"});
     ASSERT_TRUE(waiting.WaitForOut("ready", 30s));
     waiting.Signal(SIGTERM);
     const ChildResult ended = waiting.Finish(30s);
@@ -49,8 +68,19 @@ TEST(ChildProcess, ReportsTheExitCodeOrTheSignalAndBothStreams) {
     EXPECT_EQ(ended.exitStatus, 128 + SIGTERM);
 }
 
+// What Ctrl+C in a terminal does to a program that takes it: it ends in
+// order, with its own exit code.
+TEST(ChildProcess, AnInterruptReachesAProgramThatTakesStopRequests) {
+    ChildProcess child(CHILD_PROBE_PATH, {"until-stop"});
+    ASSERT_TRUE(child.WaitForOut("ready", 30s));
+    child.Signal(SIGINT);
+    const ChildResult result = child.Finish(30s);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST(ChildProcess, WaitsForTheNthOccurrenceAndGivesUpWhenTheStreamEnds) {
-    ChildProcess child("/bin/sh", {"-c", "echo tick; echo tick; echo tock"});
+    ChildProcess child(CHILD_PROBE_PATH, {"out", "tick", "out", "tick", "out", "tock"});
     EXPECT_TRUE(child.WaitForOut("tick", 30s, 2));
     EXPECT_FALSE(child.WaitForOut("tick", 30s, 3));
     EXPECT_EQ(child.out(), "tick\ntick\ntock\n");
@@ -58,10 +88,10 @@ TEST(ChildProcess, WaitsForTheNthOccurrenceAndGivesUpWhenTheStreamEnds) {
 }
 
 TEST(ChildProcess, AChildStillRunningAtTheDeadlineIsKilled) {
-    ChildProcess child("/bin/sh", {"-c", "exec sleep 30"});
+    ChildProcess child(CHILD_PROBE_PATH, {"sleep", "30000"});
     const ChildResult result = child.Finish(100ms);
     EXPECT_TRUE(result.timedOut);
-    EXPECT_EQ(result.exitStatus, 128 + SIGKILL);
+    EXPECT_EQ(result.exitStatus, kKilledStatus);
 }
 
 TEST(ChildProcess, AProgramThatCannotBeStartedSaysSo) {

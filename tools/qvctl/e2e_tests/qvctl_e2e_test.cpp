@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/portable/temp_directory.h"
 #include "qv/testing/qvsim_child.h"
 #include "qvctl_child.h"
 
@@ -32,18 +33,27 @@ struct Result {
 
 enum class Link { kTcp, kUsb };
 
+// The plot needs Qt, which Windows builds go without (qvctl.exe has no --plot).
+#ifdef _WIN32
+constexpr bool kPlotBuilt = false;
+#else
+constexpr bool kPlotBuilt = true;
+#endif
+
 class QvctlAgainstQvsim : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvctl_e2e_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        std::error_code error;
+        folder_ = qv::portable::MakeTempDirectory("qvctl_e2e_", error);
+        ASSERT_FALSE(error) << error.message();
         sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
-            "--tcp", "0", "--usb-bus", Socket(), "--instruments", "2", "--dmm", "0:1234:3:2:neg",
+            "--tcp", "0", "--usb-bus", BusToServe(), "--instruments", "2", "--dmm", "0:1234:3:2:neg",
             "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
         ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
         port_ = sim_->TcpPort();
         ASSERT_NE(port_, 0) << sim_->out();
+        bus_ = sim_->BusAddress();
+        ASSERT_FALSE(bus_.empty()) << sim_->out();
     }
     static void TearDownTestSuite() {
         if (sim_) {
@@ -55,7 +65,14 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    static std::string Socket() { return (folder_ / "bus.sock").string(); }
+    // Windows has the bus over TCP only.
+    static std::string BusToServe() {
+#ifdef _WIN32
+        return "tcp:0";
+#else
+        return (folder_ / "bus.sock").string();
+#endif
+    }
     static std::string Tcp() { return "localhost:" + std::to_string(port_); }
     static std::string File(const std::string& name) { return (folder_ / name).string(); }
 
@@ -67,7 +84,7 @@ protected:
         return RunPlain(arguments);
     }
     static Result RunPlain(const std::vector<std::string>& arguments) {
-        QvctlChild child(arguments, {"QV_USB_SIM=" + Socket()});
+        QvctlChild child(arguments, {"QV_USB_SIM=" + bus_});
         const ChildResult result = child.Finish(60s);
         return Result{result.exitStatus, result.out, result.err};
     }
@@ -75,6 +92,7 @@ protected:
     static inline std::filesystem::path folder_;
     static inline std::unique_ptr<QvsimChild> sim_;
     static inline int port_ = 0;
+    static inline std::string bus_;
 };
 
 TEST_F(QvctlAgainstQvsim, ListFindsBothUsbInstrumentsAndTheTcpOne) {
@@ -157,8 +175,9 @@ TEST_P(QvctlOverEachLink, CaptureGivesVoltsOnATriggeredTimeAxisAndMeasurements) 
 TEST_P(QvctlOverEachLink, CaptureWritesNpyFramesAndAPlot) {
     const std::string npy = File(GetParam() == Link::kTcp ? "tcp.npy" : "usb.npy");
     const std::string png = File(GetParam() == Link::kTcp ? "tcp.png" : "usb.png");
-    const Result r = Run({"capture", "--channels", "1,2", "--count", "2", "--format", "npy", "-o", npy, "--plot", png},
-                         GetParam());
+    std::vector<std::string> arguments = {"capture", "--channels", "1,2", "--count", "2", "--format", "npy", "-o", npy};
+    if (kPlotBuilt) arguments.insert(arguments.end(), {"--plot", png});
+    const Result r = Run(arguments, GetParam());
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::ifstream array(npy, std::ios::binary);
@@ -166,6 +185,7 @@ TEST_P(QvctlOverEachLink, CaptureWritesNpyFramesAndAPlot) {
     ASSERT_GT(bytes.size(), 128u);
     EXPECT_NE(bytes.find("'shape': (2, 3, 1200)"), std::string::npos);
     EXPECT_EQ(bytes.size(), 128u + 2 * 3 * 1200 * 8);
+    if (!kPlotBuilt) return;
     std::ifstream picture(png, std::ios::binary);
     char magic[8] = {};
     picture.read(magic, sizeof magic);

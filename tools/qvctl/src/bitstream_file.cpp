@@ -6,12 +6,13 @@
 
 #include "errors.h"
 #include "qv/client/fpga_update.h"
+#include "qv/portable/utf8_path.h"
 
 namespace qvctl {
 
 std::vector<std::uint8_t> ReadBitstream(const std::string& path) {
     using qv::client::kMaxBitstreamBytes;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(qv::portable::PathFromUtf8(path), std::ios::binary);
     if (!file) throw UsageError("cannot open '" + path + "'");
     std::vector<std::uint8_t> data;
     char chunk[65536];

@@ -5,11 +5,14 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "errors.h"
 #include "flag_text.h"
 #include "qv/common/program_version.h"
+#include "qv/portable/command_line.h"
+#include "qv/portable/console.h"
 
 namespace {
 
@@ -35,7 +38,19 @@ void RequireKnownCommand(CLI::App& app, int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** systemArgv) {
+    // UTF-8 on every system (file names, wave files, serial numbers).
+    std::vector<std::string> arguments = qv::portable::Utf8Arguments(argc, systemArgv);
+    std::vector<char*> argvPointers;
+    for (std::string& argument : arguments) argvPointers.push_back(argument.data());
+    argvPointers.push_back(nullptr);
+    argc = static_cast<int>(arguments.size());
+    char** argv = argvPointers.data();
+    // The same bytes as on every system (no "\r\n" from Windows' text
+    // mode): scripts and the binary capture formats read them.
+    qv::portable::UseBinaryMode(stdout);
+    qv::portable::UseBinaryMode(stderr);
+
     CLI::App app{"qvctl: oscilloscope, multimeter and signal generator from a shell"};
     std::string version = qv::ProgramVersionText("qvctl");
     version.pop_back();  // CLI11 ends the text with a line feed of its own

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "progress.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "qv/portable/console.h"
 
 namespace qvctl {
 namespace {
@@ -27,7 +27,7 @@ std::string ProgressBar(double fraction, int width) {
 }
 
 Progress::Progress(std::string what)
-    : what_(std::move(what)), start_(Clock::now()), terminal_(::isatty(STDERR_FILENO) == 1) {}
+    : what_(std::move(what)), start_(Clock::now()), terminal_(qv::portable::IsTerminal(stderr)) {}
 
 Progress::~Progress() {
     if (shown_) std::fprintf(stderr, "\r\033[K");

@@ -2,29 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "stop_request.h"
 
-#include <signal.h>
-
-#include <atomic>
+#include <algorithm>
 #include <thread>
 
+#include "qv/portable/program_signals.h"
+
 namespace qvctl {
-namespace {
 
-volatile sig_atomic_t stopRequested = 0;
+void CatchStopSignals() { qv::portable::CatchStopRequests(); }
 
-void OnStopSignal(int) { stopRequested = 1; }
-
-}  // namespace
-
-void CatchStopSignals() {
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-bool StopRequested() { return stopRequested != 0; }
+bool StopRequested() { return qv::portable::StopRequested(); }
 
 bool SleepUnlessStopped(std::chrono::milliseconds duration) {
     constexpr auto kSlice = std::chrono::milliseconds(20);

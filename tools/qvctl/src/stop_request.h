@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// Ctrl-C (SIGINT) and SIGTERM as a request to end a watch after the current
-// reading instead of killing the program mid-exchange.
+// Ctrl-C (SIGINT) and SIGTERM (on Windows Ctrl+C, Ctrl+Break and the
+// console's close) as a request to end a watch after the current reading
+// instead of killing the program mid-exchange.
 #pragma once
 
 #include <chrono>

@@ -2,17 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "qv/dfu/dfuse_file_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "dfuse_file_layout.h"
 #include "qv/dfu/dfu_crc32.h"
+#include "qv/portable/file_descriptor.h"
 
 #include "hex_text.h"
 
@@ -195,13 +195,19 @@ namespace {
 
 // Reads at most `limit` + 1 bytes, so that a larger file shows as one.
 std::string ReadBounded(const std::filesystem::path& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::string("cannot open: ") + std::strerror(errno);
+    const int fd = portable::OpenForReading(path);
+    if (fd < 0) {
+        // POSIX opens a folder and refuses its read; Windows refuses the open
+        // ("permission denied"): the same words for it on both.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) return std::string("cannot read: ") + std::strerror(EISDIR);
+        return std::string("cannot open: ") + std::strerror(errno);
+    }
     bytes.clear();
     std::uint8_t chunk[64 * 1024];
     std::string error;
     while (bytes.size() <= limit) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const auto got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             error = std::string("cannot read: ") + std::strerror(errno);

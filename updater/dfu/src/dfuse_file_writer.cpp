@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: MIT
 #include "qv/dfu/dfuse_file_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 
 #include "dfuse_file_layout.h"
 #include "qv/dfu/dfu_crc32.h"
+#include "qv/portable/file_descriptor.h"
 
 namespace qv::dfu {
 
@@ -117,26 +116,28 @@ namespace {
 std::string WriteAll(int fd, const Bytes& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
+        // One call's count fits an int on every system (Windows' write takes one).
+        const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        const auto done = ::write(fd, bytes.data() + written, piece);
         if (done < 0 && errno == EINTR) continue;
         if (done < 0) return std::string("cannot write: ") + std::strerror(errno);
         written += static_cast<std::size_t>(done);
     }
-    if (::fsync(fd) != 0) return std::string("cannot write: ") + std::strerror(errno);
+    if (!portable::SyncToDisk(fd)) return std::string("cannot write: ") + std::strerror(errno);
     return {};
 }
 
 std::string WriteAndRename(const Bytes& bytes, const std::filesystem::path& path) {
-    std::string temporary = path.string() + ".tmp.XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    std::filesystem::path temporary;
+    const int fd = portable::CreateFileBeside(path, temporary);
     if (fd < 0) return std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
-    // mkstemp makes the file private; a firmware file is for everyone to read.
-    std::string error = ::fchmod(fd, 0644) == 0 ? WriteAll(fd, bytes) : std::string("cannot set permissions: ") + std::strerror(errno);
+    std::string error = WriteAll(fd, bytes);
     if (::close(fd) != 0 && error.empty()) error = std::string("cannot write: ") + std::strerror(errno);
-    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::string("cannot rename the temporary file: ") + std::strerror(errno);
-    }
-    if (!error.empty()) ::unlink(temporary.c_str());
+    std::error_code renamed;
+    if (error.empty()) std::filesystem::rename(temporary, path, renamed);
+    if (renamed) error = "cannot rename the temporary file: " + renamed.message();
+    std::error_code ignored;
+    if (!error.empty()) std::filesystem::remove(temporary, ignored);
     return error;
 }
 

@@ -5,6 +5,8 @@
 // application.
 #include <gmock/gmock.h>
 
+#include <cctype>
+
 #include "dfu_session_fixture.h"
 #include "qv/dfu/dfu_messages.h"
 
@@ -226,7 +228,12 @@ TEST_F(DfuSessionTest, AnEraseErrorGivesTheReportWithoutAnOperationLine) {
     EXPECT_EQ(ending[1].substr(0, report.size()), report);
     // The bar moves while the device is busy with the sector, by the time
     // the erase took before it failed.
-    EXPECT_THAT(ending[1].substr(report.size()), ::testing::MatchesRegex("Percent: [0-9]%\n"));
+    // One digit, checked by hand: GoogleTest's regular expressions on
+    // Windows have no brackets, and POSIX ones no \d.
+    const std::string percent = ending[1].substr(report.size());
+    EXPECT_TRUE(percent.size() == 12 && percent.rfind("Percent: ", 0) == 0 &&
+                std::isdigit(static_cast<unsigned char>(percent[9])) && percent.substr(10) == "%\n")
+        << percent;
     EXPECT_THAT(ending[2], HasSubstr("Target 00: cannot erase the sector at 0x08000000: device reports STATE_DFU_ERROR/STATUS_errERASE"));
     // The duplicate for the download phase stays until the return to the
     // application gives it up.

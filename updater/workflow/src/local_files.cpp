@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "qv/portable/utf8_path.h"
 #include "qv/updater/decimal_value.h"
 #include "qv/updater/update_workflow.h"
 #include "qv/updater/workflow_messages.h"
@@ -46,11 +47,11 @@ std::size_t CharacterCount(std::string_view name) {
 std::vector<std::string> FindEntriesEndingWith(const std::string& directory, std::string_view extension) {
     std::vector<std::string> names;
     std::error_code error;
-    std::filesystem::directory_iterator it(directory, error);
+    std::filesystem::directory_iterator it(portable::PathFromUtf8(directory), error);
     if (error) return names;
     for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
         if (error) break;
-        std::string name = it->path().filename().string();
+        std::string name = portable::Utf8OfPath(it->path().filename());
         if (name.size() >= extension.size() && std::string_view(name).substr(name.size() - extension.size()) == extension) {
             names.push_back(std::move(name));
         }

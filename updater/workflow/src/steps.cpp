@@ -2,18 +2,20 @@
 // SPDX-License-Identifier: MIT
 // Steps 0 to 7 of the update workflow. Step 2's service branch is in
 // service_fetch.cpp, step 3's local branch in local_files.cpp.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "QVHardDll.h"  // QV_FPGA_TAGGED_LENGTH only; the library is reached through Instrument
+#include "qv/portable/file_descriptor.h"
+#include "qv/portable/utf8_path.h"
 #include "qv/updater/decimal_value.h"
 #include "qv/updater/dfu_programmer.h"
 #include "qv/updater/instrument.h"
@@ -60,9 +62,12 @@ enum class FileRead { Ok, CannotOpen, TooLarge };
 // `error` to the errno value (a folder gives EISDIR); TooLarge when the file
 // holds more than `maxSize` bytes (nothing read then).
 FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::vector<std::uint8_t>& data, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::filesystem::path file = portable::PathFromUtf8(path);
+    const int fd = portable::OpenForReading(file);
     if (fd < 0) {
-        error = errno;
+        // Windows refuses to open a folder with "permission denied".
+        std::error_code ignored;
+        error = std::filesystem::is_directory(file, ignored) ? EISDIR : errno;
         return FileRead::CannotOpen;
     }
     FileRead result = FileRead::Ok;
@@ -79,7 +84,7 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::vec
         data.assign(static_cast<std::size_t>(info.st_size), 0);  // zeroed first
         std::size_t done = 0;
         while (done < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+            const auto n = ::read(fd, data.data() + done, static_cast<unsigned>(std::min<std::size_t>(data.size() - done, 1u << 30)));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 error = errno;
@@ -97,8 +102,9 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::vec
 // A regular file of zero bytes; a missing file is left to the step's own
 // report.
 bool IsEmptyFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+    const std::filesystem::path file = portable::PathFromUtf8(path);
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0 && !error;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "qv/portable/local_time.h"
 #include "qv/updater/workflow_clock.h"
 
 namespace qv::updater {
@@ -17,9 +18,9 @@ public:
 
     TimeOfDay Now() override {
         const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        if (::localtime_r(&now, &local) == nullptr) return {};
-        return {local.tm_hour, local.tm_min, local.tm_sec};
+        const std::optional<std::tm> local = portable::LocalTime(now);
+        if (!local) return {};
+        return {local->tm_hour, local->tm_min, local->tm_sec};
     }
 };
 

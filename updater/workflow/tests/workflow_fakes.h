@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "qv/portable/utf8_path.h"
 #include "qv/updater/dfu_programmer.h"
 #include "qv/updater/instrument.h"
 #include "qv/updater/language.h"
@@ -525,9 +526,9 @@ protected:
 
     // A file (or, with `folder`, a folder) in the program folder.
     void PutFile(const std::string& name, const std::string& bytes = "x") {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
+        std::ofstream(dir / portable::PathFromUtf8(name), std::ios::binary) << bytes;
     }
-    void PutFolder(const std::string& name) { std::filesystem::create_directories(dir / name); }
+    void PutFolder(const std::string& name) { std::filesystem::create_directories(dir / portable::PathFromUtf8(name)); }
 
     // The instrument as a small machine: in normal mode it answers at its
     // slot, in DFU mode the DFU count is 1. The user follows the "enter DFU

@@ -40,6 +40,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "qv/common/correct_sine.h"
+
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define QV_COMMON_HAVE_AVX2_PATH 1
@@ -76,16 +78,20 @@ inline std::size_t sinc_rows_used(double ratio) {
     return rows < kSincWindow ? rows : kSincWindow;
 }
 
-// Writes the first `rows` rows of the table for `ratio`.
+// The argument pi * u of the weight of row c, tap k: u = c / ratio - k.
+inline double sinc_argument(double ratio, std::size_t c, int k) {
+    const double u = static_cast<double>(c) / ratio - static_cast<double>(k);
+    return kSincPi * u;
+}
+
+// Writes the first `rows` rows of the table for `ratio`. The sine is our own, correctly
+// rounded, so that every platform gives the same weights.
 inline void fill_rows(double ratio, std::size_t rows, double* table) {
-    for (std::size_t c = 1; c <= rows; ++c) {
-        const double phase = static_cast<double>(c) / ratio;
+    for (std::size_t c = 1; c <= rows; ++c)
         for (int k = -kSincHalf; k <= kSincHalf; ++k) {
-            const double u = phase - static_cast<double>(k);
-            const double a = kSincPi * u;
-            table[(c - 1) * kSincTaps + static_cast<std::size_t>(k + kSincHalf)] = std::sin(a) / a;
+            const double a = sinc_argument(ratio, c, k);
+            table[(c - 1) * kSincTaps + static_cast<std::size_t>(k + kSincHalf)] = correct_sine(a) / a;
         }
-    }
 }
 
 // Writes sinc_row_count(ratio) rows of 21 weights, row after row.

@@ -3,8 +3,9 @@
 // Diagnostics: the libraries' free-text debug output.
 //
 // A line goes to stderr when the environment variable QV_DEBUG is "1" (read
-// once, at the first line), else nowhere. A sink installed by a test receives
-// every line whatever QV_DEBUG says.
+// once, at the first line); on Windows it also goes to OutputDebugStringA
+// always (a debugger's output window, DebugView). A sink installed by a test
+// receives every line instead, whatever QV_DEBUG says.
 #pragma once
 
 namespace qv::platform {

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: MIT
 // Message boxes: the few messages the libraries show to a person.
 //
-// The default handler prints "caption: text" to stderr and returns at once, so
-// nothing ever blocks on a dialog. A host program with a user interface
-// installs its own handler (QVHardDll passes it through QVSetMessageBoxHandler).
+// The default handler on POSIX prints "caption: text" to stderr and returns at
+// once, so nothing ever blocks on a dialog; on Windows it shows the message
+// with MessageBoxA, as Windows programmers expect of a library. A host
+// program with a user interface (or one that must never block) installs its
+// own handler (QVHardDll passes it through QVSetMessageBoxHandler).
 #pragma once
 
 namespace qv::platform {

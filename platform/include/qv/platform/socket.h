@@ -1,11 +1,16 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// A thin layer over POSIX stream sockets, so the TCP transport reads as a
-// sequence of operations rather than a sequence of system calls.
+// A thin layer over stream sockets (POSIX, or Winsock 2.2 on Windows), so the
+// TCP transport reads as a sequence of operations rather than a sequence of
+// system calls.
 //
-// Errors are reported as errno values; IsWouldBlock() tells the "still in
-// progress" family (EINPROGRESS, EWOULDBLOCK, EAGAIN, EALREADY). Sends never
-// raise SIGPIPE: a peer that went away is an ordinary send error.
+// Errors are reported as errno values on every system (Winsock's codes are
+// translated); IsWouldBlock() tells the "still in progress" family
+// (EINPROGRESS, EWOULDBLOCK, EAGAIN, EALREADY). Sends never raise SIGPIPE: a
+// peer that went away is an ordinary send error. A send or receive that runs
+// out of its time-out fails with a would-block error on every system (Winsock
+// says WSAETIMEDOUT there, and may give nothing of a send's bytes where Linux
+// gives a part).
 //
 // A send on a socket whose connection is not established (a handshake still
 // under way, or one that failed) fails at once with ENOTCONN instead of
@@ -18,8 +23,14 @@
 
 namespace qv::platform {
 
+#ifdef _WIN32
+// Winsock's SOCKET: an unsigned integer as wide as a pointer.
+using SocketHandle = std::uintptr_t;
+inline constexpr SocketHandle kInvalidSocket = ~std::uintptr_t{0};
+#else
 using SocketHandle = int;
 inline constexpr SocketHandle kInvalidSocket = -1;
+#endif
 
 // The errno of the last failed socket call of this thread.
 int LastSocketError();
@@ -31,6 +42,9 @@ bool SetSocketReceiveTimeout(SocketHandle s, unsigned ms);
 // Bounds how long one blocking send waits for room in the send buffer.
 bool SetSocketSendTimeout(SocketHandle s, unsigned ms);
 bool SetSocketNonBlocking(SocketHandle s, bool nonBlocking);
+// Sends small writes at once instead of holding them for the peer's
+// acknowledgement (TCP_NODELAY): for request-reply traffic in small frames.
+bool SetSocketNoDelay(SocketHandle s);
 
 enum class ConnectStart { Connected, InProgress, Failed };
 // `address` has the first octet in its most significant byte.

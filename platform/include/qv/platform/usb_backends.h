@@ -13,4 +13,10 @@ namespace qv::platform {
 // machine without USB access it lists nothing and opens nothing.
 UsbBus& LibusbBus();
 
+#ifdef _WIN32
+// The Windows backend (one process-wide instance): SetupAPI lists, the
+// instrument's own driver or WinUSB carries the transfers.
+UsbBus& WindowsUsbBus();
+#endif
+
 }  // namespace qv::platform

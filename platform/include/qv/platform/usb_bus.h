@@ -4,7 +4,8 @@
 //
 // Three backends implement it: libusb (real instruments), the in-process
 // scriptable fake (tests; it lives in testing/fakes), and the simulator bus (a
-// Unix-domain socket served by qvsim, chosen when QV_USB_SIM names it).
+// Unix-domain socket or TCP port served by qvsim, chosen when QV_USB_SIM names
+// it).
 // `ActiveUsbBus()` picks one, once.
 #pragma once
 
@@ -105,7 +106,7 @@ public:
 };
 
 // The bus every caller uses: the override if one is installed, else the
-// simulator bus when QV_USB_SIM names its socket, else libusb.
+// simulator bus when QV_USB_SIM names its socket or port, else libusb.
 UsbBus& ActiveUsbBus();
 
 // Installs `bus` (not owned) in place of the chosen backend; null restores it.

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The simulator backend of the USB seam: a client of the virtual USB bus
-// that qvsim serves on a Unix-domain socket (usb_sim_protocol.h).
+// that qvsim serves on a Unix-domain socket or a TCP port (usb_sim_protocol.h;
+// the forms of the address in usb_sim_endpoint.h).
 //
 // One connection per bus object, opened on first use and reopened after a
 // failure; calls from several threads are serialised on it. Every wait on
@@ -17,11 +18,13 @@
 
 namespace qv::platform {
 
-// A new bus object talking to the simulator at `socketPath`.
-std::unique_ptr<UsbBus> MakeSimUsbBus(const std::string& socketPath);
+// A new bus object talking to the simulator at `address` (a socket path or
+// tcp:HOST:PORT). An address of neither form lists nothing and opens nothing,
+// and WhyUnreachable() says what is wrong with it.
+std::unique_ptr<UsbBus> MakeSimUsbBus(const std::string& address);
 
-// The process-wide simulator bus, created on first use with `socketPath`
-// (later calls return the same object whatever path they pass).
-UsbBus& SimUsbBus(const std::string& socketPath);
+// The process-wide simulator bus, created on first use with `address`
+// (later calls return the same object whatever address they pass).
+UsbBus& SimUsbBus(const std::string& address);
 
 }  // namespace qv::platform

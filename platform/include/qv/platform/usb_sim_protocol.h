@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The framing protocol of the simulator's virtual USB bus: a Unix-domain
-// stream socket that qvsim serves and the simulator backend of the USB seam
-// talks to. Shared by both ends so that neither can drift from the other.
+// The framing protocol of the simulator's virtual USB bus: a stream socket
+// (Unix-domain, or TCP; usb_sim_endpoint.h) that qvsim serves and the
+// simulator backend of the USB seam talks to. Shared by both ends so that neither can drift from the other.
 //
 // Every message is a frame: a 32-bit little-endian payload length, then the
 // payload. A request payload starts with the operation byte, a reply payload
@@ -35,8 +35,8 @@
 
 namespace qv::platform::usbsim {
 
-// Environment variable naming the bus socket; when set, the libraries use the
-// simulator bus instead of libusb.
+// Environment variable naming the bus (a socket path or tcp:HOST:PORT); when
+// set, the libraries use the simulator bus instead of libusb.
 inline constexpr const char* kSocketEnvVar = "QV_USB_SIM";
 
 // Largest payload either side accepts; anything bigger is a broken peer.

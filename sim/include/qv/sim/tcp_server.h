@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "qv/platform/socket.h"
 #include "qv/sim/connection_threads.h"
 #include "qv/sim/instrument_host.h"
 
@@ -35,12 +36,12 @@ public:
 
 private:
     void AcceptLoop();
-    void ServeConnection(int fd);
+    void ServeConnection(platform::SocketHandle fd);
 
     std::shared_ptr<InstrumentHost> host_;
     std::string address_;
     std::uint16_t port_;
-    int listenFd_ = -1;
+    platform::SocketHandle listenFd_ = platform::kInvalidSocket;
     std::atomic<bool> stopping_{false};
     std::thread acceptThread_;
     ConnectionThreads connectionThreads_;

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The simulator's virtual USB bus, served on a Unix-domain socket with the
-// framing of qv/platform/usb_sim_protocol.h. Devices can be unplugged and
+// The simulator's virtual USB bus, served on a Unix-domain socket or a TCP
+// port (the forms of qv/platform/usb_sim_endpoint.h) with the framing of
+// qv/platform/usb_sim_protocol.h. Devices can be unplugged and
 // plugged back at run time; a device plugged back gets a new interface path
 // (as a real one does on another port), and handles opened before are dead.
 #pragma once
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "qv/platform/socket.h"
+#include "qv/platform/usb_sim_endpoint.h"
 #include "qv/sim/connection_threads.h"
 #include "qv/sim/socket_path.h"
 #include "qv/sim/virtual_usb_device.h"
@@ -22,7 +25,9 @@ namespace qv::sim {
 
 class VirtualUsbBus {
 public:
-    explicit VirtualUsbBus(std::string socketPath);
+    // `address`: a socket path, tcp:PORT (on 127.0.0.1) or tcp:HOST:PORT;
+    // port 0 picks a free one.
+    explicit VirtualUsbBus(std::string address);
     ~VirtualUsbBus();
     VirtualUsbBus(const VirtualUsbBus&) = delete;
     VirtualUsbBus& operator=(const VirtualUsbBus&) = delete;
@@ -33,7 +38,9 @@ public:
     int AddDevice(std::shared_ptr<VirtualUsbDevice> device, bool plugged = true);
 
     // Creates the socket and starts serving. A stale socket file at the path
-    // is replaced; a live one (another bus) or any other file is refused.
+    // is replaced; a live one (another bus) or any other file is refused, as
+    // is a TCP port in use or an address of no known form. Over TCP every
+    // connection sends at once (TCP_NODELAY): the frames are small requests.
     bool Start(std::string* error);
     // Ends every connection and waits for its thread, within a poll interval
     // whatever the clients do (a long bulk read included); removes the socket
@@ -47,7 +54,9 @@ public:
     std::string Plug(int number);
     // The current path of device `number`, empty while it is unplugged.
     std::string PathOf(int number) const;
-    const std::string& socketPath() const { return socketPath_; }
+    // What a client gives to reach the bus (QV_USB_SIM): the socket path, or
+    // tcp:HOST:PORT with the port picked once started.
+    std::string ClientAddress() const { return endpoint_.Text(); }
 
     // Interface path of a device stem in a given generation.
     static std::string MakePath(platform::usbsim::WireClass cls, const std::string& stem, unsigned generation);
@@ -64,7 +73,7 @@ private:
     };
 
     void AcceptLoop();
-    void ServeClient(int fd, BusClient client);
+    void ServeClient(platform::SocketHandle fd, BusClient client);
     // The client's connection has ended: the devices drop what they kept for it.
     void ForgetClient(BusClient client);
     // A bulk read of up to timeoutMs, ended early when the bus stops.
@@ -76,10 +85,14 @@ private:
     // The device behind a handle, or null when it is gone.
     std::shared_ptr<VirtualUsbDevice> Resolve(const Handle& h) const;
 
-    std::string socketPath_;
+    bool StartUnix(std::string* error);
+    bool StartTcp(std::string* error);
+
+    std::string address_;
+    platform::usbsim::BusEndpoint endpoint_;
     mutable std::mutex mutex_;
     std::vector<Slot> slots_;
-    int listenFd_ = -1;
+    platform::SocketHandle listenFd_ = platform::kInvalidSocket;
     SocketFileIdentity socketFile_;
     BusClient nextClient_ = 1;  // accept thread only
     std::atomic<bool> stopping_{false};

@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // qvctl capture: sets the scope as asked and reads frames in volts.
-#include <unistd.h>
-
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,10 +11,14 @@
 #include "commands.h"
 #include "qv/client/engineering_value.h"
 #include "errors.h"
-#include "plot_renderer.h"
 #include "progress.h"
 #include "qv/client/scope_control.h"
+#include "qv/portable/console.h"
+#include "qv/portable/utf8_path.h"
 #include "target_options.h"
+#ifdef QVCTL_WITH_PLOT
+#include "plot_renderer.h"
+#endif
 
 namespace qvctl {
 namespace {
@@ -99,7 +102,7 @@ ScopeRequest ParseRequest(const CaptureOptions& options) {
 void WriteCapture(const Capture& capture, const CaptureOptions& options) {
     std::ofstream file;
     if (!options.output.empty()) {
-        file.open(options.output, std::ios::binary);
+        file.open(qv::portable::PathFromUtf8(options.output), std::ios::binary);
         if (!file) throw RunError("cannot write '" + options.output + "'");
     }
     std::ostream& out = options.output.empty() ? std::cout : file;
@@ -117,7 +120,7 @@ void WriteCapture(const Capture& capture, const CaptureOptions& options) {
 
 void Run(const CaptureOptions& options) {
     const ScopeRequest request = ParseRequest(options);
-    if (options.Format() == CaptureFormat::kNpy && options.output.empty() && ::isatty(STDOUT_FILENO)) {
+    if (options.Format() == CaptureFormat::kNpy && options.output.empty() && qv::portable::IsTerminal(stdout)) {
         throw UsageError("--format npy is binary: give -o FILE or redirect the output");
     }
     const Instrument instrument = OpenTarget(options.target);
@@ -129,7 +132,9 @@ void Run(const CaptureOptions& options) {
                                 [&](int done) { progress.Update(static_cast<double>(done) / options.count); });
     }
     WriteCapture(capture, options);
+#ifdef QVCTL_WITH_PLOT
     if (!options.plot.empty()) RenderPlot(capture, options.plot);
+#endif
 }
 
 }  // namespace
@@ -151,7 +156,11 @@ void AddCaptureCommand(CLI::App& app) {
     command->add_option("--format", options->formatName, "Output format (default csv)")
         ->check(CLI::IsMember({"csv", "json", "npy"}));
     command->add_option("-o,--output", options->output, "Write the samples to FILE (default: standard output)");
+#ifdef QVCTL_WITH_PLOT
     command->add_option("--plot", options->plot, "Also draw the last frame into FILE.png");
+#else
+    command->footer("--plot is not in this build: drawing the frame needs Qt, which is not built for this system.");
+#endif
     command->callback([options] { Run(*options); });
 }
 

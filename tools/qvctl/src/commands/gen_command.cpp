@@ -15,6 +15,7 @@
 #include "qv/client/identity.h"
 #include "target_options.h"
 #include "qv/client/waveform_csv.h"
+#include "qv/portable/utf8_path.h"
 
 namespace qvctl {
 namespace {
@@ -63,7 +64,7 @@ void RunSettings(const GenOptions& options) {
 }
 
 std::string ReadWaveFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(qv::portable::PathFromUtf8(path), std::ios::binary);
     if (!file) throw UsageError("cannot open '" + path + "'");
     std::string text;
     char chunk[65536];

@@ -30,6 +30,21 @@ public:
         if (at == std::string::npos) return 0;
         return std::atoi(out().c_str() + at + kMarker.size());
     }
+
+    // What to give the library as QV_USB_SIM for the bus qvsim says it
+    // serves (a socket path, or tcp:HOST:PORT with the port it picked);
+    // empty until its output holds that line.
+    std::string BusAddress() const {
+        constexpr std::string_view kMarker = "qvsim: usb bus ";
+        const std::size_t at = out().find(kMarker);
+        if (at == std::string::npos) return {};
+        const std::size_t start = at + kMarker.size();
+        const std::size_t end = out().find('\n', start);
+        if (end == std::string::npos) return {};
+        std::string address = out().substr(start, end - start);
+        if (!address.empty() && address.back() == '\r') address.pop_back();  // a text-mode stream's line end
+        return address;
+    }
 };
 
 }  // namespace qv::test

@@ -1,0 +1,184 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The socket seam over Winsock 2.2.
+#include "qv/platform/socket.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "winsock_errors.h"
+
+namespace qv::platform {
+namespace {
+
+thread_local int t_lastError = 0;
+
+void NoteWinsockError() { t_lastError = win::ErrnoOfWinsockError(::WSAGetLastError()); }
+
+// A send or receive that ran out of its time-out: Winsock says WSAETIMEDOUT,
+// the seam (as POSIX does) a would-block error, which the callers count as a
+// time-out and not as a broken connection.
+void NoteTransferError() {
+    const int wsa = ::WSAGetLastError();
+    t_lastError = wsa == WSAETIMEDOUT ? EWOULDBLOCK : win::ErrnoOfWinsockError(wsa);
+}
+
+// Winsock is started once per process, by the first socket made, and stays
+// started until the process ends.
+bool WinsockStarted() {
+    static const int startError = [] {
+        WSADATA data{};
+        return ::WSAStartup(MAKEWORD(2, 2), &data);
+    }();
+    if (startError != 0) {
+        t_lastError = win::ErrnoOfWinsockError(startError);
+        return false;
+    }
+    return true;
+}
+
+SOCKET Native(SocketHandle s) { return static_cast<SOCKET>(s); }
+
+bool SetTimeoutOption(SocketHandle s, int option, unsigned ms) {
+    // Winsock takes milliseconds as a DWORD, not a timeval; 0 is "no limit"
+    // on both systems.
+    const DWORD value = ms;
+    if (::setsockopt(Native(s), SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value) != 0) {
+        NoteWinsockError();
+        return false;
+    }
+    return true;
+}
+
+bool IsEstablished(SocketHandle s) {
+    sockaddr_in peer{};
+    int size = sizeof peer;
+    return ::getpeername(Native(s), reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
+int ChunkLength(std::size_t length) { return length > INT_MAX ? INT_MAX : static_cast<int>(length); }
+
+}  // namespace
+
+int LastSocketError() { return t_lastError; }
+
+bool IsWouldBlock(int error) {
+    return error == EINPROGRESS || error == EWOULDBLOCK || error == EAGAIN || error == EALREADY;
+}
+
+SocketHandle CreateTcpSocket() {
+    if (!WinsockStarted()) return kInvalidSocket;
+    // Overlapped: only such a socket keeps SO_RCVTIMEO and SO_SNDTIMEO; a
+    // receive on one made without the flag waits for ever. Not inherited by
+    // child processes, as SOCK_CLOEXEC gives on POSIX.
+    const SOCKET s = ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
+                                  WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    if (s == INVALID_SOCKET) {
+        NoteWinsockError();
+        return kInvalidSocket;
+    }
+    return static_cast<SocketHandle>(s);
+}
+
+bool SetSocketReceiveTimeout(SocketHandle s, unsigned ms) { return SetTimeoutOption(s, SO_RCVTIMEO, ms); }
+bool SetSocketSendTimeout(SocketHandle s, unsigned ms) { return SetTimeoutOption(s, SO_SNDTIMEO, ms); }
+
+bool SetSocketNonBlocking(SocketHandle s, bool nonBlocking) {
+    u_long mode = nonBlocking ? 1 : 0;
+    if (::ioctlsocket(Native(s), FIONBIO, &mode) != 0) {
+        NoteWinsockError();
+        return false;
+    }
+    return true;
+}
+
+bool SetSocketNoDelay(SocketHandle s) {
+    const BOOL one = TRUE;
+    if (::setsockopt(Native(s), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one) != 0) {
+        NoteWinsockError();
+        return false;
+    }
+    return true;
+}
+
+ConnectStart StartConnect(SocketHandle s, std::uint32_t address, std::uint16_t port) {
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = ::htons(port);
+    peer.sin_addr.s_addr = ::htonl(address);
+    if (::connect(Native(s), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) {
+        return ConnectStart::Connected;
+    }
+    NoteWinsockError();
+    return IsWouldBlock(t_lastError) ? ConnectStart::InProgress : ConnectStart::Failed;
+}
+
+bool WaitConnected(SocketHandle s, unsigned ms) {
+    // A failed connect shows in the exception set on Windows, not as writable.
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(Native(s), &writable);
+    FD_SET(Native(s), &failed);
+    timeval limit{static_cast<long>(ms / 1000u), static_cast<long>((ms % 1000u) * 1000u)};
+    const int ready = ::select(0, nullptr, &writable, &failed, &limit);
+    if (ready == SOCKET_ERROR) {
+        NoteWinsockError();
+        return false;
+    }
+    if (ready == 0) {
+        t_lastError = EINPROGRESS;
+        return false;
+    }
+    int pending = 0;
+    int size = sizeof pending;
+    if (::getsockopt(Native(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending), &size) != 0) {
+        NoteWinsockError();
+        return false;
+    }
+    if (pending != 0) {
+        t_lastError = win::ErrnoOfWinsockError(pending);
+        return false;
+    }
+    if (!FD_ISSET(Native(s), &writable)) {
+        t_lastError = ENOTCONN;
+        return false;
+    }
+    return true;
+}
+
+long SendOnce(SocketHandle s, const std::uint8_t* data, std::size_t length) {
+    if (!IsEstablished(s)) {
+        NoteWinsockError();
+        return -1;
+    }
+    const int sent = ::send(Native(s), reinterpret_cast<const char*>(data), ChunkLength(length), 0);
+    if (sent == SOCKET_ERROR) {
+        NoteTransferError();
+        return -1;
+    }
+    if (sent == 0 && length > 0) {
+        // A send whose time-out ran out before any byte found room.
+        t_lastError = EWOULDBLOCK;
+        return -1;
+    }
+    return sent;
+}
+
+long ReceiveOnce(SocketHandle s, std::uint8_t* data, std::size_t capacity) {
+    const int got = ::recv(Native(s), reinterpret_cast<char*>(data), ChunkLength(capacity), 0);
+    if (got == SOCKET_ERROR) {
+        NoteTransferError();
+        return -1;
+    }
+    return got;
+}
+
+void ShutdownBoth(SocketHandle s) { ::shutdown(Native(s), SD_BOTH); }
+void CloseSocket(SocketHandle s) { ::closesocket(Native(s)); }
+
+}  // namespace qv::platform
