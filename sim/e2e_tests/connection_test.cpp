@@ -24,11 +24,9 @@ std::string DevPath(std::uint16_t slot) {
 // The second run of the suite does reach the bus over TCP, not the socket again.
 TEST(Connection, TheLibraryIsPointedAtTheBusOverTheTransportTheRunAsksFor) {
     SimWorld::Get();
-    const char* transport = std::getenv("QV_E2E_BUS");
     const char* address = std::getenv("QV_USB_SIM");
     ASSERT_NE(address, nullptr);
-    const bool overTcp = transport != nullptr && std::string(transport) == "tcp";
-    EXPECT_EQ(std::string(address).rfind("tcp:127.0.0.1:", 0) == 0, overTcp) << address;
+    EXPECT_EQ(std::string(address).rfind("tcp:127.0.0.1:", 0) == 0, SimWorld::BusOverTcp()) << address;
     ASSERT_EQ(dsoQVDeviceConnect(kUsbSlot), 1);
 }
 

@@ -40,12 +40,17 @@ void SimWorld::StopServers() {
     tcp_->Stop();
 }
 
-SimWorld::SimWorld() {
-    // The suite runs twice: the bus on a Unix-domain socket, and with
-    // QV_E2E_BUS=tcp over TCP, the road the Windows builds take.
+bool SimWorld::BusOverTcp() {
+#ifdef _WIN32
+    return true;
+#else
     const char* transport = std::getenv("QV_E2E_BUS");
-    const bool overTcp = transport != nullptr && std::string(transport) == "tcp";
-    socketPath_ = overTcp ? "tcp:0" : ::testing::TempDir() + "qvsim-e2e-" + std::to_string(::getpid()) + ".sock";
+    return transport != nullptr && std::string(transport) == "tcp";
+#endif
+}
+
+SimWorld::SimWorld() {
+    socketPath_ = BusOverTcp() ? "tcp:0" : ::testing::TempDir() + "qvsim-e2e-" + std::to_string(::getpid()) + ".sock";
     bus_ = std::make_unique<VirtualUsbBus>(socketPath_);
     for (int i = 0; i < 2; ++i) {
         const std::string serial = "E2E-USB-" + std::to_string(i);

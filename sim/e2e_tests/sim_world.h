@@ -4,7 +4,7 @@
 // TCP instrument per test process, started on first use, and
 // libQVHardDll.so pointed at them through its public exports only
 // (QV_USB_SIM for the bus, dsoQVConnectType + dsoQVSetNetinfo for TCP). The
-// bus is served on a Unix-domain socket, or over TCP when QV_E2E_BUS=tcp.
+// bus is served on a Unix-domain socket, or over TCP (BusOverTcp()).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +30,9 @@ inline constexpr std::uint16_t kTcpSlot = 7;
 class SimWorld {
 public:
     static SimWorld& Get();
+    // Whether the bus is served over TCP: on Linux the suite runs twice, the
+    // second time with QV_E2E_BUS=tcp; Windows has no Unix-domain sockets.
+    static bool BusOverTcp();
 
     VirtualUsbBus& bus() { return *bus_; }
     std::shared_ptr<InstrumentHost> usbHost(int number) { return usbHosts_.at(static_cast<std::size_t>(number)); }
