@@ -103,7 +103,11 @@ inline sim::DfuBootloaderOptions QuickBootLoader(std::string serial = "UNIT-0") 
 class DfuSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        socket_ = "tcp:0";  // no Unix-domain sockets: the bus over TCP, on a port it picks
+#else
         socket_ = ::testing::TempDir() + "qv-dfu-session-" + std::to_string(::getpid()) + ".sock";
+#endif
         bus_ = std::make_unique<sim::VirtualUsbBus>(socket_);
     }
     void TearDown() override {
@@ -133,7 +137,7 @@ protected:
     void Start(DfuDeviceLimits limits = {}) {
         std::string error;
         ASSERT_TRUE(bus_->Start(&error)) << error;
-        client_ = platform::MakeSimUsbBus(socket_);
+        client_ = platform::MakeSimUsbBus(bus_->ClientAddress());
         session_ = std::make_unique<DfuSession>(DfuEngineLinks{*client_, SteadyDfuTimer(), limits}, &ticks_);
     }
 
