@@ -68,15 +68,24 @@ unsigned SendTimeoutOf(SocketHandle s) {
     return value;
 }
 
+// Waits at most `limit` (null: no limit) for the socket to become writable or
+// to fail: select's count, and whether it is writable. A failed connect
+// shows in the exception set on Windows, not as writable.
+int SelectWritable(SocketHandle s, timeval* limit, bool* writable) {
+    fd_set canWrite;
+    fd_set failed;
+    FD_ZERO(&canWrite);
+    FD_ZERO(&failed);
+    FD_SET(Native(s), &canWrite);
+    FD_SET(Native(s), &failed);
+    const int ready = ::select(0, nullptr, &canWrite, &failed, limit);
+    *writable = ready > 0 && FD_ISSET(Native(s), &canWrite);
+    return ready;
+}
+
 // Waits until the socket takes bytes again (or has failed), at most until
 // `deadline` when `bounded`; false when the wait ran out.
 bool WaitForRoom(SocketHandle s, std::chrono::steady_clock::time_point deadline, bool bounded) {
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(Native(s), &writable);
-    FD_SET(Native(s), &failed);
     timeval limit{};
     if (bounded) {
         const auto left =
@@ -85,7 +94,8 @@ bool WaitForRoom(SocketHandle s, std::chrono::steady_clock::time_point deadline,
         limit.tv_sec = static_cast<long>(left / 1000000);
         limit.tv_usec = static_cast<long>(left % 1000000);
     }
-    return ::select(0, nullptr, &writable, &failed, bounded ? &limit : nullptr) > 0;
+    bool writable = false;
+    return SelectWritable(s, bounded ? &limit : nullptr, &writable) > 0;
 }
 
 int ChunkLength(std::size_t length) { return length > INT_MAX ? INT_MAX : static_cast<int>(length); }
@@ -146,15 +156,9 @@ ConnectStart StartConnect(SocketHandle s, std::uint32_t address, std::uint16_t p
 }
 
 bool WaitConnected(SocketHandle s, unsigned ms) {
-    // A failed connect shows in the exception set on Windows, not as writable.
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(Native(s), &writable);
-    FD_SET(Native(s), &failed);
     timeval limit{static_cast<long>(ms / 1000u), static_cast<long>((ms % 1000u) * 1000u)};
-    const int ready = ::select(0, nullptr, &writable, &failed, &limit);
+    bool writable = false;
+    const int ready = SelectWritable(s, &limit, &writable);
     if (ready == SOCKET_ERROR) {
         NoteWinsockError();
         return false;
@@ -173,7 +177,7 @@ bool WaitConnected(SocketHandle s, unsigned ms) {
         t_lastError = win::ErrnoOfWinsockError(pending);
         return false;
     }
-    if (!FD_ISSET(Native(s), &writable)) {
+    if (!writable) {
         t_lastError = ENOTCONN;
         return false;
     }
