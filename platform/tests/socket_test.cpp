@@ -25,14 +25,16 @@ namespace {
 
 constexpr unsigned kShortLimitMs = 200;
 
-// The system's own words for a refused connection, read without the seam.
+// The system's own words for a refused connection, read without the seam
+// (Windows ends its messages with a full stop, which a reason line leaves out).
 std::string RefusedTextOfTheSystem() {
 #ifdef _WIN32
     char text[512] = {};
     const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                      WSAECONNREFUSED, 0, text, sizeof text, nullptr);
     std::string message(text, n);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
+                                message.back() == '.')) {
         message.pop_back();
     }
     return message;
@@ -103,14 +105,18 @@ TEST(Socket, SendsToAPeerThatNeverReadsEndInAWouldBlockOnceTheBuffersAreFull) {
     ASSERT_TRUE(SetSocketSendTimeout(link.get(), kShortLimitMs));
     ASSERT_TRUE(SetSocketNoDelay(link.get()));
     const std::vector<std::uint8_t> block(256 * 1024, 0x55);
-    // Linux takes a part of the last block that fits, Winsock none of it;
-    // either way a send then fails as a time-out, never as a broken link.
+    // A part of the block that no longer fits goes out and is counted (Winsock
+    // alone would fail it whole); the next send then fails as a time-out,
+    // never as a broken link.
     long result = 0;
+    long lastCount = 0;
     for (int i = 0; i < 4096 && result >= 0; ++i) {
         result = SendOnce(link.get(), block.data(), block.size());
         EXPECT_NE(result, 0);
+        if (result > 0) lastCount = result;
     }
     ASSERT_EQ(result, -1) << "the sends never filled the buffers";
+    EXPECT_LT(lastCount, static_cast<long>(block.size()));
     EXPECT_TRUE(IsWouldBlock(LastSocketError())) << LastSocketError() << " " << SystemErrorText(LastSocketError());
 }
 

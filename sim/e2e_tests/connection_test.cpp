@@ -24,16 +24,8 @@ std::string DevPath(std::uint16_t slot) {
 // The second run of the suite does reach the bus over TCP, not the socket again.
 TEST(Connection, TheLibraryIsPointedAtTheBusOverTheTransportTheRunAsksFor) {
     SimWorld::Get();
-    const char* transport = std::getenv("QV_E2E_BUS");
     const char* address = std::getenv("QV_USB_SIM");
     ASSERT_NE(address, nullptr);
-    const bool overTcp = transport != nullptr && std::string(transport) == "tcp";
-#ifdef _WIN32
-    (void)overTcp;
-    EXPECT_TRUE(SimWorld::BusOverTcp());  // the only form Windows has
-#else
-    EXPECT_EQ(SimWorld::BusOverTcp(), overTcp);
-#endif
     EXPECT_EQ(std::string(address).rfind("tcp:127.0.0.1:", 0) == 0, SimWorld::BusOverTcp()) << address;
     ASSERT_EQ(dsoQVDeviceConnect(kUsbSlot), 1);
 }

@@ -104,9 +104,15 @@ TEST(UsbReasonLines, SimulatorSocketThatIsNotThereSaysUsbGoesNowhere) {
     platform::ScopedUsbBusOverride use(*bus);
     DebugLines debug;
     EXPECT_EQ(dsoQVDeviceConnect(0), 0);
+#ifdef _WIN32
+    const std::string why =
+        "a socket path, which Windows programs cannot use: give tcp:HOST:PORT (qvsim --usb-bus tcp:PORT)";
+#else
+    const std::string why = "which cannot be found (No such file or directory)";
+#endif
     EXPECT_EQ(OnlyReason(debug, 0, "USB"), SlotPrefix(0, "USB") +
                                                "no instrument reachable, USB goes nowhere: QV_USB_SIM names " +
-                                               path + ", which cannot be found (No such file or directory)\n");
+                                               path + ", " + why + "\n");
 }
 
 // --- USB transfers ---

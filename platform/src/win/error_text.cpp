@@ -21,8 +21,7 @@ namespace {
 // Winsock's codes start here; below are errno values.
 constexpr int kFirstWinsockError = 10000;
 
-// The message of a system error code without its closing line break; empty
-// when the system has none.
+// The message of a system error code; empty when the system has none.
 std::string SystemMessage(DWORD code) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -31,7 +30,9 @@ std::string SystemMessage(DWORD code) {
     if (length == 0 || text == nullptr) return {};
     std::string message = win::Utf8OfWide(text, static_cast<int>(length));
     ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+    // Without its closing full stop too: the text goes inside a reason line.
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
+                                message.back() == '.')) {
         message.pop_back();
     }
     return message;

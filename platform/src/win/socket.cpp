@@ -7,6 +7,7 @@
 #include <ws2tcpip.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 
 #include "winsock_errors.h"
@@ -57,6 +58,44 @@ bool IsEstablished(SocketHandle s) {
     sockaddr_in peer{};
     int size = sizeof peer;
     return ::getpeername(Native(s), reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
+// The send time-out set on the socket, 0 for none.
+unsigned SendTimeoutOf(SocketHandle s) {
+    DWORD value = 0;
+    int size = sizeof value;
+    ::getsockopt(Native(s), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char*>(&value), &size);
+    return value;
+}
+
+// Waits at most `limit` (null: no limit) for the socket to become writable or
+// to fail: select's count, and whether it is writable. A failed connect
+// shows in the exception set on Windows, not as writable.
+int SelectWritable(SocketHandle s, timeval* limit, bool* writable) {
+    fd_set canWrite;
+    fd_set failed;
+    FD_ZERO(&canWrite);
+    FD_ZERO(&failed);
+    FD_SET(Native(s), &canWrite);
+    FD_SET(Native(s), &failed);
+    const int ready = ::select(0, nullptr, &canWrite, &failed, limit);
+    *writable = ready > 0 && FD_ISSET(Native(s), &canWrite);
+    return ready;
+}
+
+// Waits until the socket takes bytes again (or has failed), at most until
+// `deadline` when `bounded`; false when the wait ran out.
+bool WaitForRoom(SocketHandle s, std::chrono::steady_clock::time_point deadline, bool bounded) {
+    timeval limit{};
+    if (bounded) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        limit.tv_sec = static_cast<long>(left / 1000000);
+        limit.tv_usec = static_cast<long>(left % 1000000);
+    }
+    bool writable = false;
+    return SelectWritable(s, bounded ? &limit : nullptr, &writable) > 0;
 }
 
 int ChunkLength(std::size_t length) { return length > INT_MAX ? INT_MAX : static_cast<int>(length); }
@@ -117,15 +156,9 @@ ConnectStart StartConnect(SocketHandle s, std::uint32_t address, std::uint16_t p
 }
 
 bool WaitConnected(SocketHandle s, unsigned ms) {
-    // A failed connect shows in the exception set on Windows, not as writable.
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(Native(s), &writable);
-    FD_SET(Native(s), &failed);
     timeval limit{static_cast<long>(ms / 1000u), static_cast<long>((ms % 1000u) * 1000u)};
-    const int ready = ::select(0, nullptr, &writable, &failed, &limit);
+    bool writable = false;
+    const int ready = SelectWritable(s, &limit, &writable);
     if (ready == SOCKET_ERROR) {
         NoteWinsockError();
         return false;
@@ -144,29 +177,45 @@ bool WaitConnected(SocketHandle s, unsigned ms) {
         t_lastError = win::ErrnoOfWinsockError(pending);
         return false;
     }
-    if (!FD_ISSET(Native(s), &writable)) {
+    if (!writable) {
         t_lastError = ENOTCONN;
         return false;
     }
     return true;
 }
 
+// Winsock's blocking send with SO_SNDTIMEO fails a send whose bytes do not
+// all fit in time (WSAETIMEDOUT, nothing counted, maybe some of it queued),
+// where Linux hands over what fits and counts it. The seam keeps the Linux
+// form: the bytes go out in non-blocking pieces while the socket takes them,
+// each wait for room bounded by what is left of the socket's send time-out.
 long SendOnce(SocketHandle s, const std::uint8_t* data, std::size_t length) {
     if (!IsEstablished(s)) {
         NoteWinsockError();
         return -1;
     }
-    const int sent = ::send(Native(s), reinterpret_cast<const char*>(data), ChunkLength(length), 0);
-    if (sent == SOCKET_ERROR) {
-        NoteTransferError();
-        return -1;
+    const unsigned limitMs = SendTimeoutOf(s);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    if (!SetSocketNonBlocking(s, true)) return -1;
+    std::size_t sent = 0;
+    int error = 0;
+    while (sent < length) {
+        const int n = ::send(Native(s), reinterpret_cast<const char*>(data + sent), ChunkLength(length - sent), 0);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        const int wsa = n == 0 ? WSAEWOULDBLOCK : ::WSAGetLastError();
+        if (wsa == WSAEWOULDBLOCK && WaitForRoom(s, deadline, limitMs != 0)) continue;
+        error = wsa == WSAEWOULDBLOCK || wsa == WSAETIMEDOUT ? EWOULDBLOCK : win::ErrnoOfWinsockError(wsa);
+        break;
     }
+    SetSocketNonBlocking(s, false);
     if (sent == 0 && length > 0) {
-        // A send whose time-out ran out before any byte found room.
-        t_lastError = EWOULDBLOCK;
+        t_lastError = error;
         return -1;
     }
-    return sent;
+    return static_cast<long>(sent);
 }
 
 long ReceiveOnce(SocketHandle s, std::uint8_t* data, std::size_t capacity) {
