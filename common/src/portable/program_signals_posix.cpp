@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <initializer_list>
+
 #include "qv/portable/program_signals.h"
 
 namespace qv::portable {
