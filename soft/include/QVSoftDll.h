@@ -95,7 +95,11 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
+#if defined(QV_BUILDING_LIBRARY)
 #define QVSOFT_API __declspec(dllexport)
+#else
+#define QVSOFT_API __declspec(dllimport)
+#endif
 #elif defined(__GNUC__)
 #define QVSOFT_API __attribute__((visibility("default")))
 #else
