@@ -20,9 +20,8 @@ for program in QVHardDll.dll QVSoftDll.dll qvctl.exe qvsim.exe; do
 done
 for library in hard/QVHardDll soft/QVSoftDll; do
   stem="$(basename "$library")"
-  cp "$source/$library.def" "$source/$(dirname "$library")/include/$stem.h" "$stage/lib/"
-  mv "$stage/lib/$stem.h" "$stage/include/"
-  cp "$build/$library.dll.a" "$build/lib/$stem.lib" "$stage/lib/"
+  cp "$source/$(dirname "$library")/include/$stem.h" "$stage/include/"
+  cp "$source/$library.def" "$build/$library.dll.a" "$build/lib/$stem.lib" "$stage/lib/"
 done
 cp "$source/LICENSE" "$source/packaging/windows/README-Windows.txt" "$stage/"
 # Windows readers expect CR LF in a text file.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "qv/portable/file_descriptor.h"
-#include "qv/portable/utf8_path.h"
 
 namespace qv::portable {
 
