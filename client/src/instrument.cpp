@@ -66,7 +66,7 @@ InstrumentDetails Instrument::DetailsOf(const std::string& exportName) const {
     details.exportName = exportName;
     details.slot = slot_;
     details.where = Where();
-    details.place = tcp_ ? tcp_->text : Where();
+    details.place = tcp_ ? tcp_->text : details.where;
     char reason[QV_ERROR_TEXT_SIZE] = {};
     details.libraryStatus = QVGetLastError(slot_, reason, sizeof reason);
     details.libraryReason = reason;

@@ -93,9 +93,7 @@ int QueryScopeSetting(const Instrument& instrument, ScopeSetting setting, int ch
     return Exchange(instrument, setting, channel, 0, QV_QUERY);
 }
 
-void StoreScopeSetting(ScopeSettings& settings, ScopeSetting setting, int channel, int code) {
-    ScopeSettings& s = settings;
-    const int c = channel;
+void StoreScopeSetting(ScopeSettings& s, ScopeSetting setting, int c, int code) {
     switch (setting) {
         case ScopeSetting::kChannelOn: s.on[c] = code != 0; break;
         case ScopeSetting::kVoltsIndex: s.scale[c].voltsIndex = code; break;

@@ -34,7 +34,7 @@ const double* cached_sinc_table(double x) {
     const std::lock_guard<std::mutex> lock(cache_mutex());
     for (const FactorTable& t : cache())
         if (t.x == x) return t.weights.data();
-    FactorTable& t = cache().emplace_back(FactorTable{x, std::vector<double>(common::sinc_row_count(x) * 21 + 1)});
+    FactorTable& t = cache().emplace_back(FactorTable{x, std::vector<double>(common::sinc_row_count(x) * common::kSincTaps + 1)});
     common::fill_sinc_table(x, t.weights.data());
     return t.weights.data();
 }
