@@ -142,6 +142,15 @@ inline void CloseSocket(SocketHandle fd) { ::close(fd); }
 inline void ShutdownSocket(SocketHandle fd) { ::shutdown(fd, SHUT_RDWR); }
 #endif
 
+// A failed call worth making again: cut by a signal, or nothing ready yet.
+inline bool IsTransient(int error) { return IsInterrupted(error) || IsWouldBlock(error); }
+
+// A TCP connection sends each write at once (the frames are small requests).
+inline void SendWithoutDelay(SocketHandle fd) {
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+}
+
 // Sends all of `data`; false once the peer has gone or the server stops
 // (a peer that never reads would otherwise hold the sender for ever).
 inline bool SendAll(SocketHandle fd, const std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {

@@ -63,8 +63,7 @@ void TcpServer::AcceptLoop() {
         const SocketHandle fd = AcceptConnection(listenFd_);
         if (fd == kNoSocket) continue;
         PrepareConnection(fd);
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+        SendWithoutDelay(fd);
         connectionThreads_.Start([this, fd] { ServeConnection(fd); });
     }
 }
@@ -76,7 +75,7 @@ void TcpServer::ServeConnection(SocketHandle fd) {
     while (open && !stopping_) {
         if (PollOne(fd, POLLIN, kPollMs) <= 0) continue;
         const long got = ReceiveSome(fd, chunk, sizeof chunk);
-        if (got < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
+        if (got < 0 && IsTransient(LastSocketError())) continue;
         if (got <= 0) break;
         buffer.insert(buffer.end(), chunk, chunk + got);
 

@@ -26,7 +26,7 @@ bool RecvAll(SocketHandle fd, std::uint8_t* data, std::size_t size, const std::a
         if (stopping) return false;
         if (ready <= 0) continue;
         const long n = ReceiveSome(fd, data, size);
-        if (n < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
+        if (n < 0 && IsTransient(LastSocketError())) continue;
         if (n <= 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -199,10 +199,7 @@ void VirtualUsbBus::AcceptLoop() {
         const SocketHandle fd = AcceptConnection(listenFd_);
         if (fd == kNoSocket) continue;
         PrepareConnection(fd);
-        if (endpoint_.tcp) {
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
-        }
+        if (endpoint_.tcp) SendWithoutDelay(fd);
         const BusClient client = nextClient_++;
         clientThreads_.Start([this, fd, client] { ServeClient(fd, client); });
     }
