@@ -142,6 +142,30 @@ inline void CloseSocket(SocketHandle fd) { ::close(fd); }
 inline void ShutdownSocket(SocketHandle fd) { ::shutdown(fd, SHUT_RDWR); }
 #endif
 
+// A socket listening on `at`, the port the system chose written back into
+// it; kNoSocket with `error` set otherwise, `name` telling the address there.
+// A full accept queue drops a connect, which the host then retries only a
+// second later: it takes bursts of connecting programs as the system allows.
+inline SocketHandle ListenOnTcp(sockaddr_in& at, const std::string& name, std::string* error) {
+    if (!StartSockets()) {
+        *error = "cannot start Winsock";
+        return kNoSocket;
+    }
+    const SocketHandle fd = OpenListeningSocket();
+    if (fd == kNoSocket) {
+        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
+        return kNoSocket;
+    }
+    socklen_t length = sizeof at;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        *error = "cannot listen on " + name + ": " + SocketErrorText(LastSocketError());
+        CloseSocket(fd);
+        return kNoSocket;
+    }
+    return fd;
+}
+
 // A failed call worth making again: cut by a signal, or nothing ready yet.
 inline bool IsTransient(int error) { return IsInterrupted(error) || IsWouldBlock(error); }
 

@@ -22,25 +22,8 @@ bool TcpServer::Start(std::string* error) {
         *error = "not an IPv4 address: " + address_;
         return false;
     }
-    if (!StartSockets()) {
-        *error = "cannot start Winsock";
-        return false;
-    }
-    listenFd_ = OpenListeningSocket();
-    if (listenFd_ == kNoSocket) {
-        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
-        return false;
-    }
-    // A full accept queue drops a connect, which the host then retries only a
-    // second later: take bursts of connecting programs as the system allows.
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, SOMAXCONN) != 0) {
-        *error = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + SocketErrorText(LastSocketError());
-        CloseSocket(listenFd_);
-        listenFd_ = kNoSocket;
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    listenFd_ = ListenOnTcp(addr, address_ + ":" + std::to_string(port_), error);
+    if (listenFd_ == kNoSocket) return false;
     port_ = ntohs(addr.sin_port);
     stopping_ = false;
     acceptThread_ = std::thread([this] { AcceptLoop(); });
