@@ -142,6 +142,39 @@ inline void CloseSocket(SocketHandle fd) { ::close(fd); }
 inline void ShutdownSocket(SocketHandle fd) { ::shutdown(fd, SHUT_RDWR); }
 #endif
 
+// A socket listening on `at`, the port the system chose written back into
+// it; kNoSocket with `error` set otherwise, `name` telling the address there.
+// A full accept queue drops a connect, which the host then retries only a
+// second later: it takes bursts of connecting programs as the system allows.
+inline SocketHandle ListenOnTcp(sockaddr_in& at, const std::string& name, std::string* error) {
+    if (!StartSockets()) {
+        *error = "cannot start Winsock";
+        return kNoSocket;
+    }
+    const SocketHandle fd = OpenListeningSocket();
+    if (fd == kNoSocket) {
+        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
+        return kNoSocket;
+    }
+    socklen_t length = sizeof at;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+        *error = "cannot listen on " + name + ": " + SocketErrorText(LastSocketError());
+        CloseSocket(fd);
+        return kNoSocket;
+    }
+    return fd;
+}
+
+// A failed call worth making again: cut by a signal, or nothing ready yet.
+inline bool IsTransient(int error) { return IsInterrupted(error) || IsWouldBlock(error); }
+
+// A TCP connection sends each write at once (the frames are small requests).
+inline void SendWithoutDelay(SocketHandle fd) {
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+}
+
 // Sends all of `data`; false once the peer has gone or the server stops
 // (a peer that never reads would otherwise hold the sender for ever).
 inline bool SendAll(SocketHandle fd, const std::uint8_t* data, std::size_t size, const std::atomic<bool>& stopping) {

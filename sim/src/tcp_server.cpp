@@ -22,25 +22,8 @@ bool TcpServer::Start(std::string* error) {
         *error = "not an IPv4 address: " + address_;
         return false;
     }
-    if (!StartSockets()) {
-        *error = "cannot start Winsock";
-        return false;
-    }
-    listenFd_ = OpenListeningSocket();
-    if (listenFd_ == kNoSocket) {
-        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
-        return false;
-    }
-    // A full accept queue drops a connect, which the host then retries only a
-    // second later: take bursts of connecting programs as the system allows.
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, SOMAXCONN) != 0) {
-        *error = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + SocketErrorText(LastSocketError());
-        CloseSocket(listenFd_);
-        listenFd_ = kNoSocket;
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    listenFd_ = ListenOnTcp(addr, address_ + ":" + std::to_string(port_), error);
+    if (listenFd_ == kNoSocket) return false;
     port_ = ntohs(addr.sin_port);
     stopping_ = false;
     acceptThread_ = std::thread([this] { AcceptLoop(); });
@@ -63,8 +46,7 @@ void TcpServer::AcceptLoop() {
         const SocketHandle fd = AcceptConnection(listenFd_);
         if (fd == kNoSocket) continue;
         PrepareConnection(fd);
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
+        SendWithoutDelay(fd);
         connectionThreads_.Start([this, fd] { ServeConnection(fd); });
     }
 }
@@ -76,7 +58,7 @@ void TcpServer::ServeConnection(SocketHandle fd) {
     while (open && !stopping_) {
         if (PollOne(fd, POLLIN, kPollMs) <= 0) continue;
         const long got = ReceiveSome(fd, chunk, sizeof chunk);
-        if (got < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
+        if (got < 0 && IsTransient(LastSocketError())) continue;
         if (got <= 0) break;
         buffer.insert(buffer.end(), chunk, chunk + got);
 

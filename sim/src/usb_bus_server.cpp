@@ -26,7 +26,7 @@ bool RecvAll(SocketHandle fd, std::uint8_t* data, std::size_t size, const std::a
         if (stopping) return false;
         if (ready <= 0) continue;
         const long n = ReceiveSome(fd, data, size);
-        if (n < 0 && (IsInterrupted(LastSocketError()) || IsWouldBlock(LastSocketError()))) continue;
+        if (n < 0 && IsTransient(LastSocketError())) continue;
         if (n <= 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -158,26 +158,10 @@ bool VirtualUsbBus::StartTcp(std::string* error) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(endpoint_.port);
     addr.sin_addr.s_addr = htonl(endpoint_.address);
-    if (!StartSockets()) {
-        *error = "cannot start Winsock";
-        return false;
-    }
     // A port left in TIME_WAIT by the bus of an earlier run is taken again;
     // one that another program listens on is still refused.
-    listenFd_ = OpenListeningSocket();
-    if (listenFd_ == kNoSocket) {
-        *error = "cannot create a socket: " + SocketErrorText(LastSocketError());
-        return false;
-    }
-    socklen_t length = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, SOMAXCONN) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-        *error = "cannot listen on " + endpoint_.Text() + ": " + SocketErrorText(LastSocketError());
-        CloseSocket(listenFd_);
-        listenFd_ = kNoSocket;
-        return false;
-    }
+    listenFd_ = ListenOnTcp(addr, endpoint_.Text(), error);
+    if (listenFd_ == kNoSocket) return false;
     endpoint_.port = ntohs(addr.sin_port);
     return true;
 }
@@ -199,10 +183,7 @@ void VirtualUsbBus::AcceptLoop() {
         const SocketHandle fd = AcceptConnection(listenFd_);
         if (fd == kNoSocket) continue;
         PrepareConnection(fd);
-        if (endpoint_.tcp) {
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof one);
-        }
+        if (endpoint_.tcp) SendWithoutDelay(fd);
         const BusClient client = nextClient_++;
         clientThreads_.Start([this, fd, client] { ServeClient(fd, client); });
     }

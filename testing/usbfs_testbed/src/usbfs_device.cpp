@@ -20,6 +20,8 @@ constexpr const char* kBoundDriverName = "qv-test-driver";
 // What the kernel asks of a device around its reset.
 constexpr sim::ControlSetup kGetConfigurationRequest{0x80, 8, 0, 0, 1};
 sim::ControlSetup SetConfigurationRequest(std::uint8_t value) { return {0x00, 9, value, 0, 0}; }
+// CLEAR_FEATURE ENDPOINT_HALT, which the kernel sends along with a halt's clearing.
+sim::ControlSetup ClearHaltRequest(std::uint8_t endpoint) { return {0x02, 1, 0, endpoint, 0}; }
 
 std::string IoctlName(unsigned long request) {
     switch (request) {
@@ -289,9 +291,9 @@ UsbfsDevice::Reply UsbfsDevice::ClearHalt(UMockdevIoctlData* arg) {
     auto* endpoint = Resolve<unsigned int>(arg, r.slot());
     if (endpoint == nullptr) return {-1, EFAULT};
     halted_.erase(static_cast<std::uint8_t>(*endpoint));
-    // The kernel clears the device's own halt too (CLEAR_FEATURE ENDPOINT_HALT).
+    // The kernel clears the device's own halt too.
     std::vector<std::uint8_t> none;
-    model_->Control({0x02, 1, 0, static_cast<std::uint16_t>(*endpoint & 0xFF), 0}, 0, &none);
+    model_->Control(ClearHaltRequest(static_cast<std::uint8_t>(*endpoint)), 0, &none);
     return {};
 }
 

@@ -225,16 +225,14 @@ bool DfuDevice::StopRequested() const {
     return limits_.stop != nullptr && limits_.stop->load(std::memory_order_relaxed);
 }
 
-bool DfuDevice::SleepWatched(std::uint32_t ms, std::uint64_t start, std::uint32_t announcedMs,
+void DfuDevice::SleepWatched(std::uint32_t ms, std::uint64_t start, std::uint32_t announcedMs,
                              const DfuBusyObserver& observer) {
-    for (std::uint32_t slept = 0; slept < ms;) {
-        if (StopRequested()) return false;
+    for (std::uint32_t slept = 0; slept < ms && !StopRequested();) {
         const std::uint32_t slice = std::min(ms - slept, kDfuBusySliceMs);
         timer_.SleepMs(slice);
         slept += slice;
         if (observer) observer(static_cast<std::uint32_t>(timer_.NowMs() - start), announcedMs);
     }
-    return true;
 }
 
 DfuDeviceResult DfuDevice::WaitWhileBusy(std::uint32_t limitMs, DfuStatusReply& reply,

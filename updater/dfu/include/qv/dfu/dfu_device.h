@@ -151,8 +151,8 @@ private:
     DfuDeviceResult RunCommand(std::uint16_t block, std::span<const std::uint8_t> bytes,
                                std::uint32_t limitMs, const DfuBusyObserver& observer = {});
     // Sleeps `ms` in slices, telling `observer` the time since `start`;
-    // false when a stop cut it short.
-    bool SleepWatched(std::uint32_t ms, std::uint64_t start, std::uint32_t announcedMs,
+    // returns early when a stop is requested.
+    void SleepWatched(std::uint32_t ms, std::uint64_t start, std::uint32_t announcedMs,
                       const DfuBusyObserver& observer);
 
     platform::UsbDevice& device_;
