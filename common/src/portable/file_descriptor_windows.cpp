@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "qv/portable/file_descriptor.h"
 #include "qv/portable/utf8_path.h"
@@ -29,7 +31,12 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
 
 // O_NOINHERIT is the CRT's close-on-exec; O_BINARY keeps the bytes as they are.
 int OpenForReading(const std::filesystem::path& path) {
-    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const int fd = ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0 && errno == EACCES) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) errno = EISDIR;
+    }
+    return fd;
 }
 
 int CreateFileBeside(const std::filesystem::path& target, std::filesystem::path& created) {

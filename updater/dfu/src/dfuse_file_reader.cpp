@@ -197,10 +197,9 @@ namespace {
 std::string ReadBounded(const std::filesystem::path& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
     const int fd = portable::OpenForReading(path);
     if (fd < 0) {
-        // POSIX opens a folder and refuses its read; Windows refuses the open
-        // ("permission denied"): the same words for it on both.
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) return std::string("cannot read: ") + std::strerror(EISDIR);
+        // POSIX opens a folder and refuses its read; Windows refuses the
+        // open: the same words for it on both.
+        if (errno == EISDIR) return std::string("cannot read: ") + std::strerror(EISDIR);
         return std::string("cannot open: ") + std::strerror(errno);
     }
     bytes.clear();

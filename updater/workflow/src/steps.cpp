@@ -65,9 +65,7 @@ FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::vec
     const std::filesystem::path file = portable::PathFromUtf8(path);
     const int fd = portable::OpenForReading(file);
     if (fd < 0) {
-        // Windows refuses to open a folder with "permission denied".
-        std::error_code ignored;
-        error = std::filesystem::is_directory(file, ignored) ? EISDIR : errno;
+        error = errno;
         return FileRead::CannotOpen;
     }
     FileRead result = FileRead::Ok;

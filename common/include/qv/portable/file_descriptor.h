@@ -18,7 +18,9 @@
 
 namespace qv::portable {
 
-// A descriptor for reading `path`, or -1 with errno set.
+// A descriptor for reading `path`, or -1 with errno set. A folder gives
+// EISDIR on Windows too, where the system's open says "permission denied"
+// (a POSIX open takes a folder and its read then fails with EISDIR).
 int OpenForReading(const std::filesystem::path& path);
 // A new file beside `target` (its name, a suffix and random characters),
 // readable by everyone, open for writing; -1 with errno set when none could
