@@ -197,12 +197,18 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
              QCoreApplication::translate("qvscope::ScopePainter", "%1/div").arg(timePerDivision));
 }
 
+// The width of the widest of the lines in `font`.
+double WidestLine(const QStringList& lines, const QFont& font) {
+    double width = 0;
+    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, font).size().width());
+    return width;
+}
+
 // A text in a dark box, so that it reads over the traces and the graticule.
 void DrawBoxedText(QPainter& painter, QPointF topLeft, const QStringList& lines, const QColor& colour) {
     constexpr double kPadding = 4;
     const double lineHeight = painter.fontMetrics().height();
-    double width = 0;
-    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, painter.font()).size().width());
+    const double width = WidestLine(lines, painter.font());
     const QRectF box(topLeft, QSizeF(width + 2 * kPadding, lineHeight * lines.size() + 2 * kPadding));
     QColor fill = ScreenBackground();
     fill.setAlpha(220);
@@ -332,8 +338,7 @@ void PaintCursorReadout(QPainter& painter, const ScreenLayout& layout, const Dis
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    double width = 0;
-    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, font).size().width());
+    const double width = WidestLine(lines, font);
     constexpr double kInset = 6;
     constexpr double kPadding = 4;
     // Under the acquisition state's word, which has the corner itself.
