@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "acquisition_state_text.h"
+#include "panel_helpers.h"
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
 #include "qv/client/plot/screen_painter.h"
@@ -311,22 +312,19 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
 // The texts keep the measurement dock's translation context, where the
 // catalogue has them.
 QStringList CursorReadoutLines(const Cursors& cursors, int channel) {
-    const auto eng = [](double value, const char* unit) {
-        return QString::fromStdString(qv::client::FormatEngineering(value, unit, 4));
-    };
     const CursorReadout r = ReadCursors(cursors);
     QStringList lines;
     if (cursors.timeShown) {
         lines << QCoreApplication::translate("qvscope::MeasurementPanel", "t1 %1   t2 %2")
-                     .arg(eng(cursors.time1, "s"), eng(cursors.time2, "s"));
+                     .arg(EngText(cursors.time1, "s"), EngText(cursors.time2, "s"));
         lines << QCoreApplication::translate("qvscope::MeasurementPanel", "Δt %1   1/Δt %2")
-                     .arg(eng(r.deltaTime, "s"), r.frequency ? eng(*r.frequency, "Hz") : "--");
+                     .arg(EngText(r.deltaTime, "s"), r.frequency ? EngText(*r.frequency, "Hz") : "--");
     }
     if (cursors.voltsShown) {
         lines << QCoreApplication::translate("qvscope::MeasurementPanel", "CH%1 v1 %2   v2 %3")
                      .arg(channel)
-                     .arg(eng(cursors.volts1, "V"), eng(cursors.volts2, "V"));
-        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "ΔV %1").arg(eng(r.deltaVolts, "V"));
+                     .arg(EngText(cursors.volts1, "V"), EngText(cursors.volts2, "V"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "ΔV %1").arg(EngText(r.deltaVolts, "V"));
     }
     return lines;
 }
