@@ -411,7 +411,10 @@ void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& not
     font.setPixelSize(12);
     font.setBold(true);
     painter.setFont(font);
-    const int line = painter.fontMetrics().height();
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int line = metrics.height();
+    // The baseline of the words in the screen's top corners.
+    const double cornerBaseline = s.top() + 4 + metrics.ascent();
     if (notices.stale) {
         painter.fillRect(s, QColor(128, 128, 128, 96));
         painter.setPen(CursorColour());
@@ -422,14 +425,13 @@ void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& not
     const QStaticText& stateText = LaidOut(state, painter.font());
     // Trig'd in green as on a bench scope, in no trace's colour.
     painter.setPen(notices.state == AcquisitionState::kTriggered ? QColor(64, 208, 64) : TriggerColour());
-    DrawText(painter, QPointF(s.right() - 4 - stateText.size().width(), s.top() + 4 + painter.fontMetrics().ascent()),
-             state);
+    DrawText(painter, QPointF(s.right() - 4 - stateText.size().width(), cornerBaseline), state);
     double x = s.left() + 4;
     for (int c = 0; c < 2; ++c) {
         if (!notices.clipped[c]) continue;
         const QString text = QCoreApplication::translate("qvscope::MainWindow", "CH%1 clipped").arg(c + 1);
         painter.setPen(TraceColour(c + 1));
-        DrawText(painter, QPointF(x, s.top() + 4 + painter.fontMetrics().ascent()), text);
+        DrawText(painter, QPointF(x, cornerBaseline), text);
         x += LaidOut(text, painter.font()).size().width() + 12;
     }
     if (!notices.banner.empty()) {
