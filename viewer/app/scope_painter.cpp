@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "acquisition_state_text.h"
+#include "panel_helpers.h"
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
 #include "qv/client/plot/screen_painter.h"
@@ -197,12 +198,18 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
              QCoreApplication::translate("qvscope::ScopePainter", "%1/div").arg(timePerDivision));
 }
 
+// The width of the widest of the lines in `font`.
+double WidestLine(const QStringList& lines, const QFont& font) {
+    double width = 0;
+    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, font).size().width());
+    return width;
+}
+
 // A text in a dark box, so that it reads over the traces and the graticule.
 void DrawBoxedText(QPainter& painter, QPointF topLeft, const QStringList& lines, const QColor& colour) {
     constexpr double kPadding = 4;
     const double lineHeight = painter.fontMetrics().height();
-    double width = 0;
-    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, painter.font()).size().width());
+    const double width = WidestLine(lines, painter.font());
     const QRectF box(topLeft, QSizeF(width + 2 * kPadding, lineHeight * lines.size() + 2 * kPadding));
     QColor fill = ScreenBackground();
     fill.setAlpha(220);
@@ -305,22 +312,19 @@ void PaintEmptyScreen(QPainter& painter, const QRect& area) {
 // The texts keep the measurement dock's translation context, where the
 // catalogue has them.
 QStringList CursorReadoutLines(const Cursors& cursors, int channel) {
-    const auto eng = [](double value, const char* unit) {
-        return QString::fromStdString(qv::client::FormatEngineering(value, unit, 4));
-    };
     const CursorReadout r = ReadCursors(cursors);
     QStringList lines;
     if (cursors.timeShown) {
         lines << QCoreApplication::translate("qvscope::MeasurementPanel", "t1 %1   t2 %2")
-                     .arg(eng(cursors.time1, "s"), eng(cursors.time2, "s"));
+                     .arg(EngText(cursors.time1, "s"), EngText(cursors.time2, "s"));
         lines << QCoreApplication::translate("qvscope::MeasurementPanel", "Δt %1   1/Δt %2")
-                     .arg(eng(r.deltaTime, "s"), r.frequency ? eng(*r.frequency, "Hz") : "--");
+                     .arg(EngText(r.deltaTime, "s"), r.frequency ? EngText(*r.frequency, "Hz") : "--");
     }
     if (cursors.voltsShown) {
         lines << QCoreApplication::translate("qvscope::MeasurementPanel", "CH%1 v1 %2   v2 %3")
                      .arg(channel)
-                     .arg(eng(cursors.volts1, "V"), eng(cursors.volts2, "V"));
-        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "ΔV %1").arg(eng(r.deltaVolts, "V"));
+                     .arg(EngText(cursors.volts1, "V"), EngText(cursors.volts2, "V"));
+        lines << QCoreApplication::translate("qvscope::MeasurementPanel", "ΔV %1").arg(EngText(r.deltaVolts, "V"));
     }
     return lines;
 }
@@ -332,8 +336,7 @@ void PaintCursorReadout(QPainter& painter, const ScreenLayout& layout, const Dis
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    double width = 0;
-    for (const QString& line : lines) width = std::max<double>(width, LaidOut(line, font).size().width());
+    const double width = WidestLine(lines, font);
     constexpr double kInset = 6;
     constexpr double kPadding = 4;
     // Under the acquisition state's word, which has the corner itself.
@@ -408,7 +411,10 @@ void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& not
     font.setPixelSize(12);
     font.setBold(true);
     painter.setFont(font);
-    const int line = painter.fontMetrics().height();
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int line = metrics.height();
+    // The baseline of the words in the screen's top corners.
+    const double cornerBaseline = s.top() + 4 + metrics.ascent();
     if (notices.stale) {
         painter.fillRect(s, QColor(128, 128, 128, 96));
         painter.setPen(CursorColour());
@@ -419,14 +425,13 @@ void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& not
     const QStaticText& stateText = LaidOut(state, painter.font());
     // Trig'd in green as on a bench scope, in no trace's colour.
     painter.setPen(notices.state == AcquisitionState::kTriggered ? QColor(64, 208, 64) : TriggerColour());
-    DrawText(painter, QPointF(s.right() - 4 - stateText.size().width(), s.top() + 4 + painter.fontMetrics().ascent()),
-             state);
+    DrawText(painter, QPointF(s.right() - 4 - stateText.size().width(), cornerBaseline), state);
     double x = s.left() + 4;
     for (int c = 0; c < 2; ++c) {
         if (!notices.clipped[c]) continue;
         const QString text = QCoreApplication::translate("qvscope::MainWindow", "CH%1 clipped").arg(c + 1);
         painter.setPen(TraceColour(c + 1));
-        DrawText(painter, QPointF(x, s.top() + 4 + painter.fontMetrics().ascent()), text);
+        DrawText(painter, QPointF(x, cornerBaseline), text);
         x += LaidOut(text, painter.font()).size().width() + 12;
     }
     if (!notices.banner.empty()) {
