@@ -17,9 +17,18 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 # 20 s), so that a test run neither shares nor alters the user's ~/.wine.
 # Every program the build or ctest runs under the emulator sees it.
 set(QV_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "The wine prefix the Windows tests run in")
+# With the address space laid out at random, about one wine start in 1,500
+# fails before the program runs ("failed to map the shared user data"): the
+# tests run wine with randomisation off (setarch -R, inherited by every
+# process a test starts).
+find_program(QV_SETARCH_PROGRAM setarch NO_CMAKE_FIND_ROOT_PATH)
+set(QV_FIXED_LAYOUT "")
+if(QV_SETARCH_PROGRAM)
+  set(QV_FIXED_LAYOUT "${QV_SETARCH_PROGRAM};-R")
+endif()
 if(CMAKE_CROSSCOMPILING AND QV_WINE_PROGRAM)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;WINEPREFIX=${QV_WINEPREFIX};WINEDEBUG=-all;${QV_WINE_PROGRAM}")
+    "${CMAKE_COMMAND};-E;env;WINEPREFIX=${QV_WINEPREFIX};WINEDEBUG=-all;${QV_FIXED_LAYOUT};${QV_WINE_PROGRAM}")
 endif()
 # Test lists are read when ctest runs, not after each link: a build then
 # starts no wine at all.

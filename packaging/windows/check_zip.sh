@@ -21,8 +21,11 @@ actual="$(cd "$work/$name" && find . -type f | sed 's|^\./||' | sort)"
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 
 version="$(sed -n 's/.*qv-instruments-\([0-9.]*\)-win[0-9]*$/\1/p' <<<"$name")"
+# wine with the address space laid out at random sometimes fails to start.
+fixed_layout=()
+command -v setarch >/dev/null && fixed_layout=(setarch -R)
 for program in qvctl qvsim; do
-  out="$(WINEPREFIX="$prefix" WINEDEBUG=-all "$wine" "$work/$name/bin/$program.exe" --version 2>&1 | tr -d '\r')" ||
+  out="$(WINEPREFIX="$prefix" WINEDEBUG=-all "${fixed_layout[@]}" "$wine" "$work/$name/bin/$program.exe" --version 2>&1 | tr -d '\r')" ||
     fail "$program.exe --version failed: $out"
   grep -q "$version" <<<"$out" || fail "$program.exe --version says: $out"
 done
