@@ -16,6 +16,10 @@ std::size_t FrameBytes(const ShownFrame& frame) {
 
 bool IsNewAcquisition(const ShownFrame& frame) { return frame.settings.running && !frame.pictureHeld; }
 
+bool EndsLookingBack(const ShownFrame& live, std::uint64_t changesRead) {
+    return live.settings.running || live.changesRead > changesRead;
+}
+
 FrameHistory::FrameHistory(HistoryBounds bounds, Clock clock)
     : bounds_(bounds), clock_(clock ? std::move(clock) : Clock(std::chrono::system_clock::now)) {}
 

@@ -40,6 +40,12 @@ std::size_t FrameBytes(const ShownFrame& frame);
 // again nor Normal sweep's held picture (those repeat a frame kept already).
 bool IsNewAcquisition(const ShownFrame& frame);
 
+// Whether a live frame ends the look back through the history that began
+// when the last live frame held the read-back of change `changesRead`: the
+// instrument runs again, or a setting changed since (a knob turned ends a
+// bench scope's playback too).
+bool EndsLookingBack(const ShownFrame& live, std::uint64_t changesRead);
+
 class FrameHistory {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
