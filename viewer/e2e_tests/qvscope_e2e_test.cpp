@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "generator_panel.h"
+#include "history_controller.h"
 #include "code_spin_box.h"
 #include "language.h"
 #include "main_window.h"
@@ -388,6 +390,35 @@ TEST_P(QvscopeAgainstQvsim, WheelAndShortcutsStepTheInstrument) {
     // Single: one more frame, then stopped.
     press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(WaitUntil([&] { return !settings().running; }, 20s));
+}
+
+// Stopped, Alt+Left steps the screen back through the frames shown while
+// running; the instrument's frames meanwhile do not replace it; Run shows
+// them again.
+TEST_P(QvscopeAgainstQvsim, StoppedTheHistoryStepsBackAndRunGoesLive) {
+    OpenAndWaitForFrames(10);
+    const auto action = [&](const char* name) {
+        QAction* found = window_->findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    action("shortcutRunStop")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Stop"; }, 20s)) << StateShown().toStdString();
+    ASSERT_TRUE(window_->history() != nullptr);
+    ASSERT_GE(window_->history()->history().size(), 5u);
+    ScopeView* view = window_->scopeView();
+    action("shortcutHistoryBack")->trigger();
+    action("shortcutHistoryBack")->trigger();
+    const std::shared_ptr<const ShownFrame> past = view->frame();
+    ASSERT_TRUE(past);
+    EXPECT_NE(past, window_->lastFrame());
+    EXPECT_LT(past->number, window_->lastFrame()->number);
+    const std::uint64_t read = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= read + 3; }, 20s));
+    EXPECT_EQ(view->frame(), past) << "the stopped instrument's frames leave the past on the screen";
+    action("shortcutRunStop")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.running && view->frame() == window_->lastFrame(); }, 20s));
+    EXPECT_FALSE(window_->history()->shownIndex());
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
