@@ -18,6 +18,7 @@
 #include "panel_helpers.h"
 #include "scope_painter.h"
 #include "scope_view.h"
+#include "shortcuts.h"
 #include "viewer_settings.h"
 
 namespace qvscope {
@@ -86,11 +87,7 @@ HistoryController::HistoryController(InstrumentSession* session, ScopeView* view
 }
 
 QAction* HistoryController::AddShortcut(const QString& name, const QString& text, const QKeySequence& keys) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window_->addAction(action);
+    QAction* action = AddWindowShortcut(window_, this, name, text, keys);
     actions_.push_back(action);
     return action;
 }

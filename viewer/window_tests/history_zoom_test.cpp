@@ -26,6 +26,8 @@
 #include "instrument_session.h"
 #include "main_window.h"
 #include "overview_strip.h"
+#include "scope_controls.h"
+#include "scope_dock_controller.h"
 #include "scope_painter.h"
 #include "scope_view.h"
 #include "test_application.h"
@@ -187,6 +189,36 @@ TEST_F(FrameHistoryStepping, RunOrANewSettingGoesBackToLive) {
     EXPECT_EQ(history_->history().newest().frame->number, 9u);
     history_->Step(-1);  // running: no stepping
     EXPECT_EQ(ShownNumber(), 9u);
+}
+
+TEST_F(FrameHistoryStepping, TheScopePanelKeepsTheInstrumentsSettingsWhileThePastIsShown) {
+    ScopeControls controls;
+    ScopeDockController dock(session_.get(), &controls);
+    for (std::uint64_t n = 1; n <= 3; ++n) Show(Frame(n, true));
+    auto stopped = Frame(4, false);
+    stopped->settings.timeIndex = 12;
+    Show(stopped);
+    history_->Step(-1);
+    EXPECT_EQ(ShownNumber(), 2u);
+    EXPECT_EQ(view_->frame()->settings.timeIndex, 16);
+    ASSERT_TRUE(controls.Asked());
+    EXPECT_EQ(controls.Asked()->timeIndex, 12);
+    EXPECT_FALSE(controls.Asked()->running);
+}
+
+// A change of language builds the controller anew: the frames kept and the
+// one shown go over to the new one.
+TEST_F(FrameHistoryStepping, ARebuiltControllerTakesOverTheHistory) {
+    RunFiveThenStop();
+    history_->Step(-2);
+    HistoryController::State state = history_->Release();
+    history_ = std::make_unique<HistoryController>(session_.get(), view_, strip_, overview_, settings_.get(), window_.get());
+    history_->Adopt(std::move(state));
+    EXPECT_EQ(history_->history().size(), 5u);
+    ASSERT_TRUE(history_->shownIndex());
+    EXPECT_EQ(*history_->shownIndex(), 2u);
+    history_->Step(-1);
+    EXPECT_EQ(ShownNumber(), 2u);
 }
 
 TEST_F(FrameHistoryStepping, LiveFromTheStripShowsTheInstrumentsFrameAgain) {
