@@ -73,7 +73,7 @@ HistoryController::HistoryController(InstrumentSession* session, ScopeView* view
     connect(strip, &HistoryStrip::stepped, this, [this](int frames) { Step(frames); });
     connect(strip, &HistoryStrip::chosen, this, [this](int index) { ShowIndex(static_cast<std::size_t>(index)); });
     connect(strip, &HistoryStrip::liveAsked, this, &HistoryController::ShowLive);
-    connect(overview, &OverviewStrip::centreDragged, view,
+    connect(overview, &OverviewStrip::centreDragged, this,
             [view](double centre) { view->SetZoom(CentredAcross(view->display().zoom, centre)); });
     // Ctrl+Left and Right are the time base's; Alt with an arrow steps frames.
     connect(AddShortcut("shortcutHistoryBack", tr("Frame before (stopped)"), QKeySequence(Qt::ALT | Qt::Key_Left)),

@@ -247,9 +247,10 @@ void ScopeView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScopeView::wheelEvent(QWheelEvent* event) {
-    // Some platforms turn a wheel with a modifier into a sideways one.
+    // Some platforms turn a wheel turned with Shift into a sideways one; a
+    // sideways swipe without it is no notch.
     const QPoint delta = event->angleDelta();
-    wheelEighths_ += delta.y() != 0 ? delta.y() : delta.x();
+    wheelEighths_ += delta.y() == 0 && (event->modifiers() & Qt::ShiftModifier) ? delta.x() : delta.y();
     const int notches = wheelEighths_ / kEighthsPerNotch;
     wheelEighths_ -= notches * kEighthsPerNotch;
     event->accept();

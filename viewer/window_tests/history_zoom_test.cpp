@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QImage>
 #include <QJsonObject>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QWheelEvent>
@@ -24,6 +25,7 @@
 #include "history_controller.h"
 #include "history_strip.h"
 #include "instrument_session.h"
+#include "language.h"
 #include "main_window.h"
 #include "overview_strip.h"
 #include "scope_controls.h"
@@ -237,6 +239,9 @@ TEST_F(FrameHistoryStepping, SmallerBoundsDropFramesAndAreKept) {
     EXPECT_EQ(history_->history().size(), 2u);
     EXPECT_EQ(ShownNumber(), 4u) << "the frame shown was dropped: the oldest kept";
     EXPECT_EQ(settings_->History(), (HistoryBounds{2, kDefaultHistoryBytes}));
+    // The next run's history starts with them.
+    HistoryController next(session_.get(), view_, strip_, overview_, settings_.get(), window_.get());
+    EXPECT_EQ(next.history().bounds(), (HistoryBounds{2, kDefaultHistoryBytes}));
 }
 
 TEST_F(FrameHistoryStepping, SetupRoundTripsAndIgnoresWhatItCannotUse) {
@@ -404,6 +409,18 @@ TEST_F(ScreenZoom, SamplesBecomeDotsPastOnePerEightPixels) {
     EXPECT_GT(PixelsInRow(view_.grab().toImage(), s, TraceRow(), TraceColour(1)), s.width() / 2);
 }
 
+// As a bench scope's zoom window stays over the main one: a new time base
+// keeps the window's place and factor, and the zoomed time/div follows.
+TEST_F(ScreenZoom, ANewTimeBaseKeepsTheZoomWindow) {
+    const ViewWindow window = ZoomedAcross(ViewWindow{}, 4.0, 0.25);
+    view_.SetZoom(window);
+    auto slower = Frame(2, true);
+    slower->settings.timeIndex = 17;
+    view_.ShowFrame(slower);
+    EXPECT_EQ(view_.display().zoom, window);
+    EXPECT_DOUBLE_EQ(Layout().mapping.ShownSecondsPerDiv(), qv::client::SecondsPerDivision(17) / 4.0);
+}
+
 TEST_F(ScreenZoom, XyAndRollAreDrawnWhole) {
     view_.SetZoom(ZoomedAcross(ViewWindow{}, 4.0, 0.5));
     auto roll = Frame(2, true);
@@ -431,6 +448,28 @@ TEST(HistoryAndZoomLayout, StripsLeaveTheScreenUsableAt1366x768) {
     EXPECT_LE(window.minimumSizeHint().height(), 640);
     ASSERT_NE(window.history(), nullptr);
     EXPECT_NE(window.findChild<QAction*>("historyBounds"), nullptr);
+}
+
+// A change of language builds the window's controllers anew around the same
+// screen: the frames kept and the zoom stay.
+TEST(HistoryAndZoomLayout, ALanguageChangeKeepsTheHistoryAndTheZoom) {
+    TestApplication();
+    UseFreshSettings("qvscope_history_language");
+    ASSERT_EQ(InstallTranslation(TestApplication(), "en"), "en");
+    MainWindow window;
+    window.show();
+    HistoryController::State seeded;
+    for (std::uint64_t n = 1; n <= 3; ++n) seeded.history.Record(Frame(n, true));
+    window.history()->Adopt(std::move(seeded));
+    const ViewWindow zoom = ZoomedAcross(ViewWindow{}, 3.0, 0.5);
+    window.scopeView()->SetZoom(zoom);
+    const QString fileMenu = window.menuBar()->actions().value(0)->text();
+    window.findChild<QAction*>("language_zh_CN")->trigger();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return window.menuBar()->actions().value(0)->text() != fileMenu; }, 2s));
+    EXPECT_EQ(window.history()->history().size(), 3u);
+    EXPECT_EQ(window.scopeView()->display().zoom, zoom);
+    InstallTranslation(TestApplication(), "en");
+    ProcessEventsUntil([] { return false; }, 20ms);
 }
 
 }  // namespace
