@@ -82,6 +82,8 @@ public:
     void ReturnToLive();
     // The frame of the past shown; empty while live.
     const std::shared_ptr<const ShownFrame>& pastFrame() const { return past_; }
+    // The frame on the screen: the past one while it is shown, else the last.
+    const std::shared_ptr<const ShownFrame>& shownFrame() const { return past_ ? past_ : lastFrame_; }
     // Takes a report of the link: the worker's come this way.
     void ShowLink(const LinkStatus& status);
     // Takes the generator's read-back on any thread, the worker's among them,

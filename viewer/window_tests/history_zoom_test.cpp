@@ -152,6 +152,7 @@ TEST_F(FrameHistoryStepping, StepsBackHandingThePastOnWithoutCountingIt) {
     EXPECT_EQ(handedOn_, (std::vector<std::uint64_t>{4, 2, 1}));
     EXPECT_EQ(session_->framesShown(), counted);
     EXPECT_EQ(session_->lastFrame()->number, 6u) << "the last frame is still the instrument's";
+    EXPECT_EQ(session_->shownFrame(), view_->frame()) << "what saving a frame saves";
     EXPECT_EQ(history_->history().size(), 5u) << "a frame of the past is not recorded again";
     // The slider stands on it; the stopped instrument's frames do not replace it.
     EXPECT_EQ(strip_->findChild<QSlider*>("historySlider")->value(), 0);
