@@ -421,6 +421,28 @@ TEST_P(QvscopeAgainstQvsim, StoppedTheHistoryStepsBackAndRunGoesLive) {
     EXPECT_FALSE(window_->history()->shownIndex());
 }
 
+// Shift+wheel zooms the live screen about the pointer: the frames keep
+// coming into the zoomed screen, with the overview strip under it.
+TEST_P(QvscopeAgainstQvsim, ShiftWheelZoomsTheLiveScreen) {
+    OpenAndWaitForFrames();
+    ScopeView* view = window_->scopeView();
+    const QPointF middle = view->Layout().screen.center();
+    QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 4 * 120), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_NEAR(view->display().zoom.HorizontalZoom(), 4.0, 1e-9);
+    const std::uint64_t shown = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= shown + 3; }, 20s));
+    const double secondsPerDiv = qv::client::SecondsPerDivision(window_->lastFrame()->settings.timeIndex);
+    EXPECT_DOUBLE_EQ(view->Layout().mapping.ShownSecondsPerDiv(), secondsPerDiv / 4);
+    auto* overview = window_->findChild<QWidget*>("overviewStrip");
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->isVisible());
+    int count = 0;
+    RowsOf(view->grab().toImage(), view->Layout().screen.adjusted(0, 0, 0, -kLabelBand), TraceColour(1), count);
+    EXPECT_GT(count, 200);
+}
+
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {
     OpenAndWaitForFrames();
     const int port = port_;
