@@ -7,7 +7,8 @@
 // Then the UI thread's time for a frame as read (1200 points a channel)
 // against time, in XY (1200 dots) and in roll (the full record of the
 // screen), and the processor's time for a roll frame and for a fast frame
-// the viewer stretches.
+// the viewer stretches. Then the frame history's memory per frame at the
+// record lengths a frame has, and the drawing of a zoomed screen.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -20,6 +21,7 @@
 
 #include <QVHardDll.h>
 
+#include "frame_history.h"
 #include "frame_processor.h"
 #include "scope_painter.h"
 
@@ -182,6 +184,43 @@ void BM_ProcessSampledFastFrame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(processor.Process(raw, settings, options));
 }
 BENCHMARK(BM_ProcessSampledFastFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The history's bytes for a frame of `range(0)` points a channel, both on,
+// and the frames the default 256 MiB then holds: the time is a Record's.
+void BM_HistoryRecord(benchmark::State& state) {
+    const auto points = static_cast<std::size_t>(state.range(0));
+    auto frame = std::make_shared<qvscope::ShownFrame>();
+    for (int c = 1; c <= 2; ++c) {
+        qvscope::ShownTrace trace;
+        trace.channel = c;
+        trace.volts.assign(points, 0.0f);
+        frame->traces.push_back(std::move(trace));
+    }
+    qvscope::FrameHistory history;
+    for (auto _ : state) history.Record(frame);
+    const double bytes = static_cast<double>(qvscope::FrameBytes(*frame));
+    state.counters["bytes_per_frame"] = bytes;
+    state.counters["frames_in_budget"] =
+        std::min(static_cast<double>(qvscope::kDefaultHistoryFrames), std::floor(qvscope::kDefaultHistoryBytes / bytes));
+}
+BENCHMARK(BM_HistoryRecord)->Arg(QV_FRAME_LENGTH)->Arg(kPoints)->Unit(benchmark::kMicrosecond);
+
+// The 73,728-point frame zoomed across by range(0), about the middle, into
+// 1600 x 1000; from 1000 the samples are dots.
+void BM_DrawZoomed(benchmark::State& state) {
+    const auto frame = LongFrame();
+    frame->sampleRate = kPoints / (10 * qv::client::SecondsPerDivision(frame->settings.timeIndex));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const qvscope::ViewWindow window = qvscope::ZoomedAcross({}, static_cast<double>(state.range(0)), 0.5);
+    const qvscope::ScreenLayout layout = qvscope::LayoutScreen(image.rect(), frame.get(), window);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        qvscope::PaintTraces(painter, layout, *frame);
+    }
+    state.counters["dots"] = qvscope::SamplesShownAsDots(layout, *frame) ? 1 : 0;
+}
+BENCHMARK(BM_DrawZoomed)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -30,6 +30,10 @@ QString ShortcutListText(const QList<QAction*>& shortcuts) {
     rows += Row(QCoreApplication::translate("qvscope::HelpMenu", "Drag a marker"),
                 QCoreApplication::translate("qvscope::HelpMenu",
                                             "Channel offset, trigger level or position, cursors; let go to set"));
+    rows += Row(QCoreApplication::translate("qvscope::HelpMenu", "Shift + wheel, Ctrl + Shift + wheel"),
+                QCoreApplication::translate("qvscope::HelpMenu", "Zoom in time, in volts, about the pointer"));
+    rows += Row(QCoreApplication::translate("qvscope::HelpMenu", "Drag, right-button drag, double click"),
+                QCoreApplication::translate("qvscope::HelpMenu", "Pan the zoomed screen, zoom to a box, the whole record"));
     const QString note = QCoreApplication::translate("qvscope::HelpMenu", "A focused number box keeps its own arrow keys.");
     return QString("<table>%1</table><p>%2</p>").arg(rows, note.toHtmlEscaped());
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "client_texts.h"
+#include "frame_history.h"
 
 namespace qvscope {
 namespace {
@@ -36,6 +37,10 @@ void InstrumentSession::Open(const InstrumentTarget& target) {
     // a marker dragged before the first frame goes alone, as after start-up.
     // The screen keeps its picture, marked stale, until a frame comes.
     lastFrame_.reset();
+    if (past_) {
+        past_.reset();
+        emit pastShownChanged(false);
+    }
     emit opening(QString::fromStdString(target.Describe()));
     const QPointer<InstrumentSession> self = this;
     AcquisitionWorker::Callbacks callbacks;
@@ -124,12 +129,37 @@ void InstrumentSession::Show(std::shared_ptr<const ShownFrame> frame) {
     SetSettingsRead(linkState_ == LinkState::kConnected);
     UpdateState();
     const std::shared_ptr<const ShownFrame> shown = lastFrame_;  // a receiver may show another before the last returns
+    emit liveFrameArrived(shown);
+    if (past_) {
+        if (!EndsLookingBack(*shown, changesReadBeforePast_)) return;
+        past_.reset();
+        emit pastShownChanged(false);
+    }
     emit frameArrived(shown);
     emit frameShown();
 }
 
+void InstrumentSession::ShowPast(std::shared_ptr<const ShownFrame> frame) {
+    if (!frame) return;
+    const bool began = !past_;
+    past_ = std::move(frame);
+    if (began) {
+        changesReadBeforePast_ = lastFrame_ ? lastFrame_->changesRead : 0;
+        emit pastShownChanged(true);
+    }
+    const std::shared_ptr<const ShownFrame> shown = past_;
+    emit frameArrived(shown);
+}
+
+void InstrumentSession::ReturnToLive() {
+    if (!past_) return;
+    past_.reset();
+    emit pastShownChanged(false);
+    if (lastFrame_) emit frameArrived(lastFrame_);
+}
+
 void InstrumentSession::Replay() {
-    if (worker_ && lastFrame_) emit frameArrived(lastFrame_);
+    if (worker_ && (past_ || lastFrame_)) emit frameArrived(past_ ? past_ : lastFrame_);
 }
 
 void InstrumentSession::ShowLink(const LinkStatus& status) {

@@ -73,6 +73,17 @@ public:
     // session as they are built. Neither an opening nor a change of the link
     // is announced again: what outlives the rebuild saw them already.
     void Replay();
+    // Shows a frame the window showed before in place of the live ones:
+    // handed on as a frame is, but not counted and not the last frame; the
+    // live frames meanwhile are taken (the link, the acquisition state, the
+    // rate) but handed on only once one ends the look back
+    // (EndsLookingBack), or at ReturnToLive, which hands on the last again.
+    void ShowPast(std::shared_ptr<const ShownFrame> frame);
+    void ReturnToLive();
+    // The frame of the past shown; empty while live.
+    const std::shared_ptr<const ShownFrame>& pastFrame() const { return past_; }
+    // The frame on the screen: the past one while it is shown, else the last.
+    const std::shared_ptr<const ShownFrame>& shownFrame() const { return past_ ? past_ : lastFrame_; }
     // Takes a report of the link: the worker's come this way.
     void ShowLink(const LinkStatus& status);
     // Takes the generator's read-back on any thread, the worker's among them,
@@ -86,6 +97,11 @@ signals:
     // once all of them have.
     void frameArrived(const std::shared_ptr<const qvscope::ShownFrame>& frame);
     void frameShown();
+    // Each live frame, whether shown or not (a frame of the past is shown
+    // instead), before frameArrived.
+    void liveFrameArrived(const std::shared_ptr<const qvscope::ShownFrame>& frame);
+    // The look back through the history began or ended.
+    void pastShownChanged(bool shown);
     void linkChanged(const qvscope::LinkStatus& status);
     void acquisitionStateChanged(qvscope::AcquisitionState state);
     void settingsReadChanged(bool read);
@@ -108,6 +124,8 @@ private:
     ProcessingOptions processing_;
     bool multimeterShown_ = false;
     std::shared_ptr<const ShownFrame> lastFrame_;
+    std::shared_ptr<const ShownFrame> past_;
+    std::uint64_t changesReadBeforePast_ = 0;
     std::uint64_t framesShown_ = 0;
     FrameRateMeter frameRate_;
 };

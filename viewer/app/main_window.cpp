@@ -11,18 +11,22 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "connection_controller.h"
 #include "fft_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
 #include "help_menu.h"
+#include "history_controller.h"
+#include "history_strip.h"
 #include "instrument_session.h"
 #include "language.h"
 #include "measurement_controller.h"
 #include "measurement_panel.h"
 #include "multimeter_controller.h"
 #include "multimeter_panel.h"
+#include "overview_strip.h"
 #include "processing_controller.h"
 #include "processing_controls.h"
 #include "save_controller.h"
@@ -42,10 +46,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    scope_ = new ScopeView(splitter);
+    // The screen with its overview and history strips under it, each shown only when it has a use.
+    auto* screenColumn = new QWidget(splitter);
+    auto* column = new QVBoxLayout(screenColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    scope_ = new ScopeView(screenColumn);
+    overview_ = new OverviewStrip(screenColumn);
+    historyStrip_ = new HistoryStrip(screenColumn);
+    column->addWidget(scope_, 1);
+    column->addWidget(overview_);
+    column->addWidget(historyStrip_);
     fft_ = new FftView(splitter);
     fft_->hide();
-    splitter->addWidget(scope_);
+    splitter->addWidget(screenColumn);
     splitter->addWidget(fft_);
     setCentralWidget(splitter);
     BuildParts();
@@ -83,8 +97,10 @@ void MainWindow::RebuildInLanguage() {
     const ProcessingOptions processing = processingController_->Options();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
+    HistoryController::State history = history_->Release();
     delete parts_;
     BuildParts();
+    history_->Adopt(std::move(history));
     processingController_->SetOptions(processing);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
@@ -131,6 +147,7 @@ void MainWindow::BuildControllers() {
     status_ = new StatusLineController(session_, statusBar(), link, scales, parts_);
     save_ = new SaveController(session_, this, status_, parts_);
     connection_ = new ConnectionController(session_, &settings_, status_, this, parts_);
+    history_ = new HistoryController(session_, scope_, historyStrip_, overview_, &settings_, this, parts_);
 }
 
 QDockWidget* MainWindow::PlaceInDock(const QString& title, const QString& name, QWidget* panel) {
@@ -171,12 +188,14 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("&Quit"), this, &QWidget::close);
     BuildViewMenu();
     BuildLanguageMenu();
-    BuildHelpMenu(menuBar(), this, shortcuts_->actions());
+    BuildHelpMenu(menuBar(), this, shortcuts_->actions() + history_->actions());
 }
 
 void MainWindow::BuildViewMenu() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     for (QDockWidget* dock : docks_) view->addAction(dock->toggleViewAction());
+    view->addSeparator();
+    history_->AddToViewMenu(view);
     view->addSeparator();
     QAction* restore = view->addAction(tr("&Restore default layout"), this, &MainWindow::LayOutDocks);
     restore->setObjectName("restoreLayout");

@@ -25,7 +25,10 @@ namespace qvscope {
 class ConnectionController;
 class FftView;
 class GeneratorPanel;
+class HistoryController;
+class HistoryStrip;
 class InstrumentSession;
+class OverviewStrip;
 class ProcessingController;
 class ProcessingControls;
 class SaveController;
@@ -46,6 +49,7 @@ public:
     std::optional<InstrumentTarget> RememberedTarget() const;
 
     ScopeView* scopeView() const { return scope_; }
+    HistoryController* history() const { return history_; }
     std::shared_ptr<const ShownFrame> lastFrame() const;
     LinkState linkState() const;
     std::uint64_t framesShown() const;
@@ -100,6 +104,10 @@ private:
     SaveController* save_ = nullptr;
     ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;
+    // The history and zoom strips under the screen, and their controller.
+    OverviewStrip* overview_ = nullptr;
+    HistoryStrip* historyStrip_ = nullptr;
+    HistoryController* history_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

@@ -23,7 +23,7 @@ SaveController::SaveController(InstrumentSession* session, QWidget* window, Stat
     : QObject(parent), session_(session), window_(window), status_(status) {}
 
 void SaveController::SaveFrame(const QString& path, FrameFileFormat format) const {
-    const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
+    const std::shared_ptr<const ShownFrame>& frame = session_->shownFrame();
     if (!frame) throw std::runtime_error("no frame is shown yet");
     qvscope::SaveFrame(*frame, path.toStdString(), format);
 }

@@ -48,8 +48,11 @@ ScopeDockController::ScopeDockController(InstrumentSession* session, ScopeContro
     connect(session, &InstrumentSession::opening, controls, &ScopeControls::ForgetPending);
     connect(controls, &ScopeControls::singleRequested, session, &InstrumentSession::Single);
     connect(controls, &ScopeControls::autosetRequested, session, [session] { session->Post(qv::client::RunAutoset); });
+    // The controls set the instrument: they show its settings, not those of a frame of the past.
     connect(session, &InstrumentSession::frameArrived, controls,
-            [controls](const std::shared_ptr<const ShownFrame>& frame) { controls->ShowSettings(frame->settings, frame->changesRead); });
+            [session, controls](const std::shared_ptr<const ShownFrame>& frame) {
+                if (frame != session->pastFrame()) controls->ShowSettings(frame->settings, frame->changesRead);
+            });
 }
 
 }  // namespace qvscope

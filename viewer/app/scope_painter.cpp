@@ -54,13 +54,40 @@ namespace plot = qv::client::plot;
 
 void PaintGraticule(QPainter& painter, const QRect& screen) { plot::PaintGraticule(painter, screen, WindowPalette()); }
 
-void PaintTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace) {
-    const plot::PlotScreen screen =
-        plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
-    const plot::PlotTrace plotted{trace.channel, trace.volts.data(), trace.volts.size(), trace.firstTime,
-                                  trace.interval, trace.PlotScale()};
-    plot::PaintTrace(painter, screen, plotted, WindowPalette());
+// The shared painter draws the whole sample scale over its screen's height:
+// zoomed up, that height is stretched so that the window's codes fill the screen.
+plot::PlotScreen PlotScreenOf(const ScreenLayout& layout) {
+    const ScreenMapping& m = layout.mapping;
+    plot::PlotScreen screen = plot::ScreenOf(layout.screen, m.LeftTime(), m.ShownSecondsPerDiv());
+    const double span = m.window.top - m.window.bottom;
+    screen.top = screen.top - (kSampleSteps - m.window.top) / span * screen.height;
+    screen.height = screen.height * kSampleSteps / span;
+    return screen;
 }
+
+// A dot at each instant the ADC sampled (k / the sample rate from the
+// trigger), on the record's point there.
+void PaintSampleDots(QPainter& painter, const plot::PlotScreen& screen, const ShownTrace& trace, double sampleRate) {
+    if (trace.volts.empty() || !(trace.interval > 0.0)) return;
+    const double leftTime = std::max(screen.leftTime, trace.firstTime);
+    const double lastTime = trace.firstTime + static_cast<double>(trace.volts.size() - 1) * trace.interval;
+    const double rightTime = std::min(screen.leftTime + screen.width / screen.PixelsPerSecond(), lastTime);
+    const double first = std::ceil(leftTime * sampleRate);
+    const double last = std::floor(rightTime * sampleRate);
+    const plot::TraceScale scale = trace.PlotScale();
+    const QColor colour = WindowPalette().Trace(trace.channel);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (double k = first; k <= last; ++k) {
+        const double index = std::round((k / sampleRate - trace.firstTime) / trace.interval);
+        if (index < 0.0 || index >= static_cast<double>(trace.volts.size())) continue;
+        const double time = trace.firstTime + index * trace.interval;
+        const QPointF at(screen.XOfTime(time), screen.YOfVolts(trace.volts[static_cast<std::size_t>(index)], scale));
+        painter.drawEllipse(at, 2.5, 2.5);
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
 
 // CH2 against CH1, a dot for each pair of the frame's samples.
 void PaintXyCloud(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
@@ -130,16 +157,19 @@ void PaintMarkers(QPainter& painter, const QRegion& exposed, const ScreenLayout&
     painter.setFont(font);
     // In XY the channels' 0 V and the trigger have no place on the edges; in roll the trigger has none.
     if (frame.view == ScreenView::kXy) return;
+    // A zoomed screen may leave a marker's place outside it: it is then not drawn.
+    const auto rowShown = [&s](double y) { return y >= s.top() && y <= s.bottom() + 1; };
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         const double y = s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample());
+        if (!rowShown(y)) continue;
         PaintMarker(painter, exposed, QPointF(s.left(), y), Edge::kLeft, TraceColour(c + 1), QString::number(c + 1));
     }
     if (frame.view == ScreenView::kRoll) return;
     const double levelY = s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel);
-    PaintMarker(painter, exposed, QPointF(s.right() + 1, levelY), Edge::kRight, TriggerColour(), "T");
+    if (rowShown(levelY)) PaintMarker(painter, exposed, QPointF(s.right() + 1, levelY), Edge::kRight, TriggerColour(), "T");
     const double x = s.left() + layout.mapping.XOfTime(0.0);
-    PaintMarker(painter, exposed, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
+    if (x >= s.left() && x <= s.right() + 1) PaintMarker(painter, exposed, QPointF(x, s.top()), Edge::kTop, TriggerColour(), "T");
 }
 
 void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFrame* frame, const DisplayState& display) {
@@ -147,6 +177,9 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
     const Cursors& cursors = display.cursors;
     // The cursors measure against time and a channel's volts, which XY does not show as such.
     if (frame != nullptr && frame->view == ScreenView::kXy) return;
+    painter.save();
+    // A zoomed screen may show neither of a pair: none is drawn in the margins.
+    painter.setClipRect(s.adjusted(0, 0, 1, 1));
     painter.setPen(QPen(CursorColour(), 1, Qt::DashLine));
     if (cursors.timeShown) {
         for (double t : {cursors.time1, cursors.time2}) {
@@ -161,6 +194,7 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
             painter.drawLine(QPointF(s.left(), y), QPointF(s.right(), y));
         }
     }
+    painter.restore();
 }
 
 void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame) {
@@ -176,7 +210,9 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
     for (int c = 0; c < 2; ++c) {
         if (!scope.on[c]) continue;
         painter.setPen(TraceColour(c + 1));
-        const QString perDivision = Eng(scope.scale[c].VoltsPerDiv(), "V");
+        // Zoomed up, a division of the screen holds fewer volts than one of the instrument's.
+        const double shownShare = xy ? 1.0 : (layout.mapping.window.top - layout.mapping.window.bottom) / kSampleSteps;
+        const QString perDivision = Eng(scope.scale[c].VoltsPerDiv() * shownShare, "V");
         const QString text =
             !xy     ? QCoreApplication::translate("qvscope::ScopePainter", "CH%1 %2/div").arg(c + 1).arg(perDivision)
             : c == 0 ? QCoreApplication::translate("qvscope::ScopePainter", "CH1 %1/div across").arg(perDivision)
@@ -187,15 +223,22 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
     const ShownTrace* math = frame.Trace(kMathTrace);
     if (math != nullptr && math->math) {
         painter.setPen(TraceColour(kMathTrace));
-        const QString text = MathLabel(*math->math);
+        MathScale shown = *math->math;
+        shown.perDivision *= (layout.mapping.window.top - layout.mapping.window.bottom) / kSampleSteps;
+        const QString text = MathLabel(shown);
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
     if (xy) return;
     painter.setPen(CursorColour());
-    const QString timePerDivision = Eng(qv::client::SecondsPerDivision(scope.timeIndex), "s");
-    DrawText(painter, QPoint(x, s.bottom() - 4),
-             QCoreApplication::translate("qvscope::ScopePainter", "%1/div").arg(timePerDivision));
+    const QString timePerDivision = Eng(layout.mapping.ShownSecondsPerDiv(), "s");
+    const QString timeText = QCoreApplication::translate("qvscope::ScopePainter", "%1/div").arg(timePerDivision);
+    DrawText(painter, QPoint(x, s.bottom() - 4), timeText);
+    const QString zoom = ZoomLabel(layout.mapping.window);
+    if (zoom.isEmpty()) return;
+    x += static_cast<int>(LaidOut(timeText, painter.font()).size().width()) + 16;
+    painter.setPen(TriggerColour());
+    DrawText(painter, QPoint(x, s.bottom() - 4), zoom);
 }
 
 // The width of the widest of the lines in `font`.
@@ -277,8 +320,35 @@ QString MathLabel(const MathScale& scale) {
     return QCoreApplication::translate("qvscope::ScopePainter", "M %1/div").arg(Eng(scale.perDivision, unit.c_str()));
 }
 
-ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame) {
+namespace {
+
+QString Factor(double factor) { return QString::number(factor, 'g', 3); }
+
+}  // namespace
+
+QString ZoomLabel(const ViewWindow& window) {
+    if (!window.Zoomed()) return {};
+    const bool across = window.width < 1.0;
+    const bool up = window.VerticalZoom() > 1.0;
+    if (across && up) {
+        return QCoreApplication::translate("qvscope::ScopePainter", "zoom x%1 across, x%2 up")
+            .arg(Factor(window.HorizontalZoom()), Factor(window.VerticalZoom()));
+    }
+    if (up) return QCoreApplication::translate("qvscope::ScopePainter", "zoom x%1 up").arg(Factor(window.VerticalZoom()));
+    return QCoreApplication::translate("qvscope::ScopePainter", "zoom x%1").arg(Factor(window.HorizontalZoom()));
+}
+
+bool ZoomApplies(const ShownFrame* frame) { return frame != nullptr && frame->view == ScreenView::kYt; }
+
+bool SamplesShownAsDots(const ScreenLayout& layout, const ShownFrame& frame) {
+    if (!ZoomApplies(&frame) || !(frame.sampleRate > 0.0)) return false;
+    const double pixelsPerSecond = layout.mapping.width / (kDivisionsX * layout.mapping.ShownSecondsPerDiv());
+    return pixelsPerSecond / frame.sampleRate >= kPixelsPerSampleForDots;
+}
+
+ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame, const ViewWindow& window) {
     ScreenLayout layout;
+    if (ZoomApplies(frame)) layout.mapping.window = window;
     layout.screen = area.adjusted(kMarkerMargin, kMarkerMargin, -kMarkerMargin, -2);
     layout.mapping.width = std::max(1, layout.screen.width());
     layout.mapping.height = std::max(1, layout.screen.height());
@@ -291,6 +361,14 @@ ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame) {
     return layout;
 }
 
+void PaintShownTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace, double dotsSampleRate) {
+    const plot::PlotScreen screen = PlotScreenOf(layout);
+    const plot::PlotTrace plotted{trace.channel, trace.volts.data(), trace.volts.size(), trace.firstTime,
+                                  trace.interval, trace.PlotScale()};
+    plot::PaintTrace(painter, screen, plotted, WindowPalette());
+    if (dotsSampleRate > 0.0) PaintSampleDots(painter, screen, trace, dotsSampleRate);
+}
+
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame) {
     painter.save();
     painter.setClipRect(layout.screen);
@@ -298,7 +376,8 @@ void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame
     if (frame.view == ScreenView::kXy) {
         PaintXyCloud(painter, layout, frame);
     } else {
-        for (const ShownTrace& trace : frame.traces) PaintTrace(painter, layout, trace);
+        const double dotsSampleRate = SamplesShownAsDots(layout, frame) ? frame.sampleRate : 0.0;
+        for (const ShownTrace& trace : frame.traces) PaintShownTrace(painter, layout, trace, dotsSampleRate);
     }
     PaintNotice(painter, layout, frame.notice);
     painter.restore();
@@ -391,7 +470,7 @@ void PaintMarkerDrag(QPainter& painter, const ScreenLayout& layout, const ShownF
 void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display,
                           const QRegion& exposed) {
     if (frame != nullptr) {
-        const ScreenLayout layout = LayoutScreen(area, frame);
+        const ScreenLayout layout = LayoutScreen(area, frame, display.zoom);
         PaintTraces(painter, layout, *frame);
         PaintMarkers(painter, exposed, layout, *frame);
         PaintCursors(painter, layout, frame, display);
@@ -471,6 +550,7 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
     const QRect& s = layout.screen;
     // The dots of XY spread over the screen's width and height alike.
     if (frame.view == ScreenView::kXy) return QRegion(s);
+    const int margin = SamplesShownAsDots(layout, frame) ? 4 : 1;
     for (const ShownTrace& trace : frame.traces) {
         if (trace.volts.empty()) continue;
         const auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
@@ -479,9 +559,9 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
         double bottom = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*low));
         if (!std::isfinite(top) || !std::isfinite(bottom)) return QRegion(s);
         if (top > bottom) std::swap(top, bottom);
-        // A pixel of margin each way for the pen and for rounding.
-        const int from = static_cast<int>(std::floor(std::clamp(top, double(s.top()), double(s.bottom())))) - 1;
-        const int to = static_cast<int>(std::ceil(std::clamp(bottom, double(s.top()), double(s.bottom())))) + 1;
+        // A pixel of margin each way for the pen and for rounding, and a sample's dot beyond.
+        const int from = static_cast<int>(std::floor(std::clamp(top, double(s.top()), double(s.bottom())))) - margin;
+        const int to = static_cast<int>(std::ceil(std::clamp(bottom, double(s.top()), double(s.bottom())))) + margin;
         if (to >= from) region += QRect(s.left(), from, s.width(), to - from + 1);
     }
     return region;

@@ -25,7 +25,14 @@ struct ScreenLayout {
     ScreenMapping mapping;
 };
 
-ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame);
+// The window applies to a frame drawn against time; XY and roll are drawn whole.
+ScreenLayout LayoutScreen(const QRect& area, const ShownFrame* frame, const ViewWindow& window = {});
+bool ZoomApplies(const ShownFrame* frame);
+
+// Zoomed in to fewer ADC samples than one per this many pixels, each sample
+// is drawn as a dot on the line through the points.
+inline constexpr double kPixelsPerSampleForDots = 8.0;
+bool SamplesShownAsDots(const ScreenLayout& layout, const ShownFrame& frame);
 
 void PaintScope(QPainter& painter, const QRect& area, const ShownFrame* frame, const DisplayState& display);
 
@@ -42,6 +49,10 @@ void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame
 // colours at the top left, a veil and a word over a stale picture, a banner
 // in the middle. Painted with or without a frame.
 void PaintNotices(QPainter& painter, const QRect& area, const ScreenNotices& notices);
+
+// One trace, against time on the layout's screen (zoomed as it is), with a
+// dot on each ADC sample when `dotsSampleRate` is that rate (0: none).
+void PaintShownTrace(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace, double dotsSampleRate = 0.0);
 
 // The traces alone, for the benchmark: what a frame costs to draw.
 void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame);
@@ -62,6 +73,10 @@ void PaintCursorReadout(QPainter& painter, const ScreenLayout& layout, const Dis
 // A dragged marker where the pointer holds it: a dashed line across the
 // screen, its flag, and what it stands for in volts or seconds beside it.
 void PaintMarkerDrag(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame, const DisplayState& display);
+
+// "zoom x4", "zoom x4 across, x2 up": what says the screen's scales are not
+// the instrument's; empty when not zoomed.
+QString ZoomLabel(const ViewWindow& window);
 
 // The math trace's scale as the screen labels it: "M 500 mV²/div".
 QString MathLabel(const MathScale& scale);

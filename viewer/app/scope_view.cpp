@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QRubberBand>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr double kGripDistance = 6.0;
 constexpr int kEighthsPerNotch = 120;
+// Two notches double the zoom.
+constexpr double kZoomPerNotch = 1.4142135623730951;
 
 }  // namespace
 
@@ -39,7 +42,7 @@ void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
         onlyTracesMove = false;
     }
     QRegion traces;
-    if (frame) traces = TraceRegion(LayoutScreen(rect(), frame.get()), *frame);
+    if (frame) traces = TraceRegion(LayoutScreen(rect(), frame.get(), display_.zoom), *frame);
     if (onlyTracesMove) {
         update(shownTraces_ + traces);
     } else {
@@ -51,10 +54,25 @@ void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
 }
 
 void ScopeView::SetDisplay(const DisplayState& display) {
+    const bool zoomed = display.zoom != display_.zoom;
     display_ = display;
+    if (zoomed) emit zoomChanged(display_.zoom);
     display_.cursorChannel = CursorChannelOf(display.cursorChannel);
     display_.selectedChannel = CursorChannelOf(display.selectedChannel);
     update();
+}
+
+void ScopeView::SetZoom(const ViewWindow& window) {
+    if (window == display_.zoom) return;
+    display_.zoom = window;
+    update();
+    emit zoomChanged(window);
+}
+
+QPointF ScopeView::ShareOfScreen(QPointF point) const {
+    const ScreenLayout layout = Layout();
+    const QPointF local = point - QPointF(layout.screen.topLeft());
+    return {local.x() / layout.mapping.width, local.y() / layout.mapping.height};
 }
 
 void ScopeView::HoldDraggedMarkerUntil(std::uint64_t number) {
@@ -86,21 +104,27 @@ const QPixmap& ScopeView::EmptyScreen() {
 Marker ScopeView::MarkerAt(QPointF point) const {
     if (!frame_ || frame_->view == ScreenView::kXy) return Marker::kNone;
     const bool triggerShown = frame_->view != ScreenView::kRoll;
-    const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
+    const ScreenLayout layout = Layout();
     const QRect& s = layout.screen;
+    // A zoomed screen may leave a marker's place outside it, where it is not drawn.
+    const auto rowShown = [&s](double y) { return y >= s.top() && y <= s.bottom() + 1; };
     const qv::client::ScopeSettings& scope = frame_->settings;
     const auto near = [](double a, double b) { return std::fabs(a - b) <= kGripDistance; };
     if (point.x() < s.left()) {
         for (int c = 0; c < 2; ++c) {
-            if (scope.on[c] && near(point.y(), s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample()))) {
+            const double y = s.top() + layout.mapping.YOfCode(scope.scale[c].ZeroSample());
+            if (scope.on[c] && rowShown(y) && near(point.y(), y)) {
                 return c == 0 ? Marker::kZero1 : Marker::kZero2;
             }
         }
     }
-    if (triggerShown && point.x() > s.right() && near(point.y(), s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel))) {
+    const double levelY = s.top() + layout.mapping.YOfCode(255.0 - scope.triggerLevel);
+    if (triggerShown && point.x() > s.right() && rowShown(levelY) && near(point.y(), levelY)) {
         return Marker::kTriggerLevel;
     }
-    if (triggerShown && point.y() < s.top() && near(point.x(), s.left() + layout.mapping.XOfTime(0.0))) {
+    const double triggerX = s.left() + layout.mapping.XOfTime(0.0);
+    if (triggerShown && point.y() < s.top() && triggerX >= s.left() && triggerX <= s.right() + 1 &&
+        near(point.x(), triggerX)) {
         return Marker::kTriggerPosition;
     }
     const Cursors& cursors = display_.cursors;
@@ -124,7 +148,7 @@ Marker ScopeView::MarkerAt(QPointF point) const {
 // the trace does not hop through every code on the way.
 void ScopeView::DragTo(QPointF point, bool finished) {
     if (!frame_ || !display_.drag.Active()) return;
-    const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
+    const ScreenLayout layout = Layout();
     const QPointF local = point - QPointF(layout.screen.topLeft());
     MarkerDrag& drag = display_.drag;
     drag.at = MovesAcross(drag.marker) ? std::clamp(local.x(), 0.0, layout.mapping.width)
@@ -157,9 +181,25 @@ void ScopeView::EndDrag() {
     update();
 }
 
+// Where no marker is held, a drag zooms: the left button pans the zoomed
+// picture, the right one draws the box to zoom to.
 void ScopeView::mousePressEvent(QMouseEvent* event) {
-    const Marker marker = MarkerAt(event->position());
-    if (marker == Marker::kNone) return;
+    const Marker marker = event->button() == Qt::LeftButton ? MarkerAt(event->position()) : Marker::kNone;
+    if (marker == Marker::kNone) {
+        if (!ZoomApplies(frame_.get())) return;
+        zoomDragFrom_ = event->position();
+        zoomDragWindow_ = display_.zoom;
+        if (event->button() == Qt::LeftButton && display_.zoom.Zoomed()) {
+            zoomDrag_ = ZoomDrag::kPan;
+            setCursor(Qt::ClosedHandCursor);
+        } else if (event->button() == Qt::RightButton) {
+            zoomDrag_ = ZoomDrag::kBox;
+            if (band_ == nullptr) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+            band_->setGeometry(QRect(event->position().toPoint(), QSize()));
+            band_->show();
+        }
+        return;
+    }
     display_.drag = MarkerDrag{marker, 0.0};
     if (marker == Marker::kZero1 || marker == Marker::kZero2) display_.selectedChannel = marker == Marker::kZero1 ? 1 : 2;
     dragging_ = true;
@@ -169,12 +209,33 @@ void ScopeView::mousePressEvent(QMouseEvent* event) {
 
 void ScopeView::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) DragTo(event->position(), false);
+    if (zoomDrag_ == ZoomDrag::kPan) {
+        const ScreenLayout layout = Layout();
+        const QPointF moved = event->position() - zoomDragFrom_;
+        SetZoom(Panned(zoomDragWindow_, moved.x() / layout.mapping.width, moved.y() / layout.mapping.height));
+    }
+    if (zoomDrag_ == ZoomDrag::kBox) band_->setGeometry(QRectF(zoomDragFrom_, event->position()).normalized().toRect());
 }
 
 // A cursor is the view's own and is where it was let go; a marker waits
 // for its read-back (see HoldDraggedMarkerUntil, called while the release
 // is sent).
 void ScopeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (zoomDrag_ != ZoomDrag::kNone) {
+        if (zoomDrag_ == ZoomDrag::kBox) {
+            band_->hide();
+            const ScreenLayout layout = Layout();
+            const QPointF from = ShareOfScreen(zoomDragFrom_);
+            const QPointF to = ShareOfScreen(event->position());
+            // A box of a few pixels is a click, not a zoom.
+            constexpr double kSmallestBox = 4.0;
+            SetZoom(ZoomedToBox(display_.zoom, from.x(), from.y(), to.x(), to.y(), kSmallestBox / layout.mapping.width,
+                                kSmallestBox / layout.mapping.height));
+        }
+        zoomDrag_ = ZoomDrag::kNone;
+        unsetCursor();
+        return;
+    }
     if (!dragging_) return;
     const Marker marker = display_.drag.marker;
     heldUntil_ = 0;
@@ -186,23 +247,44 @@ void ScopeView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScopeView::wheelEvent(QWheelEvent* event) {
-    wheelEighths_ += event->angleDelta().y();
+    // Some platforms turn a wheel turned with Shift into a sideways one; a
+    // sideways swipe without it is no notch.
+    const QPoint delta = event->angleDelta();
+    wheelEighths_ += delta.y() == 0 && (event->modifiers() & Qt::ShiftModifier) ? delta.x() : delta.y();
     const int notches = wheelEighths_ / kEighthsPerNotch;
     wheelEighths_ -= notches * kEighthsPerNotch;
     event->accept();
     if (notches == 0) return;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        ZoomByWheel(event, notches);
+        return;
+    }
     if (!(event->modifiers() & Qt::ControlModifier)) {
         emit timeStepped(notches);
         return;
     }
     int channel = display_.selectedChannel;
     if (frame_) {
-        const ScreenLayout layout = LayoutScreen(rect(), frame_.get());
+        const ScreenLayout layout = Layout();
         const QPointF local = event->position() - QPointF(layout.screen.topLeft());
         channel = ChannelNearest(*frame_, layout.mapping, local.x(), local.y(), channel);
     }
     display_.selectedChannel = channel;
     emit voltsStepped(channel - 1, notches);
+}
+
+// Shift: across about the pointer; Ctrl+Shift: up about it. A notch away
+// from the user zooms in, as the time base's notch goes faster.
+void ScopeView::ZoomByWheel(QWheelEvent* event, int notches) {
+    if (!ZoomApplies(frame_.get())) return;
+    const QPointF at = ShareOfScreen(event->position());
+    const double factor = std::pow(kZoomPerNotch, notches);
+    SetZoom(event->modifiers() & Qt::ControlModifier ? ZoomedUp(display_.zoom, factor, at.y())
+                                                     : ZoomedAcross(display_.zoom, factor, at.x()));
+}
+
+void ScopeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (MarkerAt(event->position()) == Marker::kNone) ResetZoom();
 }
 
 }  // namespace qvscope

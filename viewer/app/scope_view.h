@@ -3,13 +3,18 @@
 // The live screen: paints the newest frame, turns drags of its markers and
 // cursors into setting requests (drawing each marker where the pointer holds
 // it until the read-back has it there) and wheel turns into time/div steps,
-// or, with Ctrl, volts/div steps of the channel under the pointer.
+// or, with Ctrl, volts/div steps of the channel under the pointer. Against
+// time it zooms too: Shift+wheel across about the pointer, Ctrl+Shift+wheel
+// up, a drag where no marker is held pans a zoomed picture, a right-button
+// drag zooms to its box, a double click shows the whole record again.
 #pragma once
 
 #include <QPixmap>
 #include <QRegion>
 #include <QSize>
 #include <QWidget>
+
+class QRubberBand;
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +39,11 @@ public:
     // drawn where it was let go until a frame holds that change (0: it went
     // nowhere, and the marker is back where the frame has it).
     void HoldDraggedMarkerUntil(std::uint64_t number);
+    // The part of the record shown (display().zoom); the whole of it again.
+    void SetZoom(const ViewWindow& window);
+    void ResetZoom() { SetZoom(ViewWindow{}); }
+    // The screen as laid out for the frame shown, zoomed as it is.
+    ScreenLayout Layout() const { return LayoutScreen(rect(), frame_.get(), display_.zoom); }
 
 signals:
     void positionDragged(int channel, int position);  // channel 0 or 1
@@ -44,6 +54,7 @@ signals:
     // base and the smaller volts/div, as a front panel's knob turned clockwise.
     void timeStepped(int notches);
     void voltsStepped(int channel, int notches);  // channel 0 or 1
+    void zoomChanged(const qvscope::ViewWindow& window);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,11 +62,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     Marker MarkerAt(QPointF point) const;
     void DragTo(QPointF point, bool finished);
     void EndDrag();
+    // The pointer's place as shares of the screen's width and height.
+    QPointF ShareOfScreen(QPointF point) const;
+    void ZoomByWheel(QWheelEvent* event, int notches);
     const QPixmap& EmptyScreen();
 
     std::shared_ptr<const ShownFrame> frame_;
@@ -63,6 +78,13 @@ private:
     bool dragging_ = false;
     std::uint64_t heldUntil_ = 0;  // the change a let-go marker waits for
     int wheelEighths_ = 0;         // of a degree, not yet a whole notch
+    // A drag that pans (left button) or boxes a zoom (right button): where it
+    // started and the window then.
+    enum class ZoomDrag { kNone, kPan, kBox };
+    ZoomDrag zoomDrag_ = ZoomDrag::kNone;
+    QPointF zoomDragFrom_;
+    ViewWindow zoomDragWindow_;
+    QRubberBand* band_ = nullptr;
     QPixmap emptyScreen_;
     QRegion shownTraces_;  // where frame_'s traces are painted
     QSize shownTracesSize_;

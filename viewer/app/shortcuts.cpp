@@ -64,12 +64,18 @@ ScopeShortcuts::ScopeShortcuts(QWidget* window, InstrumentSession* session, Step
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-QAction* ScopeShortcuts::Add(const QString& name, const QString& text, const QKeySequence& keys) {
-    auto* action = new QAction(text, this);
+QAction* AddWindowShortcut(QWidget* window, QObject* owner, const QString& name, const QString& text,
+                           const QKeySequence& keys) {
+    auto* action = new QAction(text, owner);
     action->setObjectName(name);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    window_->addAction(action);
+    window->addAction(action);
+    return action;
+}
+
+QAction* ScopeShortcuts::Add(const QString& name, const QString& text, const QKeySequence& keys) {
+    QAction* action = AddWindowShortcut(window_, this, name, text, keys);
     actions_.push_back(action);
     return action;
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 
 class QAction;
+class QKeySequence;
 class QWidget;
 
 namespace qvscope {
@@ -18,6 +19,10 @@ namespace qvscope {
 class InstrumentSession;
 class ScopeView;
 class StepController;
+
+// An action owned by `owner` whose keys work anywhere in `window`.
+QAction* AddWindowShortcut(QWidget* window, QObject* owner, const QString& name, const QString& text,
+                           const QKeySequence& keys);
 
 class ScopeShortcuts : public QObject {
     Q_OBJECT

@@ -9,8 +9,9 @@ namespace qvscope {
 
 StepController::StepController(InstrumentSession* session, QObject* parent) : QObject(parent), session_(session) {
     connect(session, &InstrumentSession::opening, this, [this] { stepper_.Clear(); });
+    // Steps go from the instrument's settings, not those of a frame of the past shown.
     connect(session, &InstrumentSession::frameArrived, this, [this](const std::shared_ptr<const ShownFrame>& frame) {
-        stepper_.ShowSettings(frame->settings, frame->changesRead);
+        if (frame != session_->pastFrame()) stepper_.ShowSettings(frame->settings, frame->changesRead);
     });
 }
 

@@ -86,4 +86,16 @@ void ViewerSettings::SetGenerator(const GeneratorFields& fields) {
     store_->setValue("generator/duty", fields.duty);
 }
 
+HistoryBounds ViewerSettings::History() const {
+    HistoryBounds bounds;
+    bounds.frames = store_->value("history/frames", qulonglong(bounds.frames)).toULongLong();
+    bounds.bytes = store_->value("history/bytes", qulonglong(bounds.bytes)).toULongLong();
+    return bounds;
+}
+
+void ViewerSettings::SetHistory(const HistoryBounds& bounds) {
+    store_->setValue("history/frames", qulonglong(bounds.frames));
+    store_->setValue("history/bytes", qulonglong(bounds.bytes));
+}
+
 }  // namespace qvscope

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "acquisition_worker.h"
+#include "frame_history.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
 
@@ -49,6 +50,10 @@ public:
     // The generator's fields; a field never saved keeps its value in `defaults`.
     GeneratorFields Generator(const GeneratorFields& defaults) const;
     void SetGenerator(const GeneratorFields& fields);
+
+    // How many frames and bytes the frame history keeps.
+    HistoryBounds History() const;
+    void SetHistory(const HistoryBounds& bounds);
 
 private:
     std::unique_ptr<QSettings> store_;

@@ -13,6 +13,7 @@
 #include "screen_mapping.h"
 #include "screen_notices.h"
 #include "shown_frame.h"
+#include "view_window.h"
 
 namespace qvscope {
 
@@ -38,6 +39,7 @@ struct DisplayState {
     int selectedChannel = 1;  // 1 or 2: what the keyboard's volts/div steps
     MarkerDrag drag;
     ScreenNotices notices;
+    ViewWindow zoom;  // the part of the record shown, against time only (YT)
 };
 
 // 1 or 2: anything but 2 is channel 1.

@@ -16,14 +16,16 @@ int ClampedRound(double value, int low, int high) {
 }  // namespace
 
 double ScreenMapping::XOfTime(double seconds) const {
-    return (seconds - LeftTime()) / (kDivisionsX * secondsPerDiv) * width;
+    return (seconds - LeftTime()) / (kDivisionsX * ShownSecondsPerDiv()) * width;
 }
 
-double ScreenMapping::TimeOfX(double x) const { return LeftTime() + x / width * kDivisionsX * secondsPerDiv; }
+double ScreenMapping::TimeOfX(double x) const { return LeftTime() + x / width * kDivisionsX * ShownSecondsPerDiv(); }
 
-double ScreenMapping::YOfCode(double code) const { return (kSampleSteps - code) / kSampleSteps * height; }
+double ScreenMapping::YOfCode(double code) const {
+    return (window.top - code) / (window.top - window.bottom) * height;
+}
 
-double ScreenMapping::CodeOfY(double y) const { return kSampleSteps - y / height * kSampleSteps; }
+double ScreenMapping::CodeOfY(double y) const { return window.top - y / height * (window.top - window.bottom); }
 
 double ScreenMapping::YOfVolts(double volts, const qv::client::ChannelScale& scale) const {
     return YOfCode(scale.ZeroSample() + volts / scale.VoltsPerStep());
@@ -42,7 +44,7 @@ int TriggerLevelForY(const ScreenMapping& screen, double y) {
 }
 
 int HorizontalPositionForX(const ScreenMapping& screen, double x) {
-    return ClampedRound(x / screen.width * 100.0, 0, 100);
+    return ClampedRound((screen.window.left + x / screen.width * screen.window.width) * 100.0, 0, 100);
 }
 
 }  // namespace qvscope

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "generator_panel.h"
+#include "history_controller.h"
 #include "code_spin_box.h"
 #include "language.h"
 #include "main_window.h"
@@ -388,6 +390,57 @@ TEST_P(QvscopeAgainstQvsim, WheelAndShortcutsStepTheInstrument) {
     // Single: one more frame, then stopped.
     press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(WaitUntil([&] { return !settings().running; }, 20s));
+}
+
+// Stopped, Alt+Left steps the screen back through the frames shown while
+// running; the instrument's frames meanwhile do not replace it; Run shows
+// them again.
+TEST_P(QvscopeAgainstQvsim, StoppedTheHistoryStepsBackAndRunGoesLive) {
+    OpenAndWaitForFrames(10);
+    const auto action = [&](const char* name) {
+        QAction* found = window_->findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    action("shortcutRunStop")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Stop"; }, 20s)) << StateShown().toStdString();
+    ASSERT_TRUE(window_->history() != nullptr);
+    ASSERT_GE(window_->history()->history().size(), 5u);
+    ScopeView* view = window_->scopeView();
+    action("shortcutHistoryBack")->trigger();
+    action("shortcutHistoryBack")->trigger();
+    const std::shared_ptr<const ShownFrame> past = view->frame();
+    ASSERT_TRUE(past);
+    EXPECT_NE(past, window_->lastFrame());
+    EXPECT_LT(past->number, window_->lastFrame()->number);
+    const std::uint64_t read = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= read + 3; }, 20s));
+    EXPECT_EQ(view->frame(), past) << "the stopped instrument's frames leave the past on the screen";
+    action("shortcutRunStop")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.running && view->frame() == window_->lastFrame(); }, 20s));
+    EXPECT_FALSE(window_->history()->shownIndex());
+}
+
+// Shift+wheel zooms the live screen about the pointer: the frames keep
+// coming into the zoomed screen, with the overview strip under it.
+TEST_P(QvscopeAgainstQvsim, ShiftWheelZoomsTheLiveScreen) {
+    OpenAndWaitForFrames();
+    ScopeView* view = window_->scopeView();
+    const QPointF middle = view->Layout().screen.center();
+    QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 4 * 120), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_NEAR(view->display().zoom.HorizontalZoom(), 4.0, 1e-9);
+    const std::uint64_t shown = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= shown + 3; }, 20s));
+    const double secondsPerDiv = qv::client::SecondsPerDivision(window_->lastFrame()->settings.timeIndex);
+    EXPECT_DOUBLE_EQ(view->Layout().mapping.ShownSecondsPerDiv(), secondsPerDiv / 4);
+    auto* overview = window_->findChild<QWidget*>("overviewStrip");
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->isVisible());
+    int count = 0;
+    RowsOf(view->grab().toImage(), view->Layout().screen.adjusted(0, 0, 0, -kLabelBand), TraceColour(1), count);
+    EXPECT_GT(count, 200);
 }
 
 TEST_P(QvscopeAgainstQvsim, InstrumentGoingAwayShowsDisconnectedAndComesBack) {

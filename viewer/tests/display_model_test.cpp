@@ -15,7 +15,7 @@ namespace qvscope {
 namespace {
 
 TEST(ScreenMapping, TriggerPositionAndDivisions) {
-    ScreenMapping screen{1000.0, 800.0, 1e-3, 0.25};
+    ScreenMapping screen{1000.0, 800.0, 1e-3, 0.25, {}};
     EXPECT_DOUBLE_EQ(screen.XOfTime(0.0), 250.0);
     EXPECT_DOUBLE_EQ(screen.LeftTime(), -2.5e-3);
     EXPECT_DOUBLE_EQ(screen.XOfTime(1e-3), 350.0);  // one division
@@ -23,7 +23,7 @@ TEST(ScreenMapping, TriggerPositionAndDivisions) {
 }
 
 TEST(ScreenMapping, VoltsFollowScaleAndPosition) {
-    ScreenMapping screen{1000.0, 255.0, 1e-3, 0.5};
+    ScreenMapping screen{1000.0, 255.0, 1e-3, 0.5, {}};
     qv::client::ChannelScale scale{5, 128, 0};  // 500 mV/div, 0 V at code 127
     EXPECT_DOUBLE_EQ(screen.YOfVolts(0.0, scale), 128.0);
     EXPECT_DOUBLE_EQ(screen.YOfVolts(0.5, scale), 128.0 - 32.0);  // one division up
@@ -31,7 +31,7 @@ TEST(ScreenMapping, VoltsFollowScaleAndPosition) {
 }
 
 TEST(ScreenMapping, DraggedMarkersAskForWhatTheyShowClamped) {
-    ScreenMapping screen{1000.0, 255.0, 1e-3, 0.5};
+    ScreenMapping screen{1000.0, 255.0, 1e-3, 0.5, {}};
     qv::client::ChannelScale scale{5, 100, 0};
     // The zero marker drawn at the channel's 0 V asks for the same position back.
     EXPECT_EQ(PositionForY(screen, screen.YOfVolts(0.0, scale)), 100);

@@ -377,7 +377,7 @@ TEST_F(WindowInput, HelpMenuListsTheShortcutsAndTheWheel) {
     for (QAction* action : window_->findChildren<QAction*>()) {
         if (action->objectName().startsWith("shortcut")) shortcuts.push_back(action);
     }
-    ASSERT_EQ(shortcuts.size(), 11);
+    ASSERT_EQ(shortcuts.size(), 14);  // the front panel's eleven, the history's two steps and the zoom's reset
     const QString text = ShortcutListText(shortcuts);
     for (const QAction* action : shortcuts) {
         EXPECT_TRUE(text.contains(action->text().toHtmlEscaped())) << action->text().toStdString();
