@@ -23,6 +23,7 @@
 #include "measurement_panel.h"
 #include "multimeter_controller.h"
 #include "multimeter_panel.h"
+#include "multimeter_recorder.h"
 #include "processing_controller.h"
 #include "processing_controls.h"
 #include "save_controller.h"
@@ -38,7 +39,10 @@
 
 namespace qvscope {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new InstrumentSession(this)) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      session_(new InstrumentSession(this)),
+      multimeterRecorder_(new MultimeterRecorder(session_, this)) {
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -120,7 +124,7 @@ void MainWindow::BuildControllers() {
     processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
-    new MultimeterController(session_, multimeter, parts_);
+    multimeter_ = new MultimeterController(session_, multimeterRecorder_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
     new ScreenNoticeController(session_, scope_, parts_);
     // Until the instrument's settings are read the controls would show placeholders.

@@ -26,6 +26,8 @@ class ConnectionController;
 class FftView;
 class GeneratorPanel;
 class InstrumentSession;
+class MultimeterController;
+class MultimeterRecorder;
 class ProcessingController;
 class ProcessingControls;
 class SaveController;
@@ -100,6 +102,9 @@ private:
     SaveController* save_ = nullptr;
     ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;
+    // Outlives the rebuilds: the multimeter's trend and log.
+    MultimeterRecorder* multimeterRecorder_;
+    MultimeterController* multimeter_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QVHardDll.h>
 
+#include "chart_axis.h"
 #include "dmm_reading_feed.h"
 #include "dmm_trend.h"
 
@@ -76,6 +77,19 @@ TEST(DmmReadingFeed, TakesEachReadingOnceAndEachGapOnce) {
         {Volts(1.5, 2.0), Kind::kReading},
     };
     for (const auto& frame : frames) EXPECT_EQ(feed.Take(frame.carried), frame.kind);
+}
+
+TEST(ChartAxis, TicksAreOneTwoFiveStepsWithinTheRange) {
+    EXPECT_EQ(Ticks(AxisRange{0.0, 10.0}, 5), (std::vector<double>{0.0, 2.0, 4.0, 6.0, 8.0, 10.0}));
+    EXPECT_EQ(Ticks(AxisRange{-0.013, 0.012}, 4), (std::vector<double>{-0.01, -0.0, 0.01}));
+    EXPECT_EQ(TickStep(70.0, 6), 20.0);
+    EXPECT_TRUE(Ticks(AxisRange{1.0, 1.0}, 5).empty());
+    // A steady reading still gets an axis around it.
+    const AxisRange steady = Padded(AxisRange{5.0, 5.0}, 0.1);
+    EXPECT_LT(steady.low, 5.0);
+    EXPECT_GT(steady.high, 5.0);
+    const AxisRange zero = Padded(AxisRange{0.0, 0.0}, 0.1);
+    EXPECT_EQ(zero.low, -1.0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "measurement_panel.h"
 #include "multimeter_controller.h"
 #include "multimeter_panel.h"
+#include "multimeter_recorder.h"
 #include "scope_view.h"
 #include "status_line_controller.h"
 #include "test_application.h"
@@ -50,7 +51,7 @@ protected:
         multimeterDock_ = Dock("multimeter", panel_);
         otherDock_ = Dock("other", new QLabel("other"));
         window_.tabifyDockWidget(multimeterDock_, otherDock_);
-        new MultimeterController(&session_, panel_, &window_);
+        new MultimeterController(&session_, &recorder_, panel_, &window_);
         window_.resize(800, 600);
         window_.show();
     }
@@ -70,6 +71,7 @@ protected:
 
     QMainWindow window_;
     InstrumentSession session_;
+    MultimeterRecorder recorder_{&session_};
     MultimeterPanel* panel_ = nullptr;
     QDockWidget* multimeterDock_ = nullptr;
     QDockWidget* otherDock_ = nullptr;
