@@ -34,6 +34,8 @@
 #include "screen_notice_controller.h"
 #include "shortcuts.h"
 #include "scrolling_panel.h"
+#include "setup_controller.h"
+#include "setup_file.h"
 #include "status_line_controller.h"
 #include "step_controller.h"
 
@@ -42,7 +44,8 @@ namespace qvscope {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       session_(new InstrumentSession(this)),
-      multimeterRecorder_(new MultimeterRecorder(session_, this)) {
+      multimeterRecorder_(new MultimeterRecorder(session_, this)),
+      setup_(new SetupController(session_, this, SetupParts(), this)) {
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -55,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent)
     BuildParts();
     LayOutDocks();
     connect(session_, &InstrumentSession::frameShown, this, &MainWindow::frameShown);
+    connect(setup_, &SetupController::applied, this, &MainWindow::setupApplied);
     connect(session_, &InstrumentSession::linkChanged, this,
             [this](const LinkStatus& status) { emit linkChanged(status.state); });
     settings_.RestoreWindow(*this);
@@ -172,6 +176,9 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("Save frame as &NPY..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kNpy); });
     file->addAction(tr("Save screen as &PNG..."), save_, &SaveController::AskSavePng);
     file->addSeparator();
+    file->addAction(tr("Save &setup..."), setup_, &SetupController::AskSave)->setObjectName("saveSetup");
+    file->addAction(tr("&Load setup..."), setup_, &SetupController::AskLoad)->setObjectName("loadSetup");
+    file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
     BuildViewMenu();
     BuildLanguageMenu();
@@ -236,5 +243,25 @@ ProcessingOptions MainWindow::processing() const { return processingController_-
 void MainWindow::SaveFrame(const QString& path, FrameFileFormat format) const { save_->SaveFrame(path, format); }
 
 bool MainWindow::SavePng(const QString& path) { return save_->SavePng(path); }
+
+QString MainWindow::SaveSetup(const QString& path) const { return setup_->Save(path); }
+
+QString MainWindow::LoadSetup(const QString& path) { return setup_->Load(path); }
+
+std::vector<SetupPart> MainWindow::SetupParts() {
+    return {
+        {"processing", [this] { return ProcessingSection(processingController_->Options()); },
+         [this](const QJsonObject& section) {
+             processingController_->SetOptions(ProcessingOf(section, processingController_->Options()));
+         }},
+        {"generator", [this] { return GeneratorSection(generator_->Fields()); },
+         [this](const QJsonObject& section) { generator_->SetFields(GeneratorOf(section, generator_->Fields())); }},
+        {"layout", [this] { return LayoutSection(saveState()); },
+         [this](const QJsonObject& section) {
+             if (const std::optional<QByteArray> state = LayoutOf(section)) restoreState(*state);
+         }},
+        ControllerPart("multimeter", multimeter_),
+    };
+}
 
 }  // namespace qvscope
