@@ -32,6 +32,13 @@ SetupController::SetupController(InstrumentSession* session, QMainWindow* window
         if (read && pendingScope_) ApplyScope();
     });
     connect(session, &InstrumentSession::frameArrived, this, &SetupController::TakeFrame);
+    // Changes not read back when another link opens went with the old one:
+    // the setup goes to the instrument of the new link once it is read.
+    connect(session, &InstrumentSession::opening, this, [this] {
+        if (waitingFor_ == 0) return;
+        waitingFor_ = 0;
+        pendingScope_ = sentScope_;
+    });
 }
 
 QString SetupController::Save(const QString& path) const {
@@ -69,6 +76,7 @@ void SetupController::ApplyScope() {
     const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
     if (!frame || !pendingScope_) return;
     const std::vector<SettingChange> changes = ChangesToSetup(*pendingScope_, frame->settings);
+    sentScope_ = std::move(*pendingScope_);
     pendingScope_.reset();
     waitingFor_ = 0;
     for (const SettingChange& change : changes) waitingFor_ = std::max(waitingFor_, session_->Change(change));

@@ -73,6 +73,7 @@ private:
     QMainWindow* window_;
     std::vector<SetupPart> parts_;
     std::optional<SavedCodes> pendingScope_;
+    SavedCodes sentScope_;          // what the changes waited for were made from
     std::uint64_t waitingFor_ = 0;  // the last change sent, until a frame has read it back
 };
 

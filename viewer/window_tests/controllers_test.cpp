@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "scope_view.h"
 #include "status_line_controller.h"
 #include "test_application.h"
+#include "trace_colours.h"
 
 namespace qvscope {
 namespace {
@@ -187,6 +189,24 @@ TEST_F(MultimeterDock, StatisticsOfTheReadingsReachTheDockAndResetClearsThem) {
     EXPECT_EQ(statistics->text().toStdString(), "min --  max --  mean --");
     // The function is kept for the setup through the reset.
     EXPECT_EQ(controller_->SaveSetup().value("function").toString(), "dcv");
+}
+
+// The chart draws the readings in CH1's colour, and a word while it has none.
+TEST_F(MultimeterDock, TrendChartDrawsTheReadings) {
+    multimeterDock_->raise();
+    auto* chart = panel_->findChild<QWidget*>("dmmTrendChart");
+    ASSERT_NE(chart, nullptr);
+    const auto traced = [chart] {
+        const QImage image = chart->grab().toImage();
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) pixels += image.pixelColor(x, y) == TraceColour(0) ? 1 : 0;
+        }
+        return pixels;
+    };
+    EXPECT_EQ(traced(), 0);
+    for (int i = 0; i < 20; ++i) ShowAt(std::chrono::milliseconds(250 * i), DmmReading{0.25 * i, QV_DMM_DC_VOLTAGE, i % 5 * 0.1, i == 12});
+    EXPECT_GT(traced(), chart->width() / 2);
 }
 
 TEST(MeasurementControllerTest, CursorsSwitchedOnInTheDockArePlacedOnTheFramesScales) {
