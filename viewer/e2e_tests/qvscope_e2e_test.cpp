@@ -39,6 +39,7 @@
 #include "code_spin_box.h"
 #include "language.h"
 #include "main_window.h"
+#include "multimeter_controller.h"
 #include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
 #include "scope_painter.h"
@@ -499,6 +500,25 @@ TEST_P(QvscopeAgainstQvsim, SingleInNormalSweepIsArmedUntilATriggerThenDone) {
     ASSERT_TRUE(WaitUntil([&] { return StateShown() == "Single: done"; }, 20s)) << StateShown().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !window_->lastFrame()->settings.running; }, 20s));
     EXPECT_EQ(window_->lastFrame()->single, SingleShot::kDone);
+}
+
+// The multimeter's dock lies behind the measurements' tab as the window
+// starts: a log still gets the readings, and has the simulator's -1.234 mV.
+TEST_P(QvscopeAgainstQvsim, MultimeterLogGoesOnWithTheDockHidden) {
+    OpenAndWaitForFrames();
+    ASSERT_TRUE(window_->findChild<MultimeterPanel*>()->visibleRegion().isEmpty());
+    const std::string path = File("window_dmm.csv");
+    ASSERT_TRUE(window_->findChild<MultimeterController*>()->StartLog(QString::fromStdString(path)));
+    const auto lines = [&path] {
+        std::ifstream in(path);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);) read.push_back(line);
+        return read;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return lines().size() >= 4; }, 20s)) << lines().size();
+    EXPECT_EQ(lines()[0], "time,elapsed_s,function,value,unit,shown,state");
+    EXPECT_NE(lines()[1].find(",dcv,"), std::string::npos) << lines()[1];
+    EXPECT_NE(lines()[3].find(",V,"), std::string::npos) << lines()[3];
 }
 
 // CH1's 2 V square at the smallest volts/div runs far past the screen.
