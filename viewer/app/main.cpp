@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "geometry_report.h"
 #include "instrument_picker.h"
@@ -31,6 +33,7 @@ constexpr const char* kBinaryLicenceNote =
 struct Options {
     std::optional<qvscope::InstrumentTarget> target;
     QString screenshot;
+    QString setup;
     int fftChannel = 0;
 };
 
@@ -65,7 +68,10 @@ std::optional<Options> ParseOptions(QCoreApplication& application) {
     const QCommandLineOption screenshot("screenshot",
                                         QCoreApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
     const QCommandLineOption fft("fft", QCoreApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
-    parser.addOptions({version, tcp, slot, screenshot, fft});
+    const QCommandLineOption setup("setup",
+                                   QCoreApplication::translate("main", "Load the setup saved in FILE; with --screenshot, the picture waits until the instrument has it."),
+                                   "FILE");
+    parser.addOptions({version, tcp, slot, screenshot, fft, setup});
     parser.process(application);
     if (parser.isSet(version)) {
         std::fputs(qv::ProgramVersionText("qvscope", kBinaryLicenceNote).c_str(), stdout);
@@ -73,6 +79,7 @@ std::optional<Options> ParseOptions(QCoreApplication& application) {
     }
     Options options;
     options.screenshot = parser.value(screenshot);
+    options.setup = parser.value(setup);
     if (parser.isSet(tcp)) {
         QString error;
         options.target = qvscope::TcpTargetOf(parser.value(tcp), error);
@@ -100,9 +107,16 @@ std::optional<Options> ParseOptions(QCoreApplication& application) {
     return options;
 }
 
-void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path) {
-    QObject::connect(&window, &qvscope::MainWindow::frameShown, &window, [&window, path] {
-        if (window.framesShown() != kScreenshotFrames) return;
+// The picture is of the fifth frame shown, or with a setup of the fifth
+// after the instrument has read the setup back.
+void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path, bool afterSetup) {
+    auto firstFrame = std::make_shared<std::optional<std::uint64_t>>();
+    if (!afterSetup) *firstFrame = 0;
+    QObject::connect(&window, &qvscope::MainWindow::setupApplied, &window, [&window, firstFrame] {
+        if (!*firstFrame) *firstFrame = window.framesShown();
+    });
+    QObject::connect(&window, &qvscope::MainWindow::frameShown, &window, [&window, path, firstFrame] {
+        if (!*firstFrame || window.framesShown() != **firstFrame + kScreenshotFrames) return;
         // Let the shown frame reach the screen before grabbing it.
         QTimer::singleShot(0, &window, [&window, path] {
             const bool saved = window.SavePng(path);
@@ -141,7 +155,14 @@ int main(int argc, char** argv) {
     }
     if (!options->screenshot.isEmpty()) {
         window.resize(1400, 900);
-        TakeScreenshotWhenReady(window, options->screenshot);
+        TakeScreenshotWhenReady(window, options->screenshot, !options->setup.isEmpty());
+    }
+    if (!options->setup.isEmpty()) {
+        const QString refusal = window.LoadSetup(options->setup);
+        if (!refusal.isEmpty()) {
+            std::fprintf(stderr, "qvscope: --setup: %s\n", qPrintable(refusal));
+            return kExitUsage;
+        }
     }
     if (qEnvironmentVariableIsSet(qvscope::kGeometryReportVariable)) {
         qvscope::ReportGeometryTo(window, qEnvironmentVariable(qvscope::kGeometryReportVariable));

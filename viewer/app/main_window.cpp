@@ -27,6 +27,7 @@
 #include "multimeter_controller.h"
 #include "multimeter_panel.h"
 #include "overview_strip.h"
+#include "multimeter_recorder.h"
 #include "processing_controller.h"
 #include "processing_controls.h"
 #include "save_controller.h"
@@ -37,12 +38,18 @@
 #include "screen_notice_controller.h"
 #include "shortcuts.h"
 #include "scrolling_panel.h"
+#include "setup_controller.h"
+#include "setup_file.h"
 #include "status_line_controller.h"
 #include "step_controller.h"
 
 namespace qvscope {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new InstrumentSession(this)) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      session_(new InstrumentSession(this)),
+      multimeterRecorder_(new MultimeterRecorder(session_, this)),
+      setup_(new SetupController(session_, this, SetupParts(), this)) {
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -65,6 +72,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     BuildParts();
     LayOutDocks();
     connect(session_, &InstrumentSession::frameShown, this, &MainWindow::frameShown);
+    connect(setup_, &SetupController::applied, this, &MainWindow::setupApplied);
     connect(session_, &InstrumentSession::linkChanged, this,
             [this](const LinkStatus& status) { emit linkChanged(status.state); });
     settings_.RestoreWindow(*this);
@@ -136,7 +144,7 @@ void MainWindow::BuildControllers() {
     processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
-    new MultimeterController(session_, multimeter, parts_);
+    multimeter_ = new MultimeterController(session_, multimeterRecorder_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
     new ScreenNoticeController(session_, scope_, parts_);
     // Until the instrument's settings are read the controls would show placeholders.
@@ -184,6 +192,9 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("Save frame as &CSV..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kCsv); });
     file->addAction(tr("Save frame as &NPY..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kNpy); });
     file->addAction(tr("Save screen as &PNG..."), save_, &SaveController::AskSavePng);
+    file->addSeparator();
+    file->addAction(tr("Save &setup..."), setup_, &SetupController::AskSave)->setObjectName("saveSetup");
+    file->addAction(tr("&Load setup..."), setup_, &SetupController::AskLoad)->setObjectName("loadSetup");
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
     BuildViewMenu();
@@ -251,5 +262,26 @@ ProcessingOptions MainWindow::processing() const { return processingController_-
 void MainWindow::SaveFrame(const QString& path, FrameFileFormat format) const { save_->SaveFrame(path, format); }
 
 bool MainWindow::SavePng(const QString& path) { return save_->SavePng(path); }
+
+QString MainWindow::SaveSetup(const QString& path) const { return setup_->Save(path); }
+
+QString MainWindow::LoadSetup(const QString& path) { return setup_->Load(path); }
+
+std::vector<SetupPart> MainWindow::SetupParts() {
+    return {
+        {"processing", [this] { return ProcessingSection(processingController_->Options()); },
+         [this](const QJsonObject& section) {
+             processingController_->SetOptions(ProcessingOf(section, processingController_->Options()));
+         }},
+        {"generator", [this] { return GeneratorSection(generator_->Fields()); },
+         [this](const QJsonObject& section) { generator_->SetFields(GeneratorOf(section, generator_->Fields())); }},
+        {"layout", [this] { return LayoutSection(saveState()); },
+         [this](const QJsonObject& section) {
+             if (const std::optional<QByteArray> state = LayoutOf(section)) restoreState(*state);
+         }},
+        ControllerPart("multimeter", multimeter_),
+        ControllerPart("history", history_),
+    };
+}
 
 }  // namespace qvscope

@@ -29,9 +29,13 @@ class HistoryController;
 class HistoryStrip;
 class InstrumentSession;
 class OverviewStrip;
+class MultimeterController;
+class MultimeterRecorder;
 class ProcessingController;
 class ProcessingControls;
 class SaveController;
+class SetupController;
+struct SetupPart;
 class ScopeShortcuts;
 class ScopeView;
 class StatusLineController;
@@ -62,9 +66,14 @@ public:
     // Throws RunError when the file cannot be written or no frame is shown.
     void SaveFrame(const QString& path, FrameFileFormat format) const;
     bool SavePng(const QString& path);
+    // Why the setup was not written or not taken; empty when it was.
+    QString SaveSetup(const QString& path) const;
+    QString LoadSetup(const QString& path);
 
 signals:
     void frameShown();
+    // The instrument has read back the scope settings of the setup loaded last.
+    void setupApplied();
     void linkChanged(qvscope::LinkState state);
 
 protected:
@@ -87,6 +96,9 @@ private:
     // The docks where the window first puts them, each shown; what the
     // View menu's "Restore default layout" applies again.
     void LayOutDocks();
+    // Every part of the window a setup holds besides the scope's settings:
+    // a part that has SaveSetup/LoadSetup is one ControllerPart line.
+    std::vector<SetupPart> SetupParts();
 
     ViewerSettings settings_;
     InstrumentSession* session_;
@@ -108,6 +120,10 @@ private:
     OverviewStrip* overview_ = nullptr;
     HistoryStrip* historyStrip_ = nullptr;
     HistoryController* history_ = nullptr;
+    // Outlives the rebuilds: the multimeter's trend and log.
+    MultimeterRecorder* multimeterRecorder_;
+    MultimeterController* multimeter_ = nullptr;
+    SetupController* setup_;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

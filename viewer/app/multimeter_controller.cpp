@@ -2,27 +2,84 @@
 // SPDX-License-Identifier: MIT
 #include "multimeter_controller.h"
 
+#include <QFileDialog>
+
 #include "instrument_session.h"
 #include "multimeter_panel.h"
+#include "multimeter_recorder.h"
 
 namespace qvscope {
+namespace {
+
+constexpr const char* kFunctionKey = "function";
+
+void SelectFunction(InstrumentSession& session, int function) {
+    session.Post([function](const qv::client::Instrument& i) { qv::client::SelectDmmFunction(i, function); });
+}
+
+}  // namespace
 
 // A dock behind another tab still counts as visible: only the part of it
 // actually drawn tells whether it is on the screen.
 bool PanelOnScreen(const QWidget& panel) { return !panel.visibleRegion().isEmpty(); }
 
-MultimeterController::MultimeterController(InstrumentSession* session, MultimeterPanel* panel, QObject* parent)
-    : QObject(parent) {
-    connect(panel, &MultimeterPanel::functionChosen, session, [session](int function) {
-        session->Post([function](const qv::client::Instrument& i) { qv::client::SelectDmmFunction(i, function); });
-    });
+MultimeterController::MultimeterController(InstrumentSession* session, MultimeterRecorder* recorder,
+                                           MultimeterPanel* panel, QObject* parent)
+    : QObject(parent), session_(session), recorder_(recorder), panel_(panel) {
+    connect(panel, &MultimeterPanel::functionChosen, session,
+            [session](int function) { SelectFunction(*session, function); });
     // Each reading takes the link's time from the scope: only a dock on the
-    // screen is read.
+    // screen, or a log, is read.
     connect(session, &InstrumentSession::frameArrived, panel,
-            [session, panel](const std::shared_ptr<const ShownFrame>& frame) {
+            [session, recorder, panel](const std::shared_ptr<const ShownFrame>& frame) {
                 if (frame->multimeter) panel->ShowReading(frame->multimeter);
-                session->SetMultimeterShown(PanelOnScreen(*panel));
+                session->SetMultimeterShown(PanelOnScreen(*panel) || recorder->needsReadings());
             });
+    connect(recorder, &MultimeterRecorder::trendChanged, panel, [recorder, panel] { panel->ShowTrend(recorder->trend()); });
+    connect(recorder, &MultimeterRecorder::logChanged, this, &MultimeterController::ShowLog);
+    connect(panel, &MultimeterPanel::trendResetRequested, recorder, &MultimeterRecorder::ResetTrend);
+    connect(panel, &MultimeterPanel::logRequested, this, &MultimeterController::AskLog);
+    connect(panel, &MultimeterPanel::logPauseRequested, recorder, &MultimeterRecorder::SetLogPaused);
+    connect(panel, &MultimeterPanel::logStopRequested, recorder, &MultimeterRecorder::StopLog);
+    panel->ShowTrend(recorder->trend());
+    ShowLog(QString());
+}
+
+bool MultimeterController::StartLog(const QString& path) {
+    try {
+        recorder_->StartLog(path, qv::client::DmmLogExisting::kReplace);
+    } catch (const qv::client::DmmLogError& error) {
+        ShowLog(QString::fromStdString(error.what()));
+        return false;
+    }
+    // A hidden dock asks for no readings until the next frame says otherwise.
+    session_->SetMultimeterShown(true);
+    return true;
+}
+
+void MultimeterController::AskLog() {
+    const QString path = QFileDialog::getSaveFileName(panel_, tr("Log the multimeter to CSV"), QString(),
+                                                      tr("CSV files (*.csv);;All files (*)"));
+    if (!path.isEmpty()) StartLog(path);
+}
+
+void MultimeterController::ShowLog(const QString& note) {
+    panel_->ShowLog(recorder_->logging() ? recorder_->logPath() : QString(), recorder_->logPaused(), note);
+}
+
+QJsonObject MultimeterController::SaveSetup() const {
+    QJsonObject section;
+    if (const std::optional<int> function = recorder_->lastFunction()) {
+        const std::string_view key = qv::client::DmmFunctionOf(*function).key;
+        section[kFunctionKey] = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    }
+    return section;
+}
+
+void MultimeterController::LoadSetup(const QJsonObject& section) {
+    const std::optional<qv::client::DmmFunction> function =
+        qv::client::FindDmmFunction(section.value(kFunctionKey).toString().toStdString());
+    if (function && section.value(kFunctionKey).isString()) SelectFunction(*session_, function->number);
 }
 
 }  // namespace qvscope

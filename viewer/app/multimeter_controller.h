@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The multimeter dock's controller: the function chosen goes to the
-// instrument, each reading to the dock, and the reading is only asked for
-// while the dock is on the screen.
+// instrument, each reading and the trend to the dock, the log's buttons to
+// the recorder; the reading is only asked for while the dock is on the
+// screen or a log is written.
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
@@ -13,6 +16,7 @@ namespace qvscope {
 
 class InstrumentSession;
 class MultimeterPanel;
+class MultimeterRecorder;
 
 // Whether a panel can be seen: shown, and not covered by another dock's tab.
 bool PanelOnScreen(const QWidget& panel);
@@ -20,7 +24,24 @@ bool PanelOnScreen(const QWidget& panel);
 class MultimeterController : public QObject {
     Q_OBJECT
 public:
-    MultimeterController(InstrumentSession* session, MultimeterPanel* panel, QObject* parent = nullptr);
+    MultimeterController(InstrumentSession* session, MultimeterRecorder* recorder, MultimeterPanel* panel,
+                         QObject* parent = nullptr);
+
+    // Starts a log in `path`, replacing a file there (the file dialog asked);
+    // a refusal is shown on the panel. Whether it started.
+    bool StartLog(const QString& path);
+
+    // The setup's "multimeter" section: the function, sent to the instrument on loading.
+    QJsonObject SaveSetup() const;
+    void LoadSetup(const QJsonObject& section);
+
+private:
+    void AskLog();
+    void ShowLog(const QString& note);
+
+    InstrumentSession* session_;
+    MultimeterRecorder* recorder_;
+    MultimeterPanel* panel_;
 };
 
 }  // namespace qvscope

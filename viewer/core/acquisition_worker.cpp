@@ -237,7 +237,9 @@ void AcquisitionWorker::TakeSingle(const std::optional<bool>& triggered) {
 void AcquisitionWorker::HandOver(const std::optional<bool>& triggered, const std::array<bool, 2>& clipped) {
     {
         std::lock_guard lock(mutex_);
-        if (!waiting_) waiting_.emplace();
+        // Assigned, not emplaced: clang settles whether a nested type with member
+        // initialisers can be built before it has read them, and emplace() asks.
+        if (!waiting_) waiting_ = ReadFrameWork{};
         std::swap(waiting_->raw, raw_);  // the buffers come back for the next read
         waiting_->settings = settings_;
         waiting_->multimeter = multimeter_;

@@ -41,6 +41,7 @@
 #include "code_spin_box.h"
 #include "language.h"
 #include "main_window.h"
+#include "multimeter_controller.h"
 #include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
 #include "scope_painter.h"
@@ -256,6 +257,32 @@ TEST_P(QvscopeAgainstQvsim, TimeBaseChangeReachesTheInstrument) {
                                              ? qv::client::Instrument::OnUsb(0)
                                              : qv::client::Instrument::OnTcp(Target().tcp.value(), 0);
     EXPECT_EQ(qv::client::QueryScopeSetting(instrument, qv::client::ScopeSetting::kTimeIndex, 0), wanted);
+}
+
+// A setup saved with the instrument at one time base and CH2 scale, loaded
+// after both were changed, takes the instrument back to them.
+TEST_P(QvscopeAgainstQvsim, LoadedSetupTakesTheInstrumentBackToItsSettings) {
+    OpenAndWaitForFrames();
+    const qv::client::ScopeSettings saved = window_->lastFrame()->settings;
+    const std::string path = File("e2e_setup.json");
+    ASSERT_EQ(window_->SaveSetup(QString::fromStdString(path)), "");
+    Choose("timeDiv", saved.timeIndex == 9 ? 10 : 9);
+    Choose("voltsDiv2", saved.scale[1].voltsIndex == 5 ? 6 : 5);
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.timeIndex != saved.timeIndex &&
+                                       window_->lastFrame()->settings.scale[1].voltsIndex != saved.scale[1].voltsIndex; },
+                          20s));
+    bool applied = false;
+    QObject::connect(window_.get(), &MainWindow::setupApplied, [&applied] { applied = true; });
+    ASSERT_EQ(window_->LoadSetup(QString::fromStdString(path)), "");
+    ASSERT_TRUE(WaitUntil([&] { return applied; }, 20s));
+    EXPECT_EQ(window_->lastFrame()->settings.timeIndex, saved.timeIndex);
+    window_->CloseInstrument();
+    const qv::client::Instrument instrument = GetParam() == Link::kUsb
+                                             ? qv::client::Instrument::OnUsb(0)
+                                             : qv::client::Instrument::OnTcp(Target().tcp.value(), 0);
+    EXPECT_EQ(qv::client::QueryScopeSetting(instrument, qv::client::ScopeSetting::kTimeIndex, 0), saved.timeIndex);
+    EXPECT_EQ(qv::client::QueryScopeSetting(instrument, qv::client::ScopeSetting::kVoltsIndex, 1),
+              saved.scale[1].voltsIndex);
 }
 
 // Dragging the trigger level marker on the screen's right edge sends the level it is let go at.
@@ -528,6 +555,25 @@ TEST_P(QvscopeAgainstQvsim, SingleInNormalSweepIsArmedUntilATriggerThenDone) {
     EXPECT_EQ(window_->lastFrame()->single, SingleShot::kDone);
 }
 
+// The multimeter's dock lies behind the measurements' tab as the window
+// starts: a log still gets the readings, and has the simulator's -1.234 mV.
+TEST_P(QvscopeAgainstQvsim, MultimeterLogGoesOnWithTheDockHidden) {
+    OpenAndWaitForFrames();
+    ASSERT_TRUE(window_->findChild<MultimeterPanel*>()->visibleRegion().isEmpty());
+    const std::string path = File("window_dmm.csv");
+    ASSERT_TRUE(window_->findChild<MultimeterController*>()->StartLog(QString::fromStdString(path)));
+    const auto lines = [&path] {
+        std::ifstream in(path);
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);) read.push_back(line);
+        return read;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return lines().size() >= 4; }, 20s)) << lines().size();
+    EXPECT_EQ(lines()[0], "time,elapsed_s,function,value,unit,shown,state");
+    EXPECT_NE(lines()[1].find(",dcv,"), std::string::npos) << lines()[1];
+    EXPECT_NE(lines()[3].find(",V,"), std::string::npos) << lines()[3];
+}
+
 // CH1's 2 V square at the smallest volts/div runs far past the screen.
 TEST_P(QvscopeAgainstQvsim, AClippedChannelIsFlaggedOverItsMeasurementsAndOnTheScreen) {
     OpenAndWaitForFrames();
@@ -705,6 +751,41 @@ TEST(QvscopeLanguage, ChineseCatalogueIsBuiltIn) {
 
 INSTANTIATE_TEST_SUITE_P(Links, QvscopeAgainstQvsim, ::testing::Values(Link::kTcp, Link::kUsb),
                          [](const auto& info) { return std::string(info.param == Link::kTcp ? "Tcp" : "Usb"); });
+
+// qvscope --setup FILE --screenshot PNG: the picture is taken once the
+// instrument has the setup's settings; a broken setup ends the program with
+// its reason before any window shows.
+TEST(QvscopeProgram, SetupOnTheCommandLineReachesTheInstrumentBeforeTheScreenshot) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_setup_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    QvsimChild sim({"--tcp", "0", "--ch1", "square,freq=1k,vpp=2"});
+    ASSERT_TRUE(sim.WaitForOut("qvsim: ready", 10s)) << sim.err();
+    const std::string tcp = "127.0.0.1:" + std::to_string(sim.TcpPort());
+    const std::string setup = (folder / "setup.json").string();
+    std::ofstream(setup) << R"({"format": "qvscope-setup", "version": 1, "scope": {"timeDiv": 21, "voltsDiv1": 8}})";
+    const std::string png = (folder / "setup.png").string();
+    const std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen",
+                                                  "XDG_CONFIG_HOME=" + (folder / "config").string()};
+    ChildProcess scope(QVSCOPE_PATH, {"--setup", setup, "--screenshot", png, "--tcp", tcp}, environment);
+    const ChildResult result = scope.Finish(90s);
+    ASSERT_FALSE(result.timedOut) << result.err;
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+    const qv::client::Instrument instrument = qv::client::Instrument::OnTcp(qv::client::ResolveTcpTarget(tcp), 0);
+    EXPECT_EQ(qv::client::QueryScopeSetting(instrument, qv::client::ScopeSetting::kTimeIndex, 0), 21);
+    EXPECT_EQ(qv::client::QueryScopeSetting(instrument, qv::client::ScopeSetting::kVoltsIndex, 0), 8);
+
+    std::ofstream(setup) << R"({"format": "qvscope-setup", "version": 9})";
+    ChildProcess refused(QVSCOPE_PATH, {"--setup", setup, "--tcp", tcp}, environment);
+    const ChildResult refusal = refused.Finish(30s);
+    EXPECT_EQ(refusal.exitStatus, 2);
+    EXPECT_NE(refusal.err.find("newer qvscope"), std::string::npos) << refusal.err;
+    sim.Signal(SIGTERM);
+    sim.Finish(5s);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 // The program a user starts, on a real X server, writing its screenshot.
 TEST(QvscopeOnX, ScreenshotUnderXvfb) {

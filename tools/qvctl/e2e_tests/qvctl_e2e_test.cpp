@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,6 +223,44 @@ TEST_F(QvctlAgainstQvsim, DmmWatchEndsCleanlyOnCtrlC) {
     EXPECT_EQ(result.out.back(), '\n');
 }
 
+// The simulator's meter reads -1.234 mV (--dmm 0:1234:3:2:neg): every line
+// of the log is a dated reading, flushed as it is read, and a second run
+// adds to the file only when asked to.
+TEST_F(QvctlAgainstQvsim, DmmLogHasOneDatedLinePerReadingAndIsNotOverwritten) {
+    const std::string log = File("dmm_log.csv");
+    QvctlChild child({"dmm", "--watch", "--interval", "50m", "--log", log, "--tcp", Tcp()});
+    ASSERT_TRUE(child.WaitForOut("V\n", 10s)) << child.err();
+    ASSERT_TRUE(child.WaitForOut("V\nDC voltage", 10s)) << child.err();
+    // Read while qvctl still runs: nothing waits in a buffer.
+    std::ifstream running(log);
+    std::string header;
+    std::string first;
+    std::getline(running, header);
+    std::getline(running, first);
+    EXPECT_EQ(header, "time,elapsed_s,function,value,unit,shown,state");
+    const std::regex line(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d,[0-9.e-]+,dcv,-0\.001234,V,-1\.234 mV,ok)");
+    EXPECT_TRUE(std::regex_match(first, line)) << first;
+    child.Signal(SIGINT);
+    const ChildResult result = child.Finish(5s);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+
+    const Result refused = Run({"dmm", "--log", log}, Link::kTcp);
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_NE(refused.err.find("exists already; give --append"), std::string::npos) << refused.err;
+    const Result appended = Run({"dmm", "--log", log, "--append"}, Link::kUsb);
+    ASSERT_EQ(appended.exit, 0) << appended.err;
+    std::ifstream after(log);
+    int headers = 0;
+    int readings = 0;
+    for (std::string text; std::getline(after, text);) {
+        if (text == header) ++headers;
+        if (std::regex_match(text, line)) ++readings;
+    }
+    EXPECT_EQ(headers, 1);
+    EXPECT_GE(readings, 3);
+}
+
 TEST_F(QvctlAgainstQvsim, FpgaUpdateSendsTheBitstreamAndReportsTheNewVersion) {
     const std::string bitstream = File("fpga.bin");
     {
@@ -245,6 +284,7 @@ TEST_F(QvctlAgainstQvsim, ErrorsAreOneLineWithTheirExitStatus) {
         {{"capture", "--timebase", "fast"}, 2, "--timebase: 'fast' is not a number"},
         {{"capture", "--format", "xml"}, 2, "--format"},
         {{"dmm", "--interval", "x"}, 2, "--interval"},
+        {{"dmm", "--append"}, 2, "--append: give --log FILE"},
         {{"gen", "--freq", "1k", "--duty", "150"}, 2, "--duty"},
         {{"gen", "load", File("missing.csv")}, 2, "cannot open"},
         {{"frobnicate"}, 2, "frobnicate"},
