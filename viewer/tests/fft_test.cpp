@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -43,6 +44,12 @@ struct WindowCase {
     double noiseBandwidthBins;
 };
 
+std::string WindowName(const testing::TestParamInfo<WindowCase>& info) {
+    constexpr std::array<const char*, kFftWindowCount> kNames{"Rectangular", "Hann", "Hamming", "BlackmanHarris",
+                                                              "FlatTop"};
+    return kNames[static_cast<std::size_t>(info.param.window)];
+}
+
 class FftWindows : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(FftWindows, SineReadsItsRmsOnABinAndWithinTheScallopingBetween) {
@@ -71,11 +78,7 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, FftWindows,
                                          WindowCase{FftWindow::kHamming, 1.76, 0.54, 1.3628},
                                          WindowCase{FftWindow::kBlackmanHarris, 0.83, 0.35875, 2.0044},
                                          WindowCase{FftWindow::kFlatTop, 0.01, 0.21557895, 3.7702}),
-                         [](const testing::TestParamInfo<WindowCase>& info) {
-                             constexpr const char* kNames[] = {"Rectangular", "Hann", "Hamming", "BlackmanHarris",
-                                                               "FlatTop"};
-                             return std::string(kNames[int(info.param.window)]);
-                         });
+                         WindowName);
 
 TEST(FftWindowsApart, FlatTopReadsATonesLevelAnywhereBetweenBinsWithinAHundredthOfADecibel) {
     FftAnalyser analyser;
