@@ -13,7 +13,8 @@
 #include <QTimer>
 
 #include "connection_controller.h"
-#include "fft_view.h"
+#include "fft_controller.h"
+#include "fft_pane.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
 #include "help_menu.h"
@@ -43,7 +44,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
     scope_ = new ScopeView(splitter);
-    fft_ = new FftView(splitter);
+    fft_ = new FftPane(splitter);
     fft_->hide();
     splitter->addWidget(scope_);
     splitter->addWidget(fft_);
@@ -117,7 +118,8 @@ void MainWindow::BuildControllers() {
     auto* steps = new StepController(session_, parts_);
     new ScreenController(session_, scope_, steps, parts_);
     shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_, parts_);
-    processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
+    fftController_ = new FftController(session_, fft_, parts_);
+    processingController_ = new ProcessingController(session_, processing_, fftController_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
     new MultimeterController(session_, multimeter, parts_);

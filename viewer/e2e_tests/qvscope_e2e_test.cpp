@@ -537,7 +537,8 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     ProcessingOptions options;
     options.method = InterpolationMethod::kLinear;
     options.math = MathOperation::kSubtract;
-    options.fftChannel = 2;
+    options.fft.sources = {false, true, false};
+    options.fft.averages = 8;
     {
         MainWindow window;
         window.SetProcessing(options);
@@ -548,7 +549,7 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     const ProcessingOptions restored = again.processing();
     EXPECT_EQ(restored.method, options.method);
     EXPECT_EQ(restored.math, options.math);
-    EXPECT_EQ(restored.fftChannel, options.fftChannel);
+    EXPECT_EQ(restored.fft, options.fft);
     const std::optional<InstrumentTarget> target = again.RememberedTarget();
     ASSERT_TRUE(target && target->tcp);
     EXPECT_EQ(target->tcp->text, "127.0.0.1:1");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fft_analysis.h"
+#include "fft_band.h"
 #include "fft_peaks.h"
 #include "fft_window.h"
 #include "frame_spectra.h"
@@ -189,6 +190,41 @@ TEST(FrameSpectra, AverageStartsAgainOnASettingOrOptionChange) {
     const std::vector<FftTrace> traces = spectra.Analyse(sources, 2 * kRate, scope, options);
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_EQ(traces[0].source, 1);
+}
+
+TEST(FftBand, CentreAndSpanKeptWithinHalfTheRate) {
+    constexpr double kNyquist = 500e3;
+    constexpr double kBin = 1e3;
+    const auto expectBand = [](const FftBand& band, double low, double high) {
+        EXPECT_DOUBLE_EQ(band.lowHz, low);
+        EXPECT_DOUBLE_EQ(band.highHz, high);
+    };
+    expectBand(ShownBand(0.0, 0.0, kNyquist, kBin), 0.0, kNyquist);           // 0: the whole band
+    expectBand(ShownBand(100e3, 1e9, kNyquist, kBin), 0.0, kNyquist);         // wider than the whole
+    expectBand(ShownBand(250e3, 100e3, kNyquist, kBin), 200e3, 300e3);
+    expectBand(ShownBand(10e3, 100e3, kNyquist, kBin), 0.0, 100e3);           // stops at 0
+    expectBand(ShownBand(490e3, 100e3, kNyquist, kBin), 400e3, kNyquist);     // and at half the rate
+    expectBand(ShownBand(250e3, 10.0, kNyquist, kBin), 246e3, 254e3);         // no fewer than 8 bins
+    EXPECT_TRUE(ShownBand(250e3, 100e3, 0.0, kBin).Empty());                  // no rate yet
+    const FftBandChoice whole = ChoiceOf(ShownBand(0.0, 0.0, kNyquist, kBin), kNyquist);
+    EXPECT_EQ(whole.spanHz, 0.0);
+    const FftBandChoice part = ChoiceOf({200e3, 300e3}, kNyquist);
+    EXPECT_DOUBLE_EQ(part.centreHz, 250e3);
+    EXPECT_DOUBLE_EQ(part.spanHz, 100e3);
+}
+
+TEST(FftBand, ZoomKeepsTheAnchorInPlaceAndPanStopsAtTheEnds) {
+    constexpr double kNyquist = 500e3;
+    const FftBand zoomed = Zoomed({0.0, kNyquist}, 100e3, 0.5, kNyquist, 1e3);
+    EXPECT_DOUBLE_EQ(zoomed.lowHz, 50e3);  // 100 kHz stays a fifth of the way across
+    EXPECT_DOUBLE_EQ(zoomed.highHz, 300e3);
+    const FftBand out = Zoomed(zoomed, 100e3, 4.0, kNyquist, 1e3);
+    EXPECT_DOUBLE_EQ(out.lowHz, 0.0);
+    EXPECT_DOUBLE_EQ(out.highHz, kNyquist);
+    const FftBand panned = Panned(zoomed, -80e3, kNyquist);
+    EXPECT_DOUBLE_EQ(panned.lowHz, 0.0);
+    EXPECT_DOUBLE_EQ(panned.Span(), 250e3);
+    EXPECT_DOUBLE_EQ(Panned(zoomed, 1e9, kNyquist).highHz, kNyquist);
 }
 
 }  // namespace
