@@ -239,7 +239,8 @@ FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& opt
     if (picture.band.Empty()) return picture;
     for (const FftTrace& trace : spectra) {
         if (trace.rms.empty() || !(trace.binHz > 0.0)) continue;
-        const std::size_t first = BinAtOrAbove(picture.band.lowHz, trace.binHz);
+        // The DC bin is no peak: an offset is the measurements' to read.
+        const std::size_t first = std::max<std::size_t>(1, BinAtOrAbove(picture.band.lowHz, trace.binHz));
         const std::size_t last = BinAtOrBelow(picture.band.highHz, trace.binHz);
         picture.peaks.push_back({trace.source, HighestPeaks(trace.rms, trace.binHz, first, last,
                                                             static_cast<std::size_t>(std::max(options.peaks, 0)),

@@ -28,6 +28,7 @@ FrequencySpinBox::FrequencySpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
 }
 
 QString FrequencySpinBox::textFromValue(double value) const {
+    if (value == 0.0) return "0 Hz";
     return QString::fromStdString(qv::client::FormatEngineering(value, "Hz", 5));
 }
 

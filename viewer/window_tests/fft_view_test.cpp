@@ -101,7 +101,7 @@ TEST(FftView, PeaksListedHighestFirstAndMathInItsUnit) {
     TestApplication();
     std::vector<double> values = Sine(1.0, kToneHz);
     const std::vector<double> second = Sine(0.1, 1e6);
-    for (std::size_t i = 0; i < kPoints; ++i) values[i] += second[i];
+    for (std::size_t i = 0; i < kPoints; ++i) values[i] += second[i] + 0.5;  // and 0.5 V DC, above the second tone
     FftView view;
     FftOptions options;
     options.sources = {true, false, false};
@@ -109,7 +109,7 @@ TEST(FftView, PeaksListedHighestFirstAndMathInItsUnit) {
     view.SetOptions(options);
     view.ShowFrame(FrameOf(values, FftWindow::kHann));
     const std::vector<FftPeak>& peaks = view.picture().peaks.at(0).peaks;
-    ASSERT_EQ(peaks.size(), 2u);
+    ASSERT_EQ(peaks.size(), 2u);  // never the DC bin
     EXPECT_DOUBLE_EQ(peaks[0].hz, kToneHz);
     EXPECT_DOUBLE_EQ(peaks[1].hz, 1e6);
     EXPECT_NEAR(LevelDbv(peaks[1].level), -23.01, 1e-2);
