@@ -149,7 +149,7 @@ void PaintPeakList(QPainter& painter, const QRect& plot, const FftPicture& pictu
     for (const FftSourcePeaks& source : picture.peaks) {
         for (std::size_t i = 0; i < source.peaks.size(); ++i) {
             lines << QString("%1 %2  %3").arg(SourceName(source.source)).arg(i + 1)
-                         .arg(PeakText(source.peaks[i], source.source, picture.axis.unit, mathUnit));
+                         .arg(PeakText(source.peaks[i], source.binHz, source.source, picture.axis.unit, mathUnit));
             sources.push_back(source.source);
         }
     }
@@ -242,21 +242,24 @@ FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& opt
         // The DC bin is no peak: an offset is the measurements' to read.
         const std::size_t first = std::max<std::size_t>(1, BinAtOrAbove(picture.band.lowHz, trace.binHz));
         const std::size_t last = BinAtOrBelow(picture.band.highHz, trace.binHz);
-        picture.peaks.push_back({trace.source, HighestPeaks(trace.rms, trace.binHz, first, last,
+        picture.peaks.push_back({trace.source, trace.binHz, HighestPeaks(trace.rms, trace.binHz, first, last,
                                                             static_cast<std::size_t>(std::max(options.peaks, 0)),
                                                             MainLobeHalfWidthBins(trace.window))});
     }
     return picture;
 }
 
-QString PeakText(const FftPeak& peak, int source, FftLevelUnit unit, MathUnit mathUnit) {
+QString PeakText(const FftPeak& peak, double binHz, int source, FftLevelUnit unit, MathUnit mathUnit) {
     const bool math = source == kMathTrace;
     const QString symbol = QString::fromUtf8(math ? UnitSymbol(mathUnit).data() : "V");
     const QString level = unit == FftLevelUnit::kDbv
                               ? QString("%1 %2").arg(LevelDbv(peak.level), 0, 'f', 2)
                                     .arg(math && mathUnit != MathUnit::kVolts ? QString("dB(%1)").arg(symbol) : "dBV")
                               : QString::fromStdString(qv::client::FormatEngineering(peak.level, symbol.toStdString(), 4));
-    return QString("%1  %2").arg(FrequencyText(peak.hz, 5), level);
+    const int digits = binHz > 0.0 && peak.hz > binHz
+                           ? std::clamp(static_cast<int>(std::ceil(std::log10(peak.hz / binHz))) + 2, 3, 7)
+                           : 3;
+    return QString("%1  %2").arg(FrequencyText(peak.hz, digits), level);
 }
 
 void PaintFft(QPainter& painter, const QRect& area, const std::vector<FftTrace>& spectra, const FftPicture& picture,

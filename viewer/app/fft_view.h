@@ -58,6 +58,7 @@ FftLayout LayOutFft(const QRect& area, const QFontMetrics& metrics, const FftBan
 // One source's highest peaks in the band shown.
 struct FftSourcePeaks {
     int source = 1;
+    double binHz = 0.0;
     std::vector<FftPeak> peaks;
 };
 
@@ -69,8 +70,9 @@ struct FftPicture {
 };
 FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& options);
 
-// "250.0 kHz  -3.01 dBV", the math trace's level in its own unit.
-QString PeakText(const FftPeak& peak, int source, FftLevelUnit unit, MathUnit mathUnit);
+// "250.0 kHz  -3.01 dBV": the frequency to a tenth of a bin or so, the math
+// trace's level in its own unit.
+QString PeakText(const FftPeak& peak, double binHz, int source, FftLevelUnit unit, MathUnit mathUnit);
 
 void PaintFft(QPainter& painter, const QRect& area, const std::vector<FftTrace>& spectra, const FftPicture& picture,
               MathUnit mathUnit);

@@ -5,10 +5,22 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <numbers>
 
 namespace qvscope {
+
+namespace {
+
+// FFTW's planner is one for the process and not thread-safe: analysers on
+// different threads make and destroy their plans one at a time.
+std::mutex& PlannerLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
 
 struct FftAnalyser::Plan {
     std::size_t points = 0;
@@ -20,11 +32,13 @@ struct FftAnalyser::Plan {
     double coherentGain = 1.0;
 
     explicit Plan(std::size_t size) : points(size) {
+        const std::lock_guard hold(PlannerLock());
         input = fftw_alloc_real(points);
         output = fftw_alloc_complex(points / 2 + 1);
         plan = fftw_plan_dft_r2c_1d(static_cast<int>(points), input, output, FFTW_ESTIMATE);
     }
     ~Plan() {
+        const std::lock_guard hold(PlannerLock());
         fftw_destroy_plan(plan);
         fftw_free(output);
         fftw_free(input);

@@ -36,8 +36,8 @@ public:
 
 private:
     struct Plan;
-    // FFTW's planner is not thread-safe: each analyser plans on the thread
-    // that uses it (the acquisition worker), once per size and window.
+    // A plan for each size of record met, made once and reused; the window's
+    // coefficients kept with it for the last window used.
     std::map<std::size_t, std::unique_ptr<Plan>> plans_;
 };
 

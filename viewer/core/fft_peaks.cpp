@@ -3,6 +3,7 @@
 #include "fft_peaks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace qvscope {
@@ -19,6 +20,19 @@ bool NearAny(const std::vector<FftPeak>& peaks, std::size_t bin, int separationB
         const auto distance = bin > peak.bin ? bin - peak.bin : peak.bin - bin;
         return distance < static_cast<std::size_t>(std::max(separationBins, 1));
     });
+}
+
+double Decibels(float level) { return 20.0 * std::log10(std::max(double(level), 1e-12)); }
+
+// Bin k's offset, -0.5 .. 0.5, to the top of the parabola through k-1, k, k+1.
+double OffsetBetweenBins(const std::vector<float>& levels, std::size_t k) {
+    if (k == 0 || k + 1 >= levels.size()) return 0.0;
+    const double lower = Decibels(levels[k - 1]);
+    const double centre = Decibels(levels[k]);
+    const double higher = Decibels(levels[k + 1]);
+    const double curvature = lower - 2.0 * centre + higher;
+    if (!(curvature < 0.0)) return 0.0;
+    return std::clamp(0.5 * (lower - higher) / curvature, -0.5, 0.5);
 }
 
 }  // namespace
@@ -38,7 +52,7 @@ std::vector<FftPeak> HighestPeaks(const std::vector<float>& levels, double binHz
     for (const std::size_t k : candidates) {
         if (peaks.size() == count) break;
         if (NearAny(peaks, k, separationBins)) continue;
-        peaks.push_back({k, double(k) * binHz, double(levels[k])});
+        peaks.push_back({k, (double(k) + OffsetBetweenBins(levels, k)) * binHz, double(levels[k])});
     }
     return peaks;
 }

@@ -11,7 +11,9 @@ namespace qvscope {
 
 struct FftPeak {
     std::size_t bin = 0;
-    double hz = 0.0;     // the bin's frequency
+    // Between bins where the tone lies: the vertex of the parabola through
+    // the levels in dB of the bin and its two neighbours.
+    double hz = 0.0;
     double level = 0.0;  // the spectrum's value there (V RMS, or the source's unit)
 };
 

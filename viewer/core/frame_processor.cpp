@@ -160,7 +160,8 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
         frame.traces.push_back(MathTrace(raw, scope, options.math, control, interval));
     }
     for (ShownTrace& trace : frame.traces) trace.firstTime -= shift;
-    const SpectrumSources spectrumSources = SpectrumSourcesOf(codes, scope, frame.Trace(kMathTrace), options.fft);
+    SpectrumSources spectrumSources = SpectrumSourcesOf(codes, scope, frame.Trace(kMathTrace), options.fft);
+    spectrumSources.math = options.math;
     if (frame.view == ScreenView::kRoll) {
         roll_.Append(scope, frame.traces, interval, clock_());
         frame.traces = roll_.Traces();

@@ -27,17 +27,21 @@ bool SameAnalysis(const FftOptions& a, const FftOptions& b) {
 }  // namespace
 
 void FrameSpectra::RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options,
-                                   double pointRate) {
-    if (scope_ && SameSettings(*scope_, scope) && SameAnalysis(options_, options) && pointRate_ == pointRate) return;
+                                   double pointRate, MathOperation math) {
+    if (scope_ && SameSettings(*scope_, scope) && SameAnalysis(options_, options) && pointRate_ == pointRate &&
+        math_ == math) {
+        return;
+    }
     for (SpectrumAverage& average : averages_) average.Restart();
     scope_ = scope;
     options_ = options;
     pointRate_ = pointRate;
+    math_ = math;
 }
 
 std::vector<FftTrace> FrameSpectra::Analyse(const SpectrumSources& sources, double pointRate,
                                             const qv::client::ScopeSettings& scope, const FftOptions& options) {
-    RestartOnChange(scope, options, pointRate);
+    RestartOnChange(scope, options, pointRate, sources.math);
     std::vector<FftTrace> spectra;
     constexpr std::array<int, 3> kSourceNumbers{1, 2, kMathTrace};
     for (std::size_t s = 0; s < sources.values.size(); ++s) {

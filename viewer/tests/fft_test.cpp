@@ -129,10 +129,12 @@ TEST(FftPeaks, HighestTonesFirstOneEachAndWithinTheBand) {
     const std::vector<FftPeak> peaks = HighestPeaks(trace.rms, trace.binHz, 0, trace.rms.size() - 1, 5, lobe);
     ASSERT_GE(peaks.size(), 3u);
     EXPECT_EQ(peaks[0].bin, 100u);
-    EXPECT_DOUBLE_EQ(peaks[0].hz, 100 * trace.binHz);
+    EXPECT_NEAR(peaks[0].hz, 100 * trace.binHz, 0.01 * trace.binHz);
     EXPECT_NEAR(LevelDbv(peaks[0].level), -3.0103, 1e-3);
-    // Half-way between bins 300 and 301 the tone is one peak, not two.
+    // Half-way between bins 300 and 301 the tone is one peak, not two, at
+    // the frequency between them.
     EXPECT_TRUE(peaks[1].bin == 300u || peaks[1].bin == 301u);
+    EXPECT_NEAR(peaks[1].hz, 300.5 * trace.binHz, 0.05 * trace.binHz);
     EXPECT_EQ(peaks[2].bin, 450u);
     for (std::size_t i = 1; i < peaks.size(); ++i) EXPECT_LE(peaks[i].level, peaks[i - 1].level);
     const std::vector<FftPeak> band = HighestPeaks(trace.rms, trace.binHz, 200, 500, 1, lobe);
@@ -148,7 +150,9 @@ TEST(FftPeaks, NeighbouringBinsOfOneLobeAreOnePeak) {
     ASSERT_EQ(peaks.size(), 2u);
     EXPECT_EQ(peaks[0].bin, 3u);
     EXPECT_EQ(peaks[1].bin, 8u);
-    EXPECT_DOUBLE_EQ(peaks[1].hz, 80.0);
+    // Toward its higher neighbour, bin 9, by no more than half a bin.
+    EXPECT_GT(peaks[1].hz, 80.0);
+    EXPECT_LE(peaks[1].hz, 85.0);
 }
 
 TEST(SpectrumAverage, PowerMeanOfTheLastFrames) {
@@ -185,6 +189,9 @@ TEST(FrameSpectra, AverageStartsAgainOnASettingOrOptionChange) {
     options.peaks = 7;  // the view's own choices keep it
     options.spanHz = 1e3;
     EXPECT_EQ(spectra.Analyse(sources, kRate, scope, options)[0].averaged, 2);
+    EXPECT_EQ(spectra.Analyse(sources, 2 * kRate, scope, options)[0].averaged, 1);
+    EXPECT_EQ(spectra.Analyse(sources, 2 * kRate, scope, options)[0].averaged, 2);
+    sources.math = MathOperation::kMultiply;  // the math trace is another signal
     EXPECT_EQ(spectra.Analyse(sources, 2 * kRate, scope, options)[0].averaged, 1);
     options.sources = {true, false, true};  // math chosen but none in the frame
     const std::vector<FftTrace> traces = spectra.Analyse(sources, 2 * kRate, scope, options);

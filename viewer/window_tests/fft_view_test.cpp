@@ -87,10 +87,12 @@ TEST_P(FftWindowsOnTheView, SineOf250KilohertzPeaksThereAtItsLevel) {
     ASSERT_EQ(view.picture().peaks.size(), 1u);
     ASSERT_FALSE(view.picture().peaks[0].peaks.empty());
     const FftPeak& peak = view.picture().peaks[0].peaks[0];
-    EXPECT_DOUBLE_EQ(peak.hz, kToneHz);
+    EXPECT_NEAR(peak.hz, kToneHz, 1.0);
     EXPECT_NEAR(LevelDbv(peak.level), expected, 1e-3);
-    EXPECT_EQ(PeakText(peak, 1, FftLevelUnit::kDbv, MathUnit::kVolts).toStdString(), "250.00 kHz  -3.01 dBV");
-    EXPECT_EQ(PeakText(peak, 1, FftLevelUnit::kVoltsRms, MathUnit::kVolts).toStdString(), "250.00 kHz  707.1 mV");
+    const double binHz = view.picture().peaks[0].binHz;
+    EXPECT_EQ(PeakText(peak, binHz, 1, FftLevelUnit::kDbv, MathUnit::kVolts).toStdString(), "250.0 kHz  -3.01 dBV");
+    EXPECT_EQ(PeakText(peak, binHz, 1, FftLevelUnit::kVoltsRms, MathUnit::kVolts).toStdString(),
+              "250.0 kHz  707.1 mV");
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, FftWindowsOnTheView,
@@ -110,11 +112,14 @@ TEST(FftView, PeaksListedHighestFirstAndMathInItsUnit) {
     view.ShowFrame(FrameOf(values, FftWindow::kHann));
     const std::vector<FftPeak>& peaks = view.picture().peaks.at(0).peaks;
     ASSERT_EQ(peaks.size(), 2u);  // never the DC bin
-    EXPECT_DOUBLE_EQ(peaks[0].hz, kToneHz);
-    EXPECT_DOUBLE_EQ(peaks[1].hz, 1e6);
+    EXPECT_NEAR(peaks[0].hz, kToneHz, 1.0);
+    EXPECT_NEAR(peaks[1].hz, 1e6, 1.0);
     EXPECT_NEAR(LevelDbv(peaks[1].level), -23.01, 1e-2);
-    EXPECT_EQ(PeakText(peaks[1], kMathTrace, FftLevelUnit::kDbv, MathUnit::kVoltsSquared).toStdString(),
-              "1.0000 MHz  -23.01 dB(V\u00b2)");
+    EXPECT_EQ(PeakText(peaks[1], 10e3, kMathTrace, FftLevelUnit::kDbv, MathUnit::kVoltsSquared).toStdString(),
+              "1.000 MHz  -23.01 dB(V\u00b2)");
+    // Coarser bins, fewer digits: no more than the bins tell.
+    EXPECT_EQ(PeakText(peaks[1], 100e3, kMathTrace, FftLevelUnit::kVoltsRms, MathUnit::kVoltsSquared).toStdString(),
+              "1.00 MHz  70.71 mV\u00b2");
 }
 
 TEST(FftView, CentreSpanWheelAndDragChangeTheAxis) {
@@ -133,7 +138,7 @@ TEST(FftView, CentreSpanWheelAndDragChangeTheAxis) {
     EXPECT_EQ(layout.labels[7].text.toStdString(), "50.0 kHz");  // after the 7 levels
     EXPECT_EQ(layout.labels[8].text.toStdString(), "130 kHz");
     EXPECT_EQ(layout.labels.back().text.toStdString(), "450 kHz");
-    EXPECT_DOUBLE_EQ(view.picture().peaks.at(0).peaks.at(0).hz, kToneHz);
+    EXPECT_NEAR(view.picture().peaks.at(0).peaks.at(0).hz, kToneHz, 1.0);
 
     std::vector<std::pair<double, double>> chosen;
     QObject::connect(&view, &FftView::bandChanged,
