@@ -102,6 +102,17 @@ double YOfValue(double value, const QRect& plot, const FftLevelAxis& axis) {
     return plot.top() + plot.height() * (axis.top - clamped) / (axis.top - axis.bottom);
 }
 
+// The spectrum the band is taken from: the first with bins. All of a frame's
+// have the same rate and size.
+const FftTrace* FirstWithBins(const std::vector<FftTrace>& spectra) {
+    for (const FftTrace& trace : spectra) {
+        if (trace.rms.size() >= 2 && trace.binHz > 0.0) return &trace;
+    }
+    return nullptr;
+}
+
+double NyquistOf(const FftTrace& trace) { return trace.binHz * double(trace.rms.size() - 1); }
+
 QString SourceName(int source) { return source == kMathTrace ? QString("M") : QString("CH%1").arg(source); }
 
 void PaintSpectrum(QPainter& painter, const QRect& plot, const FftTrace& trace, const FftPicture& picture) {
@@ -159,7 +170,8 @@ void PaintPeakList(QPainter& painter, const QRect& plot, const FftPicture& pictu
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     const int lineHeight = metrics.height();
     const int shown = std::min<int>(lines.size(), std::max(0, (plot.height() - 2 * kGap) / lineHeight));
-    const QRect box(plot.right() - width - 3 * kGap, plot.top() + kGap, width + 2 * kGap, shown * lineHeight + kGap);
+    const int left = std::max(plot.left(), plot.right() - width - 3 * kGap);
+    const QRect box(left, plot.top() + kGap, width + 2 * kGap, shown * lineHeight + kGap);
     QColor shade = ScreenBackground();
     shade.setAlpha(200);
     painter.fillRect(box, shade);
@@ -229,11 +241,8 @@ FftLayout LayOutFft(const QRect& area, const QFontMetrics& metrics, const FftBan
 
 FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& options) {
     FftPicture picture;
-    for (const FftTrace& trace : spectra) {
-        if (trace.rms.size() < 2 || !(trace.binHz > 0.0)) continue;
-        const double nyquist = trace.binHz * double(trace.rms.size() - 1);
-        picture.band = ShownBand(options.centreHz, options.spanHz, nyquist, trace.binHz);
-        break;
+    if (const FftTrace* first = FirstWithBins(spectra)) {
+        picture.band = ShownBand(options.centreHz, options.spanHz, NyquistOf(*first), first->binHz);
     }
     picture.axis = LevelAxisFor(options.unit, spectra, picture.band);
     if (picture.band.Empty()) return picture;
@@ -311,19 +320,13 @@ QRect FftView::PlotRect() const {
 }
 
 double FftView::BinHz() const {
-    if (!frame_) return 0.0;
-    for (const FftTrace& trace : frame_->fft) {
-        if (trace.rms.size() >= 2) return trace.binHz;
-    }
-    return 0.0;
+    const FftTrace* first = frame_ ? FirstWithBins(frame_->fft) : nullptr;
+    return first ? first->binHz : 0.0;
 }
 
 double FftView::NyquistHz() const {
-    if (!frame_) return 0.0;
-    for (const FftTrace& trace : frame_->fft) {
-        if (trace.rms.size() >= 2) return trace.binHz * double(trace.rms.size() - 1);
-    }
-    return 0.0;
+    const FftTrace* first = frame_ ? FirstWithBins(frame_->fft) : nullptr;
+    return first ? NyquistOf(*first) : 0.0;
 }
 
 void FftView::ChooseBand(const FftBand& band) {
