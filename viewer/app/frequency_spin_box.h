@@ -12,13 +12,13 @@ class FrequencySpinBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit FrequencySpinBox(QWidget* parent = nullptr);
+    // Up and down double and halve rather than add a fixed step.
+    void stepBy(int steps) override;
 
 protected:
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& position) const override;
-    // Up and down double and halve rather than add a fixed step.
-    void stepBy(int steps) override;
 };
 
 }  // namespace qvscope

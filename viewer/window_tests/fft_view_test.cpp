@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The FFT view offscreen: a 250 kHz sine peaks at 250 kHz at its level in
 // every window, on the axis and in the list; the centre and span, the wheel
-// and a drag change the axis; every axis label whole, inside the view and
+// and a drag change the axis; frequencies typed as written; every axis label whole, inside the view and
 // apart from the next at every size; the bar in the window at 1366 x 768;
 // the options through the setup file's section and back.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QWheelEvent>
 
@@ -23,6 +24,7 @@
 #include "fft_controller.h"
 #include "fft_pane.h"
 #include "fft_view.h"
+#include "frequency_spin_box.h"
 #include "main_window.h"
 #include "test_application.h"
 #include "trace_colours.h"
@@ -212,6 +214,28 @@ TEST(FftView, VoltsAxisRisesToTheStepAboveTheHighestLevel) {
     EXPECT_DOUBLE_EQ(axis.bottom, 0.0);
     EXPECT_DOUBLE_EQ(LevelAxisFor(FftLevelUnit::kVoltsRms, {trace}, {1e6, 2e6}).top, 0.01);  // the tone is outside
     EXPECT_DOUBLE_EQ(LevelAxisFor(FftLevelUnit::kDbv, {trace}, {0.0, 6e6}).top, 20.0);
+}
+
+TEST(FrequencySpinBox, TakesFrequenciesAsWrittenAndStepsByOctaves) {
+    TestApplication();
+    FrequencySpinBox box;
+    auto* edit = box.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    for (const auto& [typed, hz] : {std::pair{"250k", 250e3}, std::pair{"1.5 MHz", 1.5e6}, std::pair{"800 Hz", 800.0}}) {
+        edit->setText(typed);
+        box.interpretText();
+        EXPECT_DOUBLE_EQ(box.value(), hz) << typed;
+    }
+    edit->setText("fast");  // not a frequency: the value stays
+    box.interpretText();
+    EXPECT_DOUBLE_EQ(box.value(), 800.0);
+    EXPECT_EQ(box.text().toStdString(), "800.00 Hz");
+    box.stepBy(1);
+    EXPECT_DOUBLE_EQ(box.value(), 1600.0);
+    box.stepBy(-2);
+    EXPECT_DOUBLE_EQ(box.value(), 400.0);
+    box.setValue(0.0);
+    EXPECT_EQ(box.text().toStdString(), "0 Hz");
 }
 
 class FftInTheWindow : public testing::Test {
