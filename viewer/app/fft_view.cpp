@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "fft_view.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -245,6 +246,10 @@ FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& opt
         picture.band = ShownBand(options.centreHz, options.spanHz, NyquistOf(*first), first->binHz);
     }
     picture.axis = LevelAxisFor(options.unit, spectra, picture.band);
+    picture.averages = options.averages;
+    for (const FftTrace& trace : spectra) {
+        picture.averaged = picture.averaged == 0 ? trace.averaged : std::min(picture.averaged, trace.averaged);
+    }
     if (picture.band.Empty()) return picture;
     for (const FftTrace& trace : spectra) {
         if (trace.rms.empty() || !(trace.binHz > 0.0)) continue;
@@ -256,6 +261,11 @@ FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& opt
                                                             MainLobeHalfWidthBins(trace.window))});
     }
     return picture;
+}
+
+QString AverageText(const FftPicture& picture) {
+    if (picture.averages <= 1 || picture.averaged <= 0) return {};
+    return QCoreApplication::translate("FftView", "Avg %1/%2").arg(picture.averaged).arg(picture.averages);
 }
 
 QString PeakText(const FftPeak& peak, double binHz, int source, FftLevelUnit unit, MathUnit mathUnit) {
@@ -281,6 +291,11 @@ void PaintFft(QPainter& painter, const QRect& area, const std::vector<FftTrace>&
     for (const FftLabel& label : layout.labels) painter.drawText(label.box, label.alignment, label.text);
     if (picture.band.Empty()) return;
     for (const FftTrace& trace : spectra) PaintSpectrum(painter, layout.plot, trace, picture);
+    const QString average = AverageText(picture);
+    if (!average.isEmpty()) {
+        painter.setPen(CursorColour());
+        painter.drawText(layout.plot.adjusted(kGap, kGap, -kGap, -kGap), Qt::AlignLeft | Qt::AlignTop, average);
+    }
     PaintPeakMarkers(painter, layout.plot, picture);
     PaintPeakList(painter, layout.plot, picture, mathUnit);
 }

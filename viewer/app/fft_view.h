@@ -67,8 +67,15 @@ struct FftPicture {
     FftBand band;
     FftLevelAxis axis;
     std::vector<FftSourcePeaks> peaks;
+    // Frames in the average so far (the fewest of the sources'), of the number chosen.
+    int averaged = 0;
+    int averages = 1;
 };
 FftPicture PictureOf(const std::vector<FftTrace>& spectra, const FftOptions& options);
+
+// "Avg 12/32" at the plot's top left while the average fills; empty when
+// one frame is all that is averaged.
+QString AverageText(const FftPicture& picture);
 
 // "250.0 kHz  -3.01 dBV": the frequency to a tenth of a bin or so, the math
 // trace's level in its own unit.

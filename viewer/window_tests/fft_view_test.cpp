@@ -204,6 +204,22 @@ TEST(FftView, EveryAxisLabelWholeInsideTheViewAndApart) {
     EXPECT_EQ(wide.labels.back().text.toStdString(), "25.0 MHz");
 }
 
+TEST(FftView, AverageFillingShownUntilOneFrameIsAll) {
+    FftTrace first;
+    first.binHz = 10e3;
+    first.rms.assign(601, 0.01f);
+    first.averaged = 12;
+    FftTrace second = first;
+    second.averaged = 5;  // its source came later
+    FftOptions options;
+    options.averages = 32;
+    EXPECT_EQ(AverageText(PictureOf({first, second}, options)).toStdString(), "Avg 5/32");
+    options.averages = 1;
+    EXPECT_TRUE(AverageText(PictureOf({first, second}, options)).isEmpty());
+    options.averages = 32;
+    EXPECT_TRUE(AverageText(PictureOf({}, options)).isEmpty());
+}
+
 TEST(FftView, VoltsAxisRisesToTheStepAboveTheHighestLevel) {
     FftTrace trace;
     trace.binHz = 10e3;
