@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "qv/client/engineering_value.h"
 #include "qv/client/plot/screen_painter.h"
@@ -269,12 +270,13 @@ QString AverageText(const FftPicture& picture) {
 }
 
 QString PeakText(const FftPeak& peak, double binHz, int source, FftLevelUnit unit, MathUnit mathUnit) {
-    const bool math = source == kMathTrace;
-    const QString symbol = QString::fromUtf8(math ? UnitSymbol(mathUnit).data() : "V");
-    const QString level = unit == FftLevelUnit::kDbv
-                              ? QString("%1 %2").arg(LevelDbv(peak.level), 0, 'f', 2)
-                                    .arg(math && mathUnit != MathUnit::kVolts ? QString("dB(%1)").arg(symbol) : "dBV")
-                              : QString::fromStdString(qv::client::FormatEngineering(peak.level, symbol.toStdString(), 4));
+    const std::string_view symbol = source == kMathTrace ? UnitSymbol(mathUnit) : std::string_view("V");
+    const QString unitText = QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size()));
+    const QString decibels = unitText == "V" ? QString("dBV") : QString("dB(%1)").arg(unitText);
+    const QString level =
+        unit == FftLevelUnit::kDbv
+            ? QString("%1 %2").arg(LevelDbv(peak.level), 0, 'f', 2).arg(decibels)
+            : QString::fromStdString(qv::client::FormatEngineering(peak.level, symbol, 4));
     const int digits = binHz > 0.0 && peak.hz > binHz
                            ? std::clamp(static_cast<int>(std::ceil(std::log10(peak.hz / binHz))) + 2, 3, 7)
                            : 3;

@@ -40,7 +40,9 @@ constexpr double kToneHz = 250e3;
 
 std::vector<double> Sine(double amplitude, double hz) {
     std::vector<double> values(kPoints);
-    for (std::size_t i = 0; i < kPoints; ++i) values[i] = amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / kRate);
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        values[i] = amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / kRate);
+    }
     return values;
 }
 
@@ -75,7 +77,8 @@ TEST_P(FftWindowsOnTheView, SineOf250KilohertzPeaksThereAtItsLevel) {
     const FftPicture& picture = view.picture();
     const QRect plot = LayOutFft(view.rect(), LabelMetrics(), picture.band, picture.axis).plot;
     const double x = plot.left() + plot.width() * kToneHz / picture.band.highHz;
-    const double y = plot.top() + plot.height() * (picture.axis.top - expected) / (picture.axis.top - picture.axis.bottom);
+    const FftLevelAxis& axis = picture.axis;
+    const double y = plot.top() + plot.height() * (axis.top - expected) / (axis.top - axis.bottom);
     int highest = image.height();
     for (int column = int(x) - 1; column <= int(x) + 1; ++column) {
         for (int row = plot.top() + 1; row < plot.bottom(); ++row) {
@@ -155,13 +158,15 @@ TEST(FftView, CentreSpanWheelAndDragChangeTheAxis) {
     // A drag of a tenth of the plot to the right shows a tenth of the span lower.
     const QPointF from = middle;
     const QPointF to = middle + QPointF(layout.plot.width() / 10.0, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, from, view.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, view.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &press);
     QCoreApplication::sendEvent(&view, &move);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_NEAR(view.picture().band.Centre(), chosen.at(0).first - 20e3, 1e-6);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, to, view.mapToGlobal(to), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, to, view.mapToGlobal(to), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &twice);
     EXPECT_EQ(chosen.back().second, 0.0);
     EXPECT_DOUBLE_EQ(view.picture().band.highHz, kRate / 2);
@@ -184,7 +189,8 @@ TEST(FftView, EveryAxisLabelWholeInsideTheViewAndApart) {
                 const QRect area(QPoint(0, 0), size);
                 const FftLayout layout = LayOutFft(area, metrics, band, axis);
                 EXPECT_TRUE(area.contains(layout.plot));
-                ASSERT_GE(layout.labels.size(), std::size_t(axis.rows + 1 + 2));  // the levels, two frequencies at least
+                // The levels, and two frequencies at least.
+                ASSERT_GE(layout.labels.size(), std::size_t(axis.rows + 1 + 2));
                 std::vector<QRect> frequencies;
                 for (std::size_t i = 0; i < layout.labels.size(); ++i) {
                     const FftLabel& label = layout.labels[i];
@@ -237,7 +243,8 @@ TEST(FrequencySpinBox, TakesFrequenciesAsWrittenAndStepsByOctaves) {
     FrequencySpinBox box;
     auto* edit = box.findChild<QLineEdit*>();
     ASSERT_NE(edit, nullptr);
-    for (const auto& [typed, hz] : {std::pair{"250k", 250e3}, std::pair{"1.5 MHz", 1.5e6}, std::pair{"800 Hz", 800.0}}) {
+    const std::pair<const char*, double> cases[] = {{"250k", 250e3}, {"1.5 MHz", 1.5e6}, {"800 Hz", 800.0}};
+    for (const auto& [typed, hz] : cases) {
         edit->setText(typed);
         box.interpretText();
         EXPECT_DOUBLE_EQ(box.value(), hz) << typed;
