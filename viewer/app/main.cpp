@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     qvscope::MainWindow window;
     if (options->fftChannel != 0) {
         qvscope::ProcessingOptions processing = window.processing();
-        processing.fftChannel = options->fftChannel;
+        processing.fft.sources = {options->fftChannel == 1, options->fftChannel == 2, false};
         window.SetProcessing(processing);
     }
     if (!options->screenshot.isEmpty()) {

@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 #include "connection_controller.h"
-#include "fft_view.h"
+#include "fft_controller.h"
+#include "fft_pane.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
 #include "help_menu.h"
@@ -64,7 +65,7 @@ MainWindow::MainWindow(QWidget* parent)
     column->addWidget(scope_, 1);
     column->addWidget(overview_);
     column->addWidget(historyStrip_);
-    fft_ = new FftView(splitter);
+    fft_ = new FftPane(splitter);
     fft_->hide();
     splitter->addWidget(screenColumn);
     splitter->addWidget(fft_);
@@ -141,7 +142,8 @@ void MainWindow::BuildControllers() {
     auto* steps = new StepController(session_, parts_);
     new ScreenController(session_, scope_, steps, parts_);
     shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_, parts_);
-    processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
+    fftController_ = new FftController(session_, fft_, parts_);
+    processingController_ = new ProcessingController(session_, processing_, fftController_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
     multimeter_ = new MultimeterController(session_, multimeterRecorder_, multimeter, parts_);
@@ -281,6 +283,7 @@ std::vector<SetupPart> MainWindow::SetupParts() {
          }},
         ControllerPart("multimeter", multimeter_),
         ControllerPart("history", history_),
+        ControllerPart("fft", fftController_),
     };
 }
 

@@ -23,7 +23,8 @@ class QDockWidget;
 namespace qvscope {
 
 class ConnectionController;
-class FftView;
+class FftController;
+class FftPane;
 class GeneratorPanel;
 class HistoryController;
 class HistoryStrip;
@@ -108,11 +109,12 @@ private:
     std::vector<QWidget*> retired_;
     bool rebuildPending_ = false;
     ScopeView* scope_;
-    FftView* fft_;
+    FftPane* fft_;
     GeneratorPanel* generator_ = nullptr;
     ProcessingControls* processing_ = nullptr;
     StatusLineController* status_ = nullptr;
     ProcessingController* processingController_ = nullptr;
+    FftController* fftController_ = nullptr;
     SaveController* save_ = nullptr;
     ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The processing dock's controller: the options go to the worker (and show
-// or hide the FFT view), the pass/fail test is armed and cleared, and each
-// frame's counts and spectrum are shown.
+// The processing dock's controller: its options and the FFT's go to the
+// worker together, the pass/fail test is armed and cleared, and each frame's
+// counts are shown.
 #pragma once
 
 #include <QObject>
@@ -11,14 +11,14 @@
 
 namespace qvscope {
 
-class FftView;
+class FftController;
 class InstrumentSession;
 class ProcessingControls;
 
 class ProcessingController : public QObject {
     Q_OBJECT
 public:
-    ProcessingController(InstrumentSession* session, ProcessingControls* controls, FftView* fft,
+    ProcessingController(InstrumentSession* session, ProcessingControls* controls, FftController* fft,
                          QObject* parent = nullptr);
 
     // As if chosen in the dock.
@@ -30,7 +30,7 @@ private:
 
     InstrumentSession* session_;
     ProcessingControls* controls_;
-    FftView* fft_;
+    FftController* fft_;
 };
 
 }  // namespace qvscope

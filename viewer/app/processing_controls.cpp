@@ -36,15 +36,9 @@ ProcessingControls::ProcessingControls(QWidget* parent) : QWidget(parent) {
     math_->addItem("CH1 - CH2", int(MathOperation::kSubtract));
     math_->addItem("CH1 x CH2", int(MathOperation::kMultiply));
     math_->addItem("CH1 / CH2", int(MathOperation::kDivide));
-    fft_ = new QComboBox(display);
-    fft_->setObjectName("fftChannel");
-    fft_->addItem(tr("Off"), 0);
-    fft_->addItem("CH1", 1);
-    fft_->addItem("CH2", 2);
     form->addRow(tr("Interpolation"), method_);
     form->addRow(softwareTrigger_);
     form->addRow(tr("Math"), math_);
-    form->addRow(tr("FFT"), fft_);
     layout->addWidget(display);
 
     auto* mask = new QGroupBox(tr("Pass/fail mask"), this);
@@ -78,7 +72,6 @@ ProcessingControls::ProcessingControls(QWidget* parent) : QWidget(parent) {
     connect(method_, &QComboBox::activated, this, changed);
     connect(softwareTrigger_, &QCheckBox::toggled, this, changed);
     connect(math_, &QComboBox::activated, this, changed);
-    connect(fft_, &QComboBox::activated, this, changed);
     connect(arm, &QPushButton::clicked, this, [this] {
         emit passFailArmed(static_cast<float>(hTolerance_->value()), static_cast<float>(vTolerance_->value()));
     });
@@ -93,7 +86,6 @@ ProcessingOptions ProcessingControls::Options() const {
     options.method = static_cast<InterpolationMethod>(method_->currentData().toInt());
     options.softwareTrigger = softwareTrigger_->isChecked();
     options.math = static_cast<MathOperation>(math_->currentData().toInt());
-    options.fftChannel = fft_->currentData().toInt();
     return options;
 }
 
@@ -101,7 +93,6 @@ void ProcessingControls::SetOptions(const ProcessingOptions& options) {
     SelectData(method_, int(options.method));
     softwareTrigger_->setChecked(options.softwareTrigger);
     SelectData(math_, int(options.math));
-    SelectData(fft_, options.fftChannel);
 }
 
 void ProcessingControls::TakeOver(const ProcessingControls& earlier) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The processing panel: the interpolation method of frames that come as
-// sampled, software trigger, channel math, the FFT view's channel and the
-// pass/fail mask test.
+// sampled, software trigger, channel math and the pass/fail mask test (the
+// FFT has its own bar on its view).
 #pragma once
 
 #include <QWidget>
@@ -36,7 +36,6 @@ private:
     QComboBox* method_;
     QCheckBox* softwareTrigger_;
     QComboBox* math_;
-    QComboBox* fft_;
     QDoubleSpinBox* hTolerance_;
     QDoubleSpinBox* vTolerance_;
     QLabel* counts_;

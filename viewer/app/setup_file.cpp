@@ -104,16 +104,13 @@ SavedCodes SavedCodesOf(const QJsonObject& section) {
 QJsonObject ProcessingSection(const ProcessingOptions& options) {
     return QJsonObject{{"interpolation", NameOf(kMethods, options.method)},
                        {"softwareTrigger", options.softwareTrigger},
-                       {"math", NameOf(kMaths, options.math)},
-                       {"fftChannel", options.fftChannel}};
+                       {"math", NameOf(kMaths, options.math)}};
 }
 
 ProcessingOptions ProcessingOf(const QJsonObject& section, ProcessingOptions current) {
     current.method = ValueOf(kMethods, section.value("interpolation"), current.method);
     if (section.value("softwareTrigger").isBool()) current.softwareTrigger = section.value("softwareTrigger").toBool();
     current.math = ValueOf(kMaths, section.value("math"), current.math);
-    const std::optional<int> fft = IntegerOf(section.value("fftChannel"));
-    if (fft && *fft >= 0 && *fft <= 2) current.fftChannel = *fft;
     return current;
 }
 

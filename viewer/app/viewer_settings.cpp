@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSettings>
 
+#include "fft_settings.h"
 #include "instrument_picker.h"
 
 namespace qvscope {
@@ -47,7 +48,10 @@ ProcessingOptions ViewerSettings::Processing() const {
         static_cast<InterpolationMethod>(store_->value("processing/method", int(options.method)).toInt());
     options.softwareTrigger = store_->value("processing/softwareTrigger", options.softwareTrigger).toBool();
     options.math = static_cast<MathOperation>(store_->value("processing/math", int(options.math)).toInt());
-    options.fftChannel = store_->value("processing/fft", options.fftChannel).toInt();
+    // Earlier versions kept one FFT channel, 1 or 2, under "processing/fft".
+    const int earlierChannel = store_->value("processing/fft", 0).toInt();
+    if (earlierChannel == 1 || earlierChannel == 2) options.fft.sources[earlierChannel - 1] = true;
+    options.fft = ReadFftOptions(*store_, options.fft);
     return options;
 }
 
@@ -55,7 +59,8 @@ void ViewerSettings::SetProcessing(const ProcessingOptions& options) {
     store_->setValue("processing/method", int(options.method));
     store_->setValue("processing/softwareTrigger", options.softwareTrigger);
     store_->setValue("processing/math", int(options.math));
-    store_->setValue("processing/fft", options.fftChannel);
+    store_->remove("processing/fft");
+    WriteFftOptions(*store_, options.fft);
 }
 
 void ViewerSettings::RestoreWindow(QMainWindow& window) const {

@@ -10,7 +10,8 @@ namespace qvscope {
 std::size_t FrameBytes(const ShownFrame& frame) {
     std::size_t bytes = sizeof(ShownFrame) + frame.traces.capacity() * sizeof(ShownTrace);
     for (const ShownTrace& trace : frame.traces) bytes += trace.volts.capacity() * sizeof(float);
-    if (frame.fft) bytes += frame.fft->dbv.capacity() * sizeof(frame.fft->dbv[0]);
+    bytes += frame.fft.capacity() * sizeof(FftTrace);
+    for (const FftTrace& spectrum : frame.fft) bytes += spectrum.rms.capacity() * sizeof(spectrum.rms[0]);
     return bytes;
 }
 

@@ -75,6 +75,23 @@ double SoftwareTriggerShift(const std::vector<std::uint16_t>& codes, const Captu
     return TimeOfPosition(crossing, control, interval);
 }
 
+// The records the spectra are taken of, before roll replaces the traces:
+// each channel's as read, in volts, and the math trace's in its unit.
+SpectrumSources SpectrumSourcesOf(const std::array<std::vector<std::uint16_t>, 2>& codes,
+                                  const qv::client::ScopeSettings& scope, const ShownTrace* math,
+                                  const FftOptions& options) {
+    SpectrumSources sources;
+    for (int c = 0; c < 2; ++c) {
+        if (!options.sources[c] || !scope.on[c]) continue;
+        sources.values[c].reserve(codes[c].size());
+        for (const std::uint16_t code : codes[c]) {
+            sources.values[c].push_back(qv::client::SampleToVolts(static_cast<std::int16_t>(code), scope.scale[c]));
+        }
+    }
+    if (options.sources[2] && math != nullptr) sources.values[2].assign(math->volts.begin(), math->volts.end());
+    return sources;
+}
+
 }  // namespace
 
 std::vector<std::uint16_t> CodesOf(const std::vector<std::int16_t>& samples) {
@@ -143,6 +160,8 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
         frame.traces.push_back(MathTrace(raw, scope, options.math, control, interval));
     }
     for (ShownTrace& trace : frame.traces) trace.firstTime -= shift;
+    SpectrumSources spectrumSources = SpectrumSourcesOf(codes, scope, frame.Trace(kMathTrace), options.fft);
+    spectrumSources.math = options.math;
     if (frame.view == ScreenView::kRoll) {
         roll_.Append(scope, frame.traces, interval, clock_());
         frame.traces = roll_.Traces();
@@ -153,10 +172,7 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
             frame.measurements[c] = qv::client::ToPhysical(raw.measurements.data() + c * qv::client::kMeasurementCount, scope.scale[c]);
         }
     }
-    const int fftIndex = options.fftChannel - 1;
-    if ((fftIndex == 0 || fftIndex == 1) && scope.on[fftIndex]) {
-        frame.fft = fft_.Analyse(codes[fftIndex], scope.scale[fftIndex], frame.pointRate, options.fftChannel);
-    }
+    if (options.fft.AnySource()) frame.fft = spectra_.Analyse(spectrumSources, frame.pointRate, scope, options.fft);
     if (passFail_.Active()) {
         const int c = scope.on[0] ? 0 : 1;
         if (scope.on[c]) passFail_.Check(raw.samples[c]);

@@ -19,7 +19,8 @@
 #include "pass_fail_test.h"
 #include "roll_record.h"
 #include "shown_frame.h"
-#include "fft_analysis.h"
+#include "fft_options.h"
+#include "frame_spectra.h"
 
 namespace qvscope {
 
@@ -28,7 +29,7 @@ struct ProcessingOptions {
     InterpolationMethod method = InterpolationMethod::kSinc;
     bool softwareTrigger = true;
     MathOperation math = MathOperation::kNone;
-    int fftChannel = 0;  // 1 or 2; 0 none
+    FftOptions fft;
 };
 
 // One record per channel (codes; a channel that is off reads zeros) and the
@@ -54,7 +55,7 @@ private:
 
     Clock clock_;
     RollRecord roll_;
-    FftAnalyser fft_;
+    FrameSpectra spectra_;
     PassFailTest passFail_;
     std::vector<std::uint16_t> interpolated_;
     std::vector<double> sincTable_;

@@ -79,7 +79,7 @@ struct ShownFrame {
     // newest point at time 0; in XY channel 1 and 2, point i of each a pair.
     std::vector<ShownTrace> traces;
     std::array<std::optional<qv::client::MeasurementRow>, 2> measurements;
-    std::optional<FftTrace> fft;
+    std::vector<FftTrace> fft;  // one per source the FFT options turn on: CH1, CH2, math
     std::optional<PassFailCounts> passFail;
     std::optional<qv::client::DmmReading> multimeter;
 

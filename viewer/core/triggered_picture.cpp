@@ -28,7 +28,7 @@ void TriggeredPicture::Show(const std::shared_ptr<ShownFrame>& shown) {
     } else {
         frame.traces.clear();
         frame.measurements = {};
-        frame.fft.reset();
+        frame.fft.clear();
         frame.clipped = {};
     }
 }

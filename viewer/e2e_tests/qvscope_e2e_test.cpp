@@ -40,6 +40,7 @@
 #include "history_controller.h"
 #include "code_spin_box.h"
 #include "language.h"
+#include "fft_view.h"
 #include "main_window.h"
 #include "multimeter_controller.h"
 #include "multimeter_panel.h"
@@ -627,6 +628,33 @@ TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {
     EXPECT_EQ(image.size(), window_->size());
 }
 
+// CH2's 250 kHz sine of 1 V peak to peak: its spectrum peaks at 250 kHz at
+// -9.03 dBV (0.354 V RMS) under the flat top, whatever bin it falls on.
+TEST_P(QvscopeAgainstQvsim, FftPeaksAtTheSinesFrequencyAndLevel) {
+    OpenAndWaitForFrames();
+    const std::optional<int> twentyMicroseconds = qv::client::TimeIndexOf(20e-6);
+    ASSERT_TRUE(twentyMicroseconds);
+    Choose("timeDiv", *twentyMicroseconds);
+    ProcessingOptions options = window_->processing();
+    options.fft.sources = {false, true, false};
+    options.fft.window = FftWindow::kFlatTop;
+    window_->SetProcessing(options);
+    auto* view = window_->findChild<FftView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto frame = window_->lastFrame();
+            return frame && frame->settings.timeIndex == *twentyMicroseconds && !frame->fft.empty() &&
+                   !view->picture().peaks.empty() && !view->picture().peaks[0].peaks.empty();
+        },
+        20s));
+    const FftSourcePeaks& peaks = view->picture().peaks[0];
+    EXPECT_EQ(peaks.source, 2);
+    const double binHz = window_->lastFrame()->fft[0].binHz;
+    EXPECT_NEAR(peaks.peaks[0].hz, 250e3, binHz);
+    EXPECT_NEAR(LevelDbv(peaks.peaks[0].level), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.3);
+}
+
 // What the user chose is there again at the next start.
 TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_memory_XXXXXX").string();
@@ -636,7 +664,8 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     ProcessingOptions options;
     options.method = InterpolationMethod::kLinear;
     options.math = MathOperation::kSubtract;
-    options.fftChannel = 2;
+    options.fft.sources = {false, true, false};
+    options.fft.averages = 8;
     {
         MainWindow window;
         window.SetProcessing(options);
@@ -647,7 +676,7 @@ TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     const ProcessingOptions restored = again.processing();
     EXPECT_EQ(restored.method, options.method);
     EXPECT_EQ(restored.math, options.math);
-    EXPECT_EQ(restored.fftChannel, options.fftChannel);
+    EXPECT_EQ(restored.fft, options.fft);
     const std::optional<InstrumentTarget> target = again.RememberedTarget();
     ASSERT_TRUE(target && target->tcp);
     EXPECT_EQ(target->tcp->text, "127.0.0.1:1");

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!parsed.sections.isEmpty()) std::abort();
         return 0;
     }
-    const ProcessingOptions processing = ProcessingOf(parsed.sections.value("processing").toObject(), {});
-    if (processing.fftChannel < 0 || processing.fftChannel > 2) std::abort();
+    ProcessingOf(parsed.sections.value("processing").toObject(), {});
     GeneratorOf(parsed.sections.value("generator").toObject(), {});
     LayoutOf(parsed.sections.value("layout").toObject());
     for (const SettingChange& change : ChangesToSetup(SavedCodesOf(parsed.sections.value("scope").toObject()), {})) {

@@ -43,9 +43,10 @@ TEST(FrameHistory, CountsTheBytesTheFramesHold) {
     const auto frame = FrameOf(1, 1200);
     EXPECT_EQ(FrameBytes(*frame), sizeof(ShownFrame) + sizeof(ShownTrace) + 1200 * sizeof(float));
     auto withFft = std::make_shared<ShownFrame>(*frame);
-    withFft->fft = FftTrace{1, 1.0, std::vector<float>(301)};
-    withFft->fft->dbv.shrink_to_fit();
-    EXPECT_EQ(FrameBytes(*withFft), FrameBytes(*frame) + 301 * sizeof(float));
+    withFft->fft = {FftTrace{1, 1.0, std::vector<float>(301)}};
+    withFft->fft.shrink_to_fit();
+    withFft->fft[0].rms.shrink_to_fit();
+    EXPECT_EQ(FrameBytes(*withFft), FrameBytes(*frame) + sizeof(FftTrace) + 301 * sizeof(float));
 }
 
 TEST(FrameHistory, KeepsTheNewestInOrderWithTheirTimes) {

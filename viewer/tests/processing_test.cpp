@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // Processing of known frames: interpolation layouts, the software trigger,
-// fft levels, the mask test and the newest-frame hand-over.
+// the spectra of the sources chosen, the mask test and the newest-frame hand-over.
 #include <gtest/gtest.h>
 
 #include <QVHardDll.h>
@@ -123,19 +123,29 @@ TEST(FrameProcessor, MathTraceAddsTheChannels) {
     for (std::size_t i = 0; i < math->volts.size(); i += 50) EXPECT_FLOAT_EQ(math->volts[i], 2 * ch1->volts[i]);
 }
 
-TEST(Fft, SineShowsAtItsBinWithItsRmsLevel) {
-    // 60 cycles over the 600 source points: bin 60; 1 V amplitude is -3 dBV.
-    std::vector<std::uint16_t> codes(kLength);
-    const qv::client::ChannelScale scale{7, 128, 0};  // 2 V/div: 1 V is 16 codes
-    for (int i = 0; i < kLength; ++i) codes[i] = static_cast<std::uint16_t>(127 + 16 * std::sin(2 * std::numbers::pi * 60 * i / 600.0) + 0.5);
-    FftAnalyser analyser;
-    const FftTrace trace = analyser.Analyse(codes, scale, 1e6, 1);
-    ASSERT_EQ(trace.dbv.size(), 301u);
-    EXPECT_DOUBLE_EQ(trace.binHz, 1e6 / 600);
-    const auto peak = std::max_element(trace.dbv.begin() + 1, trace.dbv.end());
-    EXPECT_EQ(peak - trace.dbv.begin(), 60);
-    EXPECT_NEAR(*peak, -3.0103, 0.3);
-    EXPECT_TRUE(analyser.Analyse(std::vector<std::uint16_t>(100), scale, 1e6, 1).dbv.empty());
+TEST(FrameProcessor, SpectraOfTheSourcesChosenInTheirOrder) {
+    // 120 cycles over the whole record of 1200 points: bin 120.
+    const RawFrame raw = Raw(SineCodes(120, 20), SineCodes(60, 40));
+    FrameProcessor processor;
+    ProcessingOptions options;
+    options.math = MathOperation::kAdd;
+    options.fft.sources = {false, true, true};
+    const ShownFrame frame = processor.Process(raw, TestScopeSettings(12, true), options);
+    ASSERT_EQ(frame.fft.size(), 2u);
+    EXPECT_EQ(frame.fft[0].source, 2);
+    EXPECT_EQ(frame.fft[1].source, kMathTrace);
+    for (const FftTrace& trace : frame.fft) {
+        EXPECT_EQ(trace.rms.size(), std::size_t{kLength / 2 + 1});
+        EXPECT_DOUBLE_EQ(trace.binHz, frame.pointRate / kLength);
+    }
+    const auto peakOf = [](const FftTrace& trace) {
+        return std::max_element(trace.rms.begin() + 1, trace.rms.end()) - trace.rms.begin();
+    };
+    EXPECT_EQ(peakOf(frame.fft[0]), 60);
+    EXPECT_EQ(peakOf(frame.fft[1]), 60);  // of CH1 + CH2, CH2's tone and CH1's at 120
+    EXPECT_NEAR(frame.fft[1].rms[120], 0.5f * frame.fft[1].rms[60], 0.05f * frame.fft[1].rms[60]);
+    options.fft.sources = {};
+    EXPECT_TRUE(processor.Process(raw, TestScopeSettings(12, true), options).fft.empty());
 }
 
 TEST(PassFail, CountsFramesAgainstTheReference) {

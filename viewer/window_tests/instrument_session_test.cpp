@@ -61,11 +61,11 @@ TEST(InstrumentSession, WithoutAnInstrumentRequestsAreDroppedAndOptionsKept) {
     session.ClearPassFail();
     EXPECT_FALSE(ran);
     ProcessingOptions options;
-    options.fftChannel = 2;
+    options.fft.sources = {false, true, false};
     options.math = MathOperation::kSubtract;
     session.SetProcessing(options);
     session.SetMultimeterShown(true);
-    EXPECT_EQ(session.processing().fftChannel, 2);
+    EXPECT_EQ(session.processing().fft.sources, options.fft.sources);
     EXPECT_EQ(session.processing().math, MathOperation::kSubtract);
     EXPECT_TRUE(session.multimeterShown());
 }

@@ -108,7 +108,8 @@ TEST_F(LanguageSwitch, KeepsWhatTheUserSetAndTheLayout) {
     window.show();
     ProcessEventsUntil([] { return false; }, 50ms);
     ProcessingOptions processing = window.processing();
-    processing.fftChannel = 2;
+    processing.fft.sources = {false, true, true};
+    processing.fft.window = FftWindow::kFlatTop;
     window.SetProcessing(processing);
     window.findChild<QDoubleSpinBox*>("generatorOffset")->setValue(-1.25);
     window.findChild<QDoubleSpinBox*>("passFailTimeTolerance")->setValue(0.05);
@@ -120,7 +121,7 @@ TEST_F(LanguageSwitch, KeepsWhatTheUserSetAndTheLayout) {
     ASSERT_TRUE(window.scopeView()->display().cursors.timeShown);
 
     Choose(window, "zh_CN");
-    EXPECT_EQ(window.processing().fftChannel, 2);
+    EXPECT_EQ(window.processing().fft, processing.fft);
     EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("generatorOffset")->value(), -1.25);
     EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("passFailTimeTolerance")->value(), 0.05);
     EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("passFailVoltageTolerance")->value(), 1.5);

@@ -44,13 +44,11 @@ ProcessingOptions Chosen() {
     options.method = InterpolationMethod::kLinear;
     options.softwareTrigger = false;
     options.math = MathOperation::kSubtract;
-    options.fftChannel = 2;
     return options;
 }
 
 bool Same(const ProcessingOptions& a, const ProcessingOptions& b) {
-    return a.method == b.method && a.softwareTrigger == b.softwareTrigger && a.math == b.math &&
-           a.fftChannel == b.fftChannel;
+    return a.method == b.method && a.softwareTrigger == b.softwareTrigger && a.math == b.math;
 }
 
 TEST_F(SetupFile, AWindowsSetupComesBackInAnother) {

@@ -31,7 +31,13 @@ TEST_F(ViewerSettingsFile, WhatIsSavedComesBack) {
     options.method = InterpolationMethod::kLinear;
     options.softwareTrigger = true;
     options.math = MathOperation::kMultiply;
-    options.fftChannel = 2;
+    options.fft.sources = {false, true, true};
+    options.fft.window = FftWindow::kBlackmanHarris;
+    options.fft.unit = FftLevelUnit::kVoltsRms;
+    options.fft.averages = 16;
+    options.fft.peaks = 5;
+    options.fft.centreHz = 250e3;
+    options.fft.spanHz = 20e3;
     {
         ViewerSettings settings(File());
         settings.SetLanguage("zh_CN");
@@ -48,7 +54,7 @@ TEST_F(ViewerSettingsFile, WhatIsSavedComesBack) {
     EXPECT_EQ(back.method, options.method);
     EXPECT_EQ(back.softwareTrigger, options.softwareTrigger);
     EXPECT_EQ(back.math, options.math);
-    EXPECT_EQ(back.fftChannel, options.fftChannel);
+    EXPECT_EQ(back.fft, options.fft);
     const GeneratorFields generator = again.Generator(GeneratorFields{});
     EXPECT_EQ(generator.wave, 2);
     EXPECT_DOUBLE_EQ(generator.frequency, 1000.0);
@@ -81,7 +87,9 @@ TEST_F(ViewerSettingsFile, ReadsTheKeysEarlierVersionsSaved) {
     EXPECT_EQ(settings.Processing().method, InterpolationMethod::kLinear);
     EXPECT_TRUE(settings.Processing().softwareTrigger);
     EXPECT_EQ(settings.Processing().math, MathOperation::kDivide);
-    EXPECT_EQ(settings.Processing().fftChannel, 1);
+    const FftOptions fft = settings.Processing().fft;
+    EXPECT_EQ(fft.sources, (std::array<bool, 3>{true, false, false}));  // the one channel the FFT showed
+    EXPECT_EQ(fft.window, FftWindow::kHann);
     GeneratorFields defaults;
     defaults.amplitude = 500.0;
     const GeneratorFields generator = settings.Generator(defaults);
@@ -95,7 +103,7 @@ TEST_F(ViewerSettingsFile, NothingSavedGivesTheDefaults) {
     EXPECT_FALSE(settings.Instrument());
     const ProcessingOptions defaults;
     EXPECT_EQ(settings.Processing().method, defaults.method);
-    EXPECT_EQ(settings.Processing().fftChannel, defaults.fftChannel);
+    EXPECT_EQ(settings.Processing().fft, defaults.fft);
     QMainWindow window;
     settings.RestoreWindow(window);  // nothing to restore: no harm
     settings.SaveWindow(window);

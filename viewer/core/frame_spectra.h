@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The spectra a frame carries: of each source the FFT options turn on, in
+// the order CH1, CH2, math, each power-averaged over the frames since the
+// last change of a setting (run/stop aside), the rate, the sources, the
+// window, the math operation or the number averaged.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "fft_analysis.h"
+#include "fft_options.h"
+#include "math_trace.h"
+#include "qv/client/scope_settings.h"
+#include "spectrum_average.h"
+
+namespace qvscope {
+
+// One source's record in its unit, at the rate of the record as read; empty
+// when the source has none in this frame.
+struct SpectrumSources {
+    std::array<std::vector<double>, 3> values;  // CH1, CH2, math
+    MathOperation math = MathOperation::kNone;  // what the math values are: another starts its average again
+};
+
+class FrameSpectra {
+public:
+    std::vector<FftTrace> Analyse(const SpectrumSources& sources, double pointRate,
+                                  const qv::client::ScopeSettings& scope, const FftOptions& options);
+
+private:
+    void RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options, double pointRate,
+                         MathOperation math);
+
+    FftAnalyser analyser_;
+    std::array<SpectrumAverage, 3> averages_;
+    std::optional<qv::client::ScopeSettings> scope_;
+    FftOptions options_;
+    double pointRate_ = 0.0;
+    MathOperation math_ = MathOperation::kNone;
+};
+
+}  // namespace qvscope
