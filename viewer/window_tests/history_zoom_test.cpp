@@ -42,7 +42,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kRecordSeconds = 1e-2;  // 1 ms/div, the ten divisions
-constexpr int kPoints = 1200;
+constexpr int kRecordPoints = 1200;
 
 // 1 ms/div, CH1 at 1 V/div with its 0 V at code 95 and a flat trace at
 // `volts`, one ADC sample a point.
@@ -55,14 +55,14 @@ std::shared_ptr<ShownFrame> Frame(std::uint64_t number, bool running, float volt
     frame->settings.timeIndex = 16;
     frame->settings.scale[0] = qv::client::ChannelScale{6, 160, 0};
     frame->settings.triggerLevel = 128;
-    frame->sampleRate = kPoints / kRecordSeconds;
+    frame->sampleRate = kRecordPoints / kRecordSeconds;
     frame->pointRate = frame->sampleRate;
     ShownTrace trace;
     trace.channel = 1;
     trace.scale = frame->settings.scale[0];
-    trace.interval = kRecordSeconds / kPoints;
+    trace.interval = kRecordSeconds / kRecordPoints;
     trace.firstTime = -kRecordSeconds / 2;
-    trace.volts.assign(kPoints, volts);
+    trace.volts.assign(kRecordPoints, volts);
     frame->traces.push_back(trace);
     return frame;
 }
