@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "connection_controller.h"
 #include "fft_view.h"
@@ -19,6 +20,7 @@
 #include "help_menu.h"
 #include "instrument_session.h"
 #include "language.h"
+#include "measurement_chips.h"
 #include "measurement_controller.h"
 #include "measurement_panel.h"
 #include "multimeter_controller.h"
@@ -33,6 +35,7 @@
 #include "screen_notice_controller.h"
 #include "shortcuts.h"
 #include "scrolling_panel.h"
+#include "statistics_controller.h"
 #include "status_line_controller.h"
 #include "step_controller.h"
 
@@ -42,10 +45,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    scope_ = new ScopeView(splitter);
+    // The chips of the chosen measurements in one row under the screen.
+    auto* screen = new QWidget(splitter);
+    auto* screenColumn = new QVBoxLayout(screen);
+    screenColumn->setContentsMargins(0, 0, 0, 0);
+    screenColumn->setSpacing(0);
+    scope_ = new ScopeView(screen);
+    chips_ = new MeasurementChips(screen);
+    screenColumn->addWidget(scope_, 1);
+    screenColumn->addWidget(chips_);
     fft_ = new FftView(splitter);
     fft_->hide();
-    splitter->addWidget(scope_);
+    splitter->addWidget(screen);
     splitter->addWidget(fft_);
     setCentralWidget(splitter);
     BuildParts();
@@ -81,11 +92,13 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::RebuildInLanguage() {
     rebuildPending_ = false;
     const ProcessingOptions processing = processingController_->Options();
+    const StatisticsController::State statistics = statistics_->state();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
     delete parts_;
     BuildParts();
     processingController_->SetOptions(processing);
+    statistics_->TakeOver(statistics);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
     for (QWidget* panel : retired_) delete panel;
@@ -120,6 +133,7 @@ void MainWindow::BuildControllers() {
     processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
+    statistics_ = new StatisticsController(session_, measurements->chipChoice(), chips_, &settings_, parts_);
     new MultimeterController(session_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
     new ScreenNoticeController(session_, scope_, parts_);

@@ -26,12 +26,14 @@ class ConnectionController;
 class FftView;
 class GeneratorPanel;
 class InstrumentSession;
+class MeasurementChips;
 class ProcessingController;
 class ProcessingControls;
 class SaveController;
 class ScopeShortcuts;
 class ScopeView;
 class StatusLineController;
+class StatisticsController;
 struct ShownFrame;
 
 class MainWindow : public QMainWindow {
@@ -92,6 +94,8 @@ private:
     std::vector<QWidget*> retired_;
     bool rebuildPending_ = false;
     ScopeView* scope_;
+    MeasurementChips* chips_;
+    StatisticsController* statistics_ = nullptr;
     FftView* fft_;
     GeneratorPanel* generator_ = nullptr;
     ProcessingControls* processing_ = nullptr;

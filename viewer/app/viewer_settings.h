@@ -15,6 +15,7 @@
 #include "acquisition_worker.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
+#include "measurement_statistics.h"
 
 class QMainWindow;
 class QSettings;
@@ -49,6 +50,10 @@ public:
     // The generator's fields; a field never saved keeps its value in `defaults`.
     GeneratorFields Generator(const GeneratorFields& defaults) const;
     void SetGenerator(const GeneratorFields& fields);
+
+    // The measurements chosen as chips under the screen.
+    StatisticsOptions Statistics() const;
+    void SetStatistics(const StatisticsOptions& options);
 
 private:
     std::unique_ptr<QSettings> store_;
