@@ -45,6 +45,7 @@
 #include "scope_view.h"
 #include "qv/testing/qvsim_child.h"
 #include "trace_colours.h"
+#include "trace_measurements.h"
 
 namespace qvscope {
 namespace {
@@ -529,6 +530,48 @@ TEST_P(QvscopeAgainstQvsim, SavesTheShownFrameAsCsvAndTheScreenAsPng) {
 }
 
 // What the user chose is there again at the next start.
+// The viewer's own measurements of a channel's trace (what it measures of
+// the math trace and the references) agree with the instrument's table of
+// the same frame: the square's edges and the sine's, within a sample step
+// of volts (the table counts 255 steps to 8 divisions, the screen 256) and
+// two samples of time (crossings are judged on every second sample, and the
+// instrument's middle level is a whole code).
+TEST_P(QvscopeAgainstQvsim, ViewersMeasurementsOfAChannelAgreeWithTheInstruments) {
+    OpenAndWaitForFrames();
+    using qv::client::MeasurementId;
+    const auto frame = window_->lastFrame();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c + 1);
+        const ShownTrace* trace = frame->Trace(c + 1);
+        ASSERT_NE(trace, nullptr);
+        ASSERT_TRUE(frame->measurements[c]);
+        const qv::client::MeasurementRow& instrument = *frame->measurements[c];
+        const qv::client::MeasurementRow viewer = MeasureTrace(*trace);
+        const double step = trace->scale.VoltsPerStep();
+        const double period = instrument[static_cast<std::size_t>(MeasurementId::kPeriod)];
+        ASSERT_GT(period, 0.0);
+        for (const auto& item : qv::client::MeasurementItems()) {
+            SCOPED_TRACE(item.key.data());
+            const auto i = static_cast<std::size_t>(item.id);
+            double tolerance = step;
+            if (item.id == MeasurementId::kFrequency) tolerance = 0.01 * instrument[i];
+            if (item.id == MeasurementId::kPeriod) tolerance = 0.01 * period;
+            if (item.id == MeasurementId::kRiseTime || item.id == MeasurementId::kFallTime) {
+                tolerance = 2 * trace->interval;
+            }
+            if (item.id == MeasurementId::kPositiveDuty || item.id == MeasurementId::kNegativeDuty) {
+                tolerance = 2.001 * trace->interval / period;
+            }
+            if (item.id == MeasurementId::kValleyPeakRatio) tolerance = 0.05;
+            if (std::isnan(instrument[i])) {
+                EXPECT_TRUE(std::isnan(viewer[i])) << viewer[i];
+            } else {
+                EXPECT_NEAR(viewer[i], instrument[i], tolerance);
+            }
+        }
+    }
+}
+
 TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_memory_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
