@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -60,13 +61,6 @@ QString SourceText(const MeasurementReading& reading) {
     return reading.clipped ? QCoreApplication::translate(kContext, "%1 clipped").arg(name) : name;
 }
 
-QString FirstLine(const MeasurementReading& reading) {
-    const QColor colour = reading.clipped ? QColor(Qt::red) : SourceColour(reading.chosen.source);
-    return QString("<span style=\"color:%1; font-weight:bold\">%2</span> %3 <b>%4</b>")
-        .arg(colour.name(), SourceText(reading).toHtmlEscaped(), ShortName(reading.chosen.item).toHtmlEscaped(),
-             ChipValueText(reading, reading.current).toHtmlEscaped());
-}
-
 QString SecondLine(const MeasurementReading& reading) {
     const RunningStatistics& s = reading.statistics;
     return QCoreApplication::translate(kContext, "μ %1  σ %2  n %3")
@@ -85,28 +79,60 @@ QString ToolTip(const MeasurementReading& reading) {
         .arg(s.count());
 }
 
+// The source in its colour (red when clipped), the item's short name and
+// the value in bold; the statistics under them in a smaller font. Plain
+// labels: a rich text's layout cost a chip ten times as much per frame.
 QFrame* NewChip(const ChosenMeasurement& chosen, QWidget* parent) {
     auto* chip = new QFrame(parent);
     chip->setObjectName(QString("chip_%1").arg(QString::fromStdString(KeyOf(chosen))));
     chip->setProperty("measurementChip", true);
     chip->setStyleSheet(QString("QFrame[measurementChip=\"true\"] { background: %1; border: 1px solid %2; "
-                                "border-radius: 3px; } QLabel { color: %3; }")
+                                "border-radius: 3px; } QLabel { color: %3; } QLabel#chipSource { color: %2; } "
+                                "QLabel#chipSource[clipped=\"true\"] { color: red; }")
                             .arg(ScreenBackground().name(), SourceColour(chosen.source).name(),
                                  WindowPalette().text.name()));
     auto* lines = new QVBoxLayout(chip);
     lines->setContentsMargins(6, 2, 6, 2);
     lines->setSpacing(0);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(4);
+    QFont bold = chip->font();
+    bold.setBold(true);
+    auto* source = new QLabel(chip);
+    source->setObjectName("chipSource");
+    source->setFont(bold);
+    auto* name = new QLabel(ShortName(chosen.item), chip);
+    name->setObjectName("chipName");
     auto* value = new QLabel(chip);
     value->setObjectName("chipValue");
-    value->setTextFormat(Qt::RichText);
+    value->setFont(bold);
+    first->addWidget(source);
+    first->addWidget(name);
+    first->addWidget(value);
+    first->addStretch(1);
     auto* statistics = new QLabel(chip);
     statistics->setObjectName("chipStatistics");
     QFont small = statistics->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     statistics->setFont(small);
-    lines->addWidget(value);
+    lines->addLayout(first);
     lines->addWidget(statistics);
+    for (QLabel* label : {source, name, value, statistics}) label->setTextFormat(Qt::PlainText);
     return chip;
+}
+
+void ShowInChip(QFrame* chip, const MeasurementReading& reading) {
+    auto* source = chip->findChild<QLabel*>("chipSource");
+    if (source->property("clipped").toBool() != reading.clipped) {
+        source->setProperty("clipped", reading.clipped);
+        source->style()->unpolish(source);
+        source->style()->polish(source);
+    }
+    source->setText(SourceText(reading));
+    chip->findChild<QLabel*>("chipName")->setText(ShortName(reading.chosen.item));
+    chip->findChild<QLabel*>("chipValue")->setText(ChipValueText(reading, reading.current));
+    chip->findChild<QLabel*>("chipStatistics")->setText(SecondLine(reading));
+    chip->setToolTip(ToolTip(reading));
 }
 
 }  // namespace
@@ -152,20 +178,19 @@ void MeasurementChips::Show(const std::vector<MeasurementReading>& readings) {
     for (const MeasurementReading& reading : readings) chosen.push_back(reading.chosen);
     if (chosen != shown_) BuildChips(readings);
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        auto* chip = row_->findChild<QFrame*>(QString("chip_%1").arg(QString::fromStdString(KeyOf(chosen[i]))));
-        chip->findChild<QLabel*>("chipValue")->setText(FirstLine(readings[i]));
-        chip->findChild<QLabel*>("chipStatistics")->setText(SecondLine(readings[i]));
-        chip->setToolTip(ToolTip(readings[i]));
+        ShowInChip(chips_[i], readings[i]);
     }
     setVisible(!readings.empty());
     FitHeight();
 }
 
 void MeasurementChips::BuildChips(const std::vector<MeasurementReading>& readings) {
-    for (QFrame* chip : row_->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) delete chip;
+    for (QFrame* chip : chips_) delete chip;
+    chips_.clear();
     shown_.clear();
     for (const MeasurementReading& reading : readings) {
-        rowLayout_->insertWidget(rowLayout_->count() - 1, NewChip(reading.chosen, row_));
+        chips_.push_back(NewChip(reading.chosen, row_));
+        rowLayout_->insertWidget(rowLayout_->count() - 1, chips_.back());
         shown_.push_back(reading.chosen);
     }
 }

@@ -13,6 +13,7 @@
 
 #include "measurement_statistics.h"
 
+class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
@@ -44,6 +45,7 @@ private:
     QHBoxLayout* rowLayout_;
     QPushButton* reset_;
     std::vector<ChosenMeasurement> shown_;
+    std::vector<QFrame*> chips_;  // in the order of shown_
 };
 
 // A value in the reading's unit and engineering prefix; duties in percent;

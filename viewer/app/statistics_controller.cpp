@@ -13,6 +13,7 @@ namespace qvscope {
 namespace {
 
 const char* const kChosenKey = "chosen";
+constexpr std::chrono::milliseconds kChipRefresh{100};
 
 }  // namespace
 
@@ -20,6 +21,14 @@ StatisticsController::StatisticsController(InstrumentSession* session, ChipChoic
                                            MeasurementChips* chips, ViewerSettings* settings, QObject* parent)
     : QObject(parent), choice_(choice), chips_(chips), settings_(settings) {
     if (settings_ != nullptr) state_.statistics.Choose(settings_->Statistics());
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(kChipRefresh);
+    connect(&refresh_, &QTimer::timeout, this, [this] {
+        if (!refreshPending_) return;
+        refreshPending_ = false;
+        ShowReadings();
+        refresh_.start();
+    });
     connect(session, &InstrumentSession::frameArrived, this, &StatisticsController::AddFrame);
     connect(session, &InstrumentSession::acquisitionStateChanged, chips, [chips](AcquisitionState state) {
         chips->ShowStale(state == AcquisitionState::kOffline);
@@ -73,7 +82,22 @@ void StatisticsController::AddFrame(const std::shared_ptr<const ShownFrame>& fra
         state_.statistics.Add(*frame, references_ ? references_() : ReferenceTraces{});
         state_.lastAdded = frame;
     }
-    ShowReadings();
+    ShowSoon();
+}
+
+void StatisticsController::SetRefreshInterval(std::chrono::milliseconds interval) {
+    refresh_.setInterval(interval);
+}
+
+void StatisticsController::ShowSoon() {
+    if (refresh_.interval() == 0) {
+        ShowReadings();
+    } else if (refresh_.isActive()) {
+        refreshPending_ = true;
+    } else {
+        ShowReadings();
+        refresh_.start();
+    }
 }
 
 void StatisticsController::ShowReadings() {

@@ -3,12 +3,17 @@
 // The chips under the screen: what is chosen (from the measurement dock,
 // kept in the settings and in a setup file), each frame's values added to
 // their statistics once however often the frame is shown again, and the
-// reset. The chips are greyed while no instrument answers.
+// reset. The chips are greyed while no instrument answers. Their texts
+// follow the frames at most ten times a second, as a bench scope's readouts:
+// faster they cannot be read, and relaying eight chips cost the UI thread
+// half a millisecond a frame.
 #pragma once
 
 #include <QJsonObject>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -44,6 +49,9 @@ public:
     // When a reference is taken, loaded or cleared.
     void ReferenceChanged(MeasuredSource reference);
 
+    // How often the chips' texts follow the frames; zero: with every frame.
+    void SetRefreshInterval(std::chrono::milliseconds interval);
+
     const State& state() const { return state_; }
     void TakeOver(const State& earlier);
 
@@ -55,12 +63,16 @@ public:
 private:
     void AddFrame(const std::shared_ptr<const ShownFrame>& frame);
     void ShowReadings();
+    // Now, or when the refresh interval since the last showing has passed.
+    void ShowSoon();
 
     ChipChoiceButton* choice_;
     MeasurementChips* chips_;
     ViewerSettings* settings_;
     std::function<ReferenceTraces()> references_;
     State state_;
+    QTimer refresh_;
+    bool refreshPending_ = false;
 };
 
 }  // namespace qvscope

@@ -160,10 +160,12 @@ void MeasurementStatistics::Add(const ShownFrame& frame, const ReferenceTraces& 
             if (reading.chosen.source != source) continue;
             auto& row = measured[static_cast<std::size_t>(s)];
             if (!row) {
-                row = !in.present           ? Undetermined()
-                      : in.trace != nullptr ? MeasureTrace(*in.trace)
-                      : in.instrumentRow    ? *in.instrumentRow
-                                            : Undetermined();
+                const int reference = s - IndexOf(MeasuredSource::kReference1);
+                row = !in.present                         ? Undetermined()
+                      : in.trace != nullptr && reference >= 0 ? ReferenceRow(reference, *in.trace)
+                      : in.trace != nullptr               ? MeasureTrace(*in.trace)
+                      : in.instrumentRow                  ? *in.instrumentRow
+                                                          : Undetermined();
             }
             reading.current = (*row)[static_cast<std::size_t>(reading.chosen.item)];
             reading.unit = in.unit;
@@ -177,7 +179,16 @@ void MeasurementStatistics::Reset() {
     for (MeasurementReading& reading : readings_) reading.statistics.Reset();
 }
 
+const MeasurementRow& MeasurementStatistics::ReferenceRow(int reference, const ShownTrace& trace) {
+    MeasuredReference& measured = measuredReferences_[static_cast<std::size_t>(reference)];
+    if (measured.trace != &trace) measured = MeasuredReference{&trace, MeasureTrace(trace)};
+    return measured.row;
+}
+
 void MeasurementStatistics::ResetSource(MeasuredSource source) {
+    if (const int reference = IndexOf(source) - IndexOf(MeasuredSource::kReference1); reference >= 0) {
+        measuredReferences_[static_cast<std::size_t>(reference)] = MeasuredReference{};
+    }
     for (MeasurementReading& reading : readings_) {
         if (reading.chosen.source == source) reading.statistics.Reset();
     }

@@ -90,6 +90,8 @@ public:
     void Add(const ShownFrame& frame, const ReferenceTraces& references = {});
     void Reset();
     // When a reference is taken, loaded or cleared: its values are others.
+    // A reference is measured once until then (or until another trace is
+    // handed for it), since its values stay as they were.
     void ResetSource(MeasuredSource source);
 
     // One per chosen measurement, in the options' order.
@@ -106,6 +108,12 @@ private:
     std::vector<MeasurementReading> readings_;
     StatisticsOptions options_;
     std::array<std::optional<Meaning>, kMeasuredSourceCount> meanings_;
+    struct MeasuredReference {
+        const ShownTrace* trace = nullptr;
+        qv::client::MeasurementRow row{};
+    };
+    std::array<MeasuredReference, kReferenceCount> measuredReferences_;
+    const qv::client::MeasurementRow& ReferenceRow(int reference, const ShownTrace& trace);
 };
 
 }  // namespace qvscope

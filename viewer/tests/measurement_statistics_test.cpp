@@ -211,5 +211,29 @@ TEST_F(MeasurementStatisticsTest, MathAndReferencesAreMeasuredFromTheirValues) {
     EXPECT_EQ(readings[0].statistics.count(), 1u);
 }
 
+// A reference keeps its values: it is measured once, again when its owner
+// says it changed or hands another trace.
+TEST_F(MeasurementStatisticsTest, AReferenceIsMeasuredAgainOnlyWhenItChanges) {
+    StatisticsOptions options;
+    options.chosen = {{MeasuredSource::kReference1, MeasurementId::kMaximum}};
+    statistics_.Choose(options);
+    ShownTrace reference;
+    reference.volts.assign(100, 1.0f);
+    reference.interval = 1e-6;
+    const ReferenceTraces references{&reference, nullptr, nullptr, nullptr};
+    statistics_.Add(Frame(1000), references);
+    reference.volts.assign(100, 2.0f);
+    statistics_.Add(Frame(1000), references);
+    EXPECT_EQ(statistics_.readings()[0].current, 1.0);
+    EXPECT_EQ(statistics_.readings()[0].statistics.count(), 2u);
+    statistics_.ResetSource(MeasuredSource::kReference1);
+    statistics_.Add(Frame(1000), references);
+    EXPECT_EQ(statistics_.readings()[0].current, 2.0);
+    EXPECT_EQ(statistics_.readings()[0].statistics.count(), 1u);
+    const ShownTrace other = reference;
+    statistics_.Add(Frame(1000), ReferenceTraces{&other, nullptr, nullptr, nullptr});
+    EXPECT_EQ(statistics_.readings()[0].statistics.count(), 2u);
+}
+
 }  // namespace
 }  // namespace qvscope

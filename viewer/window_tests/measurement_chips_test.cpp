@@ -82,6 +82,7 @@ protected:
         ASSERT_TRUE(folder_.isValid());
         settings_ = std::make_unique<ViewerSettings>(folder_.filePath("qvscope.ini"));
         controller_ = std::make_unique<StatisticsController>(&session_, panel_.chipChoice(), &chips_, settings_.get());
+        controller_->SetRefreshInterval(0ms);
     }
 
     QTemporaryDir folder_;
@@ -100,14 +101,15 @@ TEST_F(MeasurementChipsTest, ChosenMeasurementsShowTheirValuesAndStatisticsUntil
     EXPECT_TRUE(panel_.chipChoice()->Action(kFrequency)->isChecked());
     for (const double f : {1000.0, 1004.0, 996.0, 1002.0, 998.0}) session_.Show(Frame(f));
 
-    EXPECT_TRUE(ChipText(chips_, kFrequency, "chipValue").contains("CH1")) << ChipText(chips_, kFrequency, "chipValue").toStdString();
-    EXPECT_TRUE(ChipText(chips_, kFrequency, "chipValue").contains("998.0 Hz"));
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipSource"), "CH1");
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipName"), "Freq");
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipValue"), "998.0 Hz");
     EXPECT_EQ(ChipText(chips_, kFrequency, "chipStatistics"), QString::fromUtf8("μ 1.000 kHz  σ 2.828 Hz  n 5"));
     const QString tip = ChipLabel(chips_, kFrequency, "chipValue")->parentWidget()->toolTip();
     EXPECT_TRUE(tip.contains("minimum 996.0 Hz")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("maximum 1.004 kHz")) << tip.toStdString();
-    EXPECT_TRUE(ChipText(chips_, kPeakToPeak, "chipValue").contains("CH2"));
-    EXPECT_TRUE(ChipText(chips_, kPeakToPeak, "chipValue").contains("2.000 V"));
+    EXPECT_EQ(ChipText(chips_, kPeakToPeak, "chipSource"), "CH2");
+    EXPECT_EQ(ChipText(chips_, kPeakToPeak, "chipValue"), "2.000 V");
     EXPECT_EQ(ChipText(chips_, kPeakToPeak, "chipStatistics"), QString::fromUtf8("μ 2.000 V  σ 0.000 V  n 5"));
 
     session_.Replay();  // shown again to parts built anew: not a new frame
@@ -127,11 +129,12 @@ TEST_F(MeasurementChipsTest, ChosenMeasurementsShowTheirValuesAndStatisticsUntil
 TEST_F(MeasurementChipsTest, AClippedChannelsChipSaysSoAndAMissingValueIsADash) {
     Pick(panel_, kFrequency);
     session_.Show(Frame(std::nan(""), true));
-    const QString value = ChipText(chips_, kFrequency, "chipValue");
-    EXPECT_TRUE(value.contains("CH1 clipped")) << value.toStdString();
-    EXPECT_TRUE(value.contains(QString::fromUtf8("<b>—</b>"))) << value.toStdString();
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipSource"), "CH1 clipped");
+    EXPECT_TRUE(ChipLabel(chips_, kFrequency, "chipSource")->property("clipped").toBool());
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipValue"), QString::fromUtf8("—"));
     session_.Show(Frame(1000));
-    EXPECT_FALSE(ChipText(chips_, kFrequency, "chipValue").contains("clipped"));
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipSource"), "CH1");
+    EXPECT_FALSE(ChipLabel(chips_, kFrequency, "chipSource")->property("clipped").toBool());
 }
 
 TEST_F(MeasurementChipsTest, NoMoreThanARowsWorthCanBeChosen) {
@@ -175,6 +178,19 @@ TEST_F(MeasurementChipsTest, SetupRoundTripKeepsTheChoiceAndIgnoresWhatItDoesNot
     EXPECT_EQ(loaded.Options().chosen, (std::vector<ChosenMeasurement>{{MeasuredSource::kChannel2, MeasurementId::kPeriod}}));
 }
 
+// Frames quicker than the chips' refresh: the first shows at once, the last
+// when the interval has passed; every one is counted.
+TEST_F(MeasurementChipsTest, ChipsFollowQuickFramesAtTheirOwnPace) {
+    controller_->SetRefreshInterval(100ms);
+    Pick(panel_, kFrequency);
+    session_.Show(Frame(1000));
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipValue"), "1.000 kHz");
+    for (const double f : {1001.0, 1002.0, 1003.0}) session_.Show(Frame(f));
+    EXPECT_EQ(ChipText(chips_, kFrequency, "chipValue"), "1.000 kHz");
+    EXPECT_TRUE(ProcessEventsUntil([&] { return ChipText(chips_, kFrequency, "chipValue") == "1.003 kHz"; }, 2s));
+    EXPECT_TRUE(ChipText(chips_, kFrequency, "chipStatistics").endsWith("n 4"));
+}
+
 // The references' owner hands its traces with each frame; a new reference
 // starts its statistics again.
 TEST_F(MeasurementChipsTest, ReferencesAreMeasuredFromWhatTheirOwnerHolds) {
@@ -186,7 +202,7 @@ TEST_F(MeasurementChipsTest, ReferencesAreMeasuredFromWhatTheirOwnerHolds) {
     controller_->SetReferences([&reference] { return ReferenceTraces{&reference, nullptr, nullptr, nullptr}; });
     session_.Show(Frame(1000));
     session_.Show(Frame(1000));
-    EXPECT_TRUE(ChipText(chips_, r1Maximum, "chipValue").contains("500.0 mV"));
+    EXPECT_EQ(ChipText(chips_, r1Maximum, "chipValue"), "500.0 mV");
     EXPECT_TRUE(ChipText(chips_, r1Maximum, "chipStatistics").endsWith("n 2"));
     controller_->ReferenceChanged(MeasuredSource::kReference1);
     EXPECT_TRUE(ChipText(chips_, r1Maximum, "chipStatistics").endsWith("n 0"));
@@ -217,7 +233,7 @@ TEST_F(MeasurementChipsInTheWindow, OneRowUnderTheScreenThatOutlivesALanguageCha
     }
     auto* session = window.findChild<InstrumentSession*>();
     for (const double f : {1000.0, 1001.0, 1002.0}) session->Show(Frame(f));
-    ProcessEventsUntil([] { return false; }, 50ms);
+    ProcessEventsUntil([] { return false; }, 250ms);  // the chips' refresh
 
     auto* chips = window.findChild<MeasurementChips*>();
     ASSERT_NE(chips, nullptr);
@@ -241,7 +257,7 @@ TEST_F(MeasurementChipsInTheWindow, OneRowUnderTheScreenThatOutlivesALanguageCha
     auto* rebuilt = window.findChild<MeasurementPanel*>();
     EXPECT_TRUE(rebuilt->chipChoice()->Action(kFrequency)->isChecked());
     session->Show(Frame(1003));
-    EXPECT_TRUE(ChipText(*chips, kFrequency, "chipStatistics").endsWith("4"));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return ChipText(*chips, kFrequency, "chipStatistics").endsWith("4"); }, 2s));
 }
 
 }  // namespace
