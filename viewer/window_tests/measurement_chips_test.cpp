@@ -247,12 +247,7 @@ TEST_F(MeasurementChipsInTheWindow, OneRowUnderTheScreenThatOutlivesALanguageCha
     EXPECT_GE(window.scopeView()->height(), screenHeightBefore - chips->height());
     EXPECT_GE(window.scopeView()->height(), 400);
 
-    auto* chinese = window.menuBar()->findChild<QAction*>("language_zh_CN");
-    ASSERT_NE(chinese, nullptr);
-    const QString before = window.menuBar()->actions().value(0)->text();
-    chinese->trigger();
-    ProcessEventsUntil([&] { return window.menuBar()->actions().value(0)->text() != before; }, 2s);
-    ProcessEventsUntil([] { return false; }, 20ms);
+    ChooseLanguage(window, "zh_CN");
     EXPECT_TRUE(ChipText(*chips, kFrequency, "chipStatistics").endsWith("3")) << ChipText(*chips, kFrequency, "chipStatistics").toStdString();
     auto* rebuilt = window.findChild<MeasurementPanel*>();
     EXPECT_TRUE(rebuilt->chipChoice()->Action(kFrequency)->isChecked());
