@@ -37,8 +37,11 @@
 
 #include "generator_panel.h"
 #include "code_spin_box.h"
+#include "chip_choice_button.h"
 #include "language.h"
 #include "main_window.h"
+#include "measurement_chips.h"
+#include "measurement_panel.h"
 #include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
 #include "scope_painter.h"
@@ -570,6 +573,36 @@ TEST_P(QvscopeAgainstQvsim, ViewersMeasurementsOfAChannelAgreeWithTheInstruments
             }
         }
     }
+}
+
+// The chips under the screen count the instrument's frames: qvsim's square
+// and sine by their frequencies, with no spread between frames.
+TEST_P(QvscopeAgainstQvsim, ChipsShowTheChosenMeasurementsWithTheirStatistics) {
+    OpenAndWaitForFrames();
+    auto* panel = window_->findChild<MeasurementPanel*>();
+    ASSERT_NE(panel, nullptr);
+    for (const MeasuredSource source : {MeasuredSource::kChannel1, MeasuredSource::kChannel2}) {
+        QAction* choose = panel->chipChoice()->Action({source, qv::client::MeasurementId::kFrequency});
+        if (!choose->isChecked()) choose->trigger();  // the choice is kept from case to case
+    }
+    const auto label = [&](const char* key, const char* line) {
+        auto* chip = window_->findChild<QFrame*>(QString("chip_%1").arg(key));
+        const QLabel* found = chip != nullptr ? chip->findChild<QLabel*>(line) : nullptr;
+        return found != nullptr ? found->text() : QString();
+    };
+    const std::uint64_t start = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= start + 5; }, 20s));
+    ASSERT_TRUE(WaitUntil([&] { return !label("CH1:frequency", "chipStatistics").endsWith("n 0"); }, 5s));
+    EXPECT_EQ(label("CH1:frequency", "chipValue"), "1.000 MHz");
+    EXPECT_EQ(label("CH2:frequency", "chipValue"), "250.0 kHz");
+    EXPECT_TRUE(label("CH1:frequency", "chipStatistics").startsWith(QString::fromUtf8("μ 1.000 MHz  σ 0.000 Hz")))
+        << label("CH1:frequency", "chipStatistics").toStdString();
+    window_->findChild<QPushButton*>("resetStatistics")->click();
+    EXPECT_TRUE(label("CH1:frequency", "chipStatistics").endsWith("n 0"));
+    for (const MeasuredSource source : {MeasuredSource::kChannel1, MeasuredSource::kChannel2}) {
+        panel->chipChoice()->Action({source, qv::client::MeasurementId::kFrequency})->trigger();
+    }
+    EXPECT_TRUE(window_->findChild<MeasurementChips*>()->isHidden());
 }
 
 TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
