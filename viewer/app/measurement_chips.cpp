@@ -133,6 +133,9 @@ void ShowInChip(QFrame* chip, const MeasurementReading& reading) {
     chip->findChild<QLabel*>("chipValue")->setText(ChipValueText(reading, reading.current));
     chip->findChild<QLabel*>("chipStatistics")->setText(SecondLine(reading));
     chip->setToolTip(ToolTip(reading));
+    // The row's layout keeps the chip's size until told: the row's height
+    // and whether it scrolls are judged from it at once.
+    chip->updateGeometry();
 }
 
 }  // namespace
@@ -157,7 +160,8 @@ MeasurementChips::MeasurementChips(QWidget* parent) : QWidget(parent) {
     area_->setFrameShape(QFrame::NoFrame);
     area_->setWidgetResizable(true);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->installEventFilter(this);
     row_ = new QWidget(area_);
     rowLayout_ = new QHBoxLayout(row_);
     rowLayout_->setContentsMargins(2, 2, 2, 2);
@@ -191,22 +195,27 @@ void MeasurementChips::BuildChips(const std::vector<MeasurementReading>& reading
     for (const MeasurementReading& reading : readings) {
         chips_.push_back(NewChip(reading.chosen, row_));
         rowLayout_->insertWidget(rowLayout_->count() - 1, chips_.back());
+        // Now, not when the layout's queued call comes: the row's height is taken from it at once.
+        chips_.back()->show();
         shown_.push_back(reading.chosen);
     }
 }
 
 void MeasurementChips::ShowStale(bool stale) { row_->setEnabled(!stale); }
 
-// One row of chips, and room for the scroll bar only when they need it.
+// One row of chips, and room for the scroll bar only when they need it: the
+// row decides, not the scroll area, whose own choice can take the bar's
+// height out of the chips.
 void MeasurementChips::FitHeight() {
     const QSize chips = row_->sizeHint();
     const bool scrolls = chips.width() > area_->width();
+    area_->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     area_->setFixedHeight(chips.height() + (scrolls ? area_->horizontalScrollBar()->sizeHint().height() : 0));
 }
 
-void MeasurementChips::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FitHeight();
+bool MeasurementChips::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && event->type() == QEvent::Resize) FitHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MeasurementChips::changeEvent(QEvent* event) {

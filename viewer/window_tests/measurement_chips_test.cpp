@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -242,8 +243,24 @@ TEST_F(MeasurementChipsInTheWindow, OneRowUnderTheScreenThatOutlivesALanguageCha
     EXPECT_EQ(chips->parentWidget(), window.scopeView()->parentWidget());
     const QFrame* chip = chips->findChild<QFrame*>(QString("chip_%1").arg(QString::fromStdString(KeyOf(kFrequency))));
     ASSERT_NE(chip, nullptr);
-    // One row: no taller than a chip and a scroll bar.
+    // One row, each chip whole in its height: no taller than a chip and a scroll bar.
+    EXPECT_TRUE(chip->isVisible());
+    const auto* row = chips->findChild<QScrollArea*>("measurementChipRow");
+    ASSERT_NE(row, nullptr);
+    EXPECT_GE(row->viewport()->height(), chip->height());
+    EXPECT_GE(chip->height(), chip->minimumSizeHint().height());
     EXPECT_LE(chips->height(), chip->height() + 24);
+    // Every chip in reach: in view, or by the scroll bar.
+    EXPECT_EQ(row->horizontalScrollBar()->isVisible(), row->widget()->width() > row->viewport()->width());
+    EXPECT_GE(row->widget()->width(), row->widget()->sizeHint().width());
+    // Narrower than the chips: they scroll sideways, still whole in height.
+    window.resize(1024, 640);
+    ProcessEventsUntil([] { return false; }, 50ms);
+    EXPECT_GT(row->widget()->width(), row->viewport()->width());
+    EXPECT_TRUE(row->horizontalScrollBar()->isVisible());
+    EXPECT_GE(row->viewport()->height(), chip->height());
+    window.resize(1366, 768);
+    ProcessEventsUntil([] { return false; }, 50ms);
     EXPECT_GE(window.scopeView()->height(), screenHeightBefore - chips->height());
     EXPECT_GE(window.scopeView()->height(), 400);
 
