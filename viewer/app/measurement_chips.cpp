@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "measurement_chips.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,24 +23,22 @@ namespace {
 
 using qv::client::MeasurementId;
 
-const char* const kContext = "MeasurementChips";
-
 // A bench scope's short names, so eight chips fit a laptop's row.
 QString ShortName(MeasurementId id) {
     switch (id) {
-        case MeasurementId::kPeakToPeak: return QCoreApplication::translate(kContext, "Vpp");
-        case MeasurementId::kFrequency: return QCoreApplication::translate(kContext, "Freq");
-        case MeasurementId::kMaximum: return QCoreApplication::translate(kContext, "Max");
-        case MeasurementId::kMinimum: return QCoreApplication::translate(kContext, "Min");
-        case MeasurementId::kPeriod: return QCoreApplication::translate(kContext, "Period");
-        case MeasurementId::kRiseTime: return QCoreApplication::translate(kContext, "Rise");
-        case MeasurementId::kFallTime: return QCoreApplication::translate(kContext, "Fall");
-        case MeasurementId::kPositiveDuty: return QCoreApplication::translate(kContext, "+Duty");
-        case MeasurementId::kNegativeDuty: return QCoreApplication::translate(kContext, "-Duty");
-        case MeasurementId::kMiddle: return QCoreApplication::translate(kContext, "Mid");
-        case MeasurementId::kRms: return QCoreApplication::translate(kContext, "RMS");
-        case MeasurementId::kValleyPeakRatio: return QCoreApplication::translate(kContext, "V/P");
-        case MeasurementId::kStandardDeviation: return QCoreApplication::translate(kContext, "StdDev");
+        case MeasurementId::kPeakToPeak: return MeasurementChips::tr("Vpp");
+        case MeasurementId::kFrequency: return MeasurementChips::tr("Freq");
+        case MeasurementId::kMaximum: return MeasurementChips::tr("Max");
+        case MeasurementId::kMinimum: return MeasurementChips::tr("Min");
+        case MeasurementId::kPeriod: return MeasurementChips::tr("Period");
+        case MeasurementId::kRiseTime: return MeasurementChips::tr("Rise");
+        case MeasurementId::kFallTime: return MeasurementChips::tr("Fall");
+        case MeasurementId::kPositiveDuty: return MeasurementChips::tr("+Duty");
+        case MeasurementId::kNegativeDuty: return MeasurementChips::tr("-Duty");
+        case MeasurementId::kMiddle: return MeasurementChips::tr("Mid");
+        case MeasurementId::kRms: return MeasurementChips::tr("RMS");
+        case MeasurementId::kValleyPeakRatio: return MeasurementChips::tr("V/P");
+        case MeasurementId::kStandardDeviation: return MeasurementChips::tr("StdDev");
     }
     return QString();
 }
@@ -58,21 +55,20 @@ QColor SourceColour(MeasuredSource source) {
 
 QString SourceText(const MeasurementReading& reading) {
     const QString name = QString::fromUtf8(SourceName(reading.chosen.source));
-    return reading.clipped ? QCoreApplication::translate(kContext, "%1 clipped").arg(name) : name;
+    return reading.clipped ? MeasurementChips::tr("%1 clipped").arg(name) : name;
 }
 
 QString SecondLine(const MeasurementReading& reading) {
     const RunningStatistics& s = reading.statistics;
-    return QCoreApplication::translate(kContext, "μ %1  σ %2  n %3")
+    return MeasurementChips::tr("μ %1  σ %2  n %3")
         .arg(ChipValueText(reading, s.mean()), ChipValueText(reading, s.standardDeviation()))
         .arg(s.count());
 }
 
 QString ToolTip(const MeasurementReading& reading) {
     const RunningStatistics& s = reading.statistics;
-    return QCoreApplication::translate(kContext,
-                                       "%1 %2\ncurrent %3\nminimum %4\nmaximum %5\nmean %6\n"
-                                       "standard deviation %7\ncount %8 (frames since the last reset)")
+    return MeasurementChips::tr("%1 %2\ncurrent %3\nminimum %4\nmaximum %5\nmean %6\n"
+                                "standard deviation %7\ncount %8 (frames since the last reset)")
         .arg(SourceText(reading), MeasurementName(reading.chosen.item), ChipValueText(reading, reading.current),
              ChipValueText(reading, s.minimum()), ChipValueText(reading, s.maximum()),
              ChipValueText(reading, s.mean()), ChipValueText(reading, s.standardDeviation()))

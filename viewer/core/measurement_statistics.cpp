@@ -76,7 +76,6 @@ void MeasurementStatistics::Choose(const StatisticsOptions& options) {
                                        [&chosen](const MeasurementReading& r) { return r.chosen == chosen; });
         MeasurementReading reading;
         reading.chosen = chosen;
-        reading.current = std::numeric_limits<double>::quiet_NaN();
         readings.push_back(kept != readings_.end() ? *kept : reading);
     }
     readings_ = std::move(readings);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ struct MeasurementReading {
     ChosenMeasurement chosen;
     // In the frame last added; NaN when the source is absent or the item has
     // no value there.
-    double current = 0.0;
+    double current = std::numeric_limits<double>::quiet_NaN();
     // Of the frames since the last reset that gave the item a value.
     RunningStatistics statistics;
     // Of the values: "V", or the math trace's "V²" or "V/V".
