@@ -45,18 +45,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    // The chips of the chosen measurements in one row under the screen.
-    auto* screen = new QWidget(splitter);
-    auto* screenColumn = new QVBoxLayout(screen);
-    screenColumn->setContentsMargins(0, 0, 0, 0);
-    screenColumn->setSpacing(0);
-    scope_ = new ScopeView(screen);
-    chips_ = new MeasurementChips(screen);
-    screenColumn->addWidget(scope_, 1);
-    screenColumn->addWidget(chips_);
+    // The screen with the chips of the chosen measurements in one row under it.
+    auto* screenColumn = new QWidget(splitter);
+    auto* column = new QVBoxLayout(screenColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    scope_ = new ScopeView(screenColumn);
+    chips_ = new MeasurementChips(screenColumn);
+    column->addWidget(scope_, 1);
+    column->addWidget(chips_);
     fft_ = new FftView(splitter);
     fft_->hide();
-    splitter->addWidget(screen);
+    splitter->addWidget(screenColumn);
     splitter->addWidget(fft_);
     setCentralWidget(splitter);
     BuildParts();
