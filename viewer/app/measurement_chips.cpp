@@ -84,9 +84,10 @@ QFrame* NewChip(const ChosenMeasurement& chosen, QWidget* parent) {
     chip->setProperty("measurementChip", true);
     chip->setStyleSheet(QString("QFrame[measurementChip=\"true\"] { background: %1; border: 1px solid %2; "
                                 "border-radius: 3px; } QLabel { color: %3; } QLabel#chipSource { color: %2; } "
-                                "QLabel#chipSource[clipped=\"true\"] { color: red; }")
+                                "QLabel#chipSource[clipped=\"true\"] { color: red; } "
+                                "QLabel:disabled, QLabel#chipSource:disabled { color: %4; }")
                             .arg(ScreenBackground().name(), SourceColour(chosen.source).name(),
-                                 WindowPalette().text.name()));
+                                 WindowPalette().text.name(), GridColour().name()));
     auto* lines = new QVBoxLayout(chip);
     lines->setContentsMargins(6, 2, 6, 2);
     lines->setSpacing(0);

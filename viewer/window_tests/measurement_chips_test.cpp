@@ -136,6 +136,9 @@ TEST_F(MeasurementChipsTest, AClippedChannelsChipSaysSoAndAMissingValueIsADash) 
     session_.Show(Frame(1000));
     EXPECT_EQ(ChipText(chips_, kFrequency, "chipSource"), "CH1");
     EXPECT_FALSE(ChipLabel(chips_, kFrequency, "chipSource")->property("clipped").toBool());
+    // No instrument answers this session: the values are of no live picture.
+    ASSERT_EQ(session_.acquisitionState(), AcquisitionState::kOffline);
+    EXPECT_FALSE(ChipLabel(chips_, kFrequency, "chipValue")->isEnabled());
 }
 
 TEST_F(MeasurementChipsTest, NoMoreThanARowsWorthCanBeChosen) {
