@@ -56,6 +56,8 @@ public:
     double shownFramesPerSecond() const;
     void SetProcessing(const ProcessingOptions& options);
     ProcessingOptions processing() const;
+    // The chips under the screen: their choice, statistics and setup section.
+    StatisticsController* statistics() const { return statistics_; }
 
     // Throws RunError when the file cannot be written or no frame is shown.
     void SaveFrame(const QString& path, FrameFileFormat format) const;
