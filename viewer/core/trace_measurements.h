@@ -19,9 +19,8 @@ namespace qvscope {
 // fill the extreme slots every level is taken from.
 inline constexpr std::size_t kFewestMeasuredValues = 10;
 
-// `values` a sample each `interval` seconds; `step` the value of one of the
-// screen's 255 sample steps over 8 divisions (the crossing's hysteresis is
-// six of them). Items that cannot be determined, and every item of fewer than
+// `values` a sample each `interval` seconds; `step` the value of one sample
+// code of their scale (the crossing's hysteresis is six of them). Items that cannot be determined, and every item of fewer than
 // kFewestMeasuredValues values, are NaN.
 qv::client::MeasurementRow MeasureValues(std::span<const float> values, double interval, double step);
 
