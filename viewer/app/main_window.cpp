@@ -23,6 +23,7 @@
 #include "history_strip.h"
 #include "instrument_session.h"
 #include "language.h"
+#include "measurement_chips.h"
 #include "measurement_controller.h"
 #include "measurement_panel.h"
 #include "multimeter_controller.h"
@@ -41,6 +42,7 @@
 #include "scrolling_panel.h"
 #include "setup_controller.h"
 #include "setup_file.h"
+#include "statistics_controller.h"
 #include "status_line_controller.h"
 #include "step_controller.h"
 
@@ -54,15 +56,18 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle("qvscope");
     setWindowIcon(QIcon(":/qvscope.svg"));
     auto* splitter = new QSplitter(Qt::Vertical, this);
-    // The screen with its overview and history strips under it, each shown only when it has a use.
+    // The screen with the chips of the chosen measurements under it, then its overview and history
+    // strips, each shown only when it has a use.
     auto* screenColumn = new QWidget(splitter);
     auto* column = new QVBoxLayout(screenColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     scope_ = new ScopeView(screenColumn);
+    chips_ = new MeasurementChips(screenColumn);
     overview_ = new OverviewStrip(screenColumn);
     historyStrip_ = new HistoryStrip(screenColumn);
     column->addWidget(scope_, 1);
+    column->addWidget(chips_);
     column->addWidget(overview_);
     column->addWidget(historyStrip_);
     fft_ = new FftPane(splitter);
@@ -104,6 +109,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::RebuildInLanguage() {
     rebuildPending_ = false;
     const ProcessingOptions processing = processingController_->Options();
+    const StatisticsController::State statistics = statistics_->state();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
     HistoryController::State history = history_->Release();
@@ -111,6 +117,7 @@ void MainWindow::RebuildInLanguage() {
     BuildParts();
     history_->Adopt(std::move(history));
     processingController_->SetOptions(processing);
+    statistics_->TakeOver(statistics);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
     for (QWidget* panel : retired_) delete panel;
@@ -146,6 +153,7 @@ void MainWindow::BuildControllers() {
     processingController_ = new ProcessingController(session_, processing_, fftController_, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
+    statistics_ = new StatisticsController(session_, measurements->chipChoice(), chips_, &settings_, parts_);
     multimeter_ = new MultimeterController(session_, multimeterRecorder_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
     new ScreenNoticeController(session_, scope_, parts_);

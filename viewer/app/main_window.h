@@ -32,6 +32,7 @@ class InstrumentSession;
 class OverviewStrip;
 class MultimeterController;
 class MultimeterRecorder;
+class MeasurementChips;
 class ProcessingController;
 class ProcessingControls;
 class SaveController;
@@ -40,6 +41,7 @@ struct SetupPart;
 class ScopeShortcuts;
 class ScopeView;
 class StatusLineController;
+class StatisticsController;
 struct ShownFrame;
 
 class MainWindow : public QMainWindow {
@@ -63,6 +65,8 @@ public:
     double shownFramesPerSecond() const;
     void SetProcessing(const ProcessingOptions& options);
     ProcessingOptions processing() const;
+    // The chips under the screen: their choice, statistics and setup section.
+    StatisticsController* statistics() const { return statistics_; }
 
     // Throws RunError when the file cannot be written or no frame is shown.
     void SaveFrame(const QString& path, FrameFileFormat format) const;
@@ -109,6 +113,8 @@ private:
     std::vector<QWidget*> retired_;
     bool rebuildPending_ = false;
     ScopeView* scope_;
+    MeasurementChips* chips_;
+    StatisticsController* statistics_ = nullptr;
     FftPane* fft_;
     GeneratorPanel* generator_ = nullptr;
     ProcessingControls* processing_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "chip_choice_button.h"
 #include "client_texts.h"
 #include "panel_helpers.h"
 #include "scope_painter.h"
@@ -48,6 +49,8 @@ MeasurementPanel::MeasurementPanel(QWidget* parent) : QWidget(parent) {
         for (int c = 0; c < 2; ++c) table_->setItem(r, c, new QTableWidgetItem("--"));
     }
     layout->addWidget(table_);
+    chipChoice_ = new ChipChoiceButton(this);
+    layout->addWidget(chipChoice_);
 
     auto* cursors = new QGroupBox(tr("Cursors"), this);
     auto* cursorLayout = new QVBoxLayout(cursors);

@@ -18,6 +18,8 @@ class QTableWidget;
 
 namespace qvscope {
 
+class ChipChoiceButton;
+
 class MeasurementPanel : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     int ValueColumnWidth() const;
     // Whether the values are those of a picture no longer live.
     void ShowStale(bool stale);
+    // The choice of the measurements shown under the screen.
+    ChipChoiceButton* chipChoice() const { return chipChoice_; }
 
 signals:
     void cursorsToggled(bool time, bool volts, int channel);
@@ -40,6 +44,7 @@ private:
     QCheckBox* voltCursors_;
     QComboBox* cursorChannel_;
     QLabel* readout_;
+    ChipChoiceButton* chipChoice_;
 };
 
 }  // namespace qvscope

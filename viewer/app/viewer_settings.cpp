@@ -103,4 +103,16 @@ void ViewerSettings::SetHistory(const HistoryBounds& bounds) {
     store_->setValue("history/bytes", qulonglong(bounds.bytes));
 }
 
+StatisticsOptions ViewerSettings::Statistics() const {
+    std::vector<std::string> keys;
+    for (const QString& key : store_->value("statistics/chosen").toStringList()) keys.push_back(key.toStdString());
+    return OptionsOfKeys(keys);
+}
+
+void ViewerSettings::SetStatistics(const StatisticsOptions& options) {
+    QStringList keys;
+    for (const std::string& key : KeysOf(options)) keys << QString::fromStdString(key);
+    store_->setValue("statistics/chosen", keys);
+}
+
 }  // namespace qvscope

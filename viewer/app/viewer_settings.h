@@ -16,6 +16,7 @@
 #include "frame_history.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
+#include "measurement_statistics.h"
 
 class QMainWindow;
 class QSettings;
@@ -54,6 +55,9 @@ public:
     // How many frames and bytes the frame history keeps.
     HistoryBounds History() const;
     void SetHistory(const HistoryBounds& bounds);
+    // The measurements chosen as chips under the screen.
+    StatisticsOptions Statistics() const;
+    void SetStatistics(const StatisticsOptions& options);
 
 private:
     std::unique_ptr<QSettings> store_;

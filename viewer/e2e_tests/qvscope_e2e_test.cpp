@@ -39,16 +39,20 @@
 #include "generator_panel.h"
 #include "history_controller.h"
 #include "code_spin_box.h"
+#include "chip_choice_button.h"
 #include "language.h"
 #include "fft_view.h"
 #include "main_window.h"
 #include "multimeter_controller.h"
+#include "measurement_chips.h"
+#include "measurement_panel.h"
 #include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
 #include "scope_painter.h"
 #include "scope_view.h"
 #include "qv/testing/qvsim_child.h"
 #include "trace_colours.h"
+#include "trace_measurements.h"
 
 namespace qvscope {
 namespace {
@@ -656,6 +660,78 @@ TEST_P(QvscopeAgainstQvsim, FftPeaksAtTheSinesFrequencyAndLevel) {
 }
 
 // What the user chose is there again at the next start.
+// The viewer's own measurements of a channel's trace (what it measures of
+// the math trace and the references) agree with the instrument's table of
+// the same frame: the square's edges and the sine's, within a sample step
+// of volts (the table counts 255 steps to 8 divisions, the screen 256) and
+// two samples of time (crossings are judged on every second sample, and the
+// instrument's middle level is a whole code).
+TEST_P(QvscopeAgainstQvsim, ViewersMeasurementsOfAChannelAgreeWithTheInstruments) {
+    OpenAndWaitForFrames();
+    using qv::client::MeasurementId;
+    const auto frame = window_->lastFrame();
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c + 1);
+        const ShownTrace* trace = frame->Trace(c + 1);
+        ASSERT_NE(trace, nullptr);
+        ASSERT_TRUE(frame->measurements[c]);
+        const qv::client::MeasurementRow& instrument = *frame->measurements[c];
+        const qv::client::MeasurementRow viewer = MeasureTrace(*trace);
+        const double step = trace->scale.VoltsPerStep();
+        const double period = instrument[static_cast<std::size_t>(MeasurementId::kPeriod)];
+        ASSERT_GT(period, 0.0);
+        for (const auto& item : qv::client::MeasurementItems()) {
+            SCOPED_TRACE(item.key.data());
+            const auto i = static_cast<std::size_t>(item.id);
+            double tolerance = step;
+            if (item.id == MeasurementId::kFrequency) tolerance = 0.01 * instrument[i];
+            if (item.id == MeasurementId::kPeriod) tolerance = 0.01 * period;
+            if (item.id == MeasurementId::kRiseTime || item.id == MeasurementId::kFallTime) {
+                tolerance = 2 * trace->interval;
+            }
+            if (item.id == MeasurementId::kPositiveDuty || item.id == MeasurementId::kNegativeDuty) {
+                tolerance = 2.001 * trace->interval / period;
+            }
+            if (item.id == MeasurementId::kValleyPeakRatio) tolerance = 0.05;
+            if (std::isnan(instrument[i])) {
+                EXPECT_TRUE(std::isnan(viewer[i])) << viewer[i];
+            } else {
+                EXPECT_NEAR(viewer[i], instrument[i], tolerance);
+            }
+        }
+    }
+}
+
+// The chips under the screen count the instrument's frames: qvsim's square
+// and sine by their frequencies, with no spread between frames.
+TEST_P(QvscopeAgainstQvsim, ChipsShowTheChosenMeasurementsWithTheirStatistics) {
+    OpenAndWaitForFrames();
+    auto* panel = window_->findChild<MeasurementPanel*>();
+    ASSERT_NE(panel, nullptr);
+    for (const MeasuredSource source : {MeasuredSource::kChannel1, MeasuredSource::kChannel2}) {
+        QAction* choose = panel->chipChoice()->Action({source, qv::client::MeasurementId::kFrequency});
+        if (!choose->isChecked()) choose->trigger();  // the choice is kept from case to case
+    }
+    const auto label = [&](const char* key, const char* line) {
+        auto* chip = window_->findChild<QFrame*>(QString("chip_%1").arg(key));
+        const QLabel* found = chip != nullptr ? chip->findChild<QLabel*>(line) : nullptr;
+        return found != nullptr ? found->text() : QString();
+    };
+    const std::uint64_t start = window_->framesShown();
+    ASSERT_TRUE(WaitUntil([&] { return window_->framesShown() >= start + 5; }, 20s));
+    ASSERT_TRUE(WaitUntil([&] { return !label("CH1:frequency", "chipStatistics").endsWith("n 0"); }, 5s));
+    EXPECT_EQ(label("CH1:frequency", "chipValue"), "1.000 MHz");
+    EXPECT_EQ(label("CH2:frequency", "chipValue"), "250.0 kHz");
+    EXPECT_TRUE(label("CH1:frequency", "chipStatistics").startsWith(QString::fromUtf8("μ 1.000 MHz  σ 0.000 Hz")))
+        << label("CH1:frequency", "chipStatistics").toStdString();
+    window_->findChild<QPushButton*>("resetStatistics")->click();
+    EXPECT_TRUE(label("CH1:frequency", "chipStatistics").endsWith("n 0"));
+    for (const MeasuredSource source : {MeasuredSource::kChannel1, MeasuredSource::kChannel2}) {
+        panel->chipChoice()->Action({source, qv::client::MeasurementId::kFrequency})->trigger();
+    }
+    EXPECT_TRUE(window_->findChild<MeasurementChips*>()->isHidden());
+}
+
 TEST(QvscopeMemory, LastInstrumentAndProcessingComeBack) {
     std::string pattern = (std::filesystem::temp_directory_path() / "qvscope_memory_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

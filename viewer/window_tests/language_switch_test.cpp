@@ -51,16 +51,6 @@ Texts TextsOf(const MainWindow& window) {
     return texts;
 }
 
-void Choose(MainWindow& window, const char* code) {
-    auto* action = window.menuBar()->findChild<QAction*>(QString("language_") + code);
-    ASSERT_NE(action, nullptr) << code;
-    const QString before = window.menuBar()->actions().value(0)->text();
-    action->trigger();
-    // The window builds its parts again once the catalogue's events are in.
-    ProcessEventsUntil([&] { return window.menuBar()->actions().value(0)->text() != before; }, 2s);
-    ProcessEventsUntil([] { return false; }, 20ms);
-}
-
 class LanguageSwitch : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -81,7 +71,7 @@ TEST_F(LanguageSwitch, EveryKindOfTextChangesAtOnceAndBack) {
     EXPECT_EQ(english.firstMeasurement, "peak to peak");
     EXPECT_EQ(english.link, "No instrument");
 
-    Choose(window, "zh_CN");
+    ChooseLanguage(window, "zh_CN");
     const Texts chinese = TextsOf(window);
     EXPECT_EQ(chinese.fileMenu, QString::fromUtf8("文件(&F)"));
     EXPECT_EQ(chinese.scopeDock, QString::fromUtf8("示波器"));
@@ -90,7 +80,7 @@ TEST_F(LanguageSwitch, EveryKindOfTextChangesAtOnceAndBack) {
     EXPECT_EQ(chinese.link, QString::fromUtf8("无仪器"));
     EXPECT_TRUE(window.menuBar()->findChild<QAction*>("language_zh_CN")->isChecked());
 
-    Choose(window, "en");
+    ChooseLanguage(window, "en");
     const Texts back = TextsOf(window);
     EXPECT_EQ(back.fileMenu, english.fileMenu);
     EXPECT_EQ(back.scopeDock, english.scopeDock);
@@ -120,7 +110,7 @@ TEST_F(LanguageSwitch, KeepsWhatTheUserSetAndTheLayout) {
     timeCursors->click();
     ASSERT_TRUE(window.scopeView()->display().cursors.timeShown);
 
-    Choose(window, "zh_CN");
+    ChooseLanguage(window, "zh_CN");
     EXPECT_EQ(window.processing().fft, processing.fft);
     EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("generatorOffset")->value(), -1.25);
     EXPECT_DOUBLE_EQ(window.findChild<QDoubleSpinBox*>("passFailTimeTolerance")->value(), 0.05);
@@ -144,7 +134,7 @@ TEST_F(LanguageSwitch, TheLinkIsShownAnewButNotAnnouncedAgain) {
     ProcessEventsUntil([] { return false; }, 20ms);
     int announced = 0;
     QObject::connect(&window, &MainWindow::linkChanged, &window, [&announced](LinkState) { ++announced; });
-    Choose(window, "zh_CN");
+    ChooseLanguage(window, "zh_CN");
     EXPECT_EQ(announced, 0);
     const QString link = window.findChild<QLabel*>("linkStatus")->text();
     EXPECT_TRUE(link.startsWith(QString::fromUtf8("已断开：127.0.0.1:1"))) << link.toStdString();

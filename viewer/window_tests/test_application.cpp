@@ -2,10 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "test_application.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include "main_window.h"
 
 namespace qvscope {
 
@@ -35,6 +41,17 @@ bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::millisec
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+void ChooseLanguage(MainWindow& window, const char* code) {
+    using namespace std::chrono_literals;
+    auto* action = window.menuBar()->findChild<QAction*>(QString("language_") + code);
+    ASSERT_NE(action, nullptr) << code;
+    const QString before = window.menuBar()->actions().value(0)->text();
+    action->trigger();
+    // The window builds its parts again once the catalogue's events are in.
+    ProcessEventsUntil([&] { return window.menuBar()->actions().value(0)->text() != before; }, 2s);
+    ProcessEventsUntil([] { return false; }, 20ms);
 }
 
 }  // namespace qvscope

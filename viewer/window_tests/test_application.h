@@ -20,4 +20,9 @@ void UseFreshSettings(const char* name);
 // Runs the event loop until `done` holds or `limit` passes; whether it held.
 bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
+class MainWindow;
+// Picks the language `code` in the window's Language menu, as a click would,
+// and waits until the window has built its parts again.
+void ChooseLanguage(MainWindow& window, const char* code);
+
 }  // namespace qvscope
