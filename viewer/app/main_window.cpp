@@ -292,6 +292,7 @@ std::vector<SetupPart> MainWindow::SetupParts() {
         ControllerPart("multimeter", multimeter_),
         ControllerPart("history", history_),
         ControllerPart("fft", fftController_),
+        ControllerPart("statistics", statistics_),
     };
 }
 
