@@ -25,6 +25,8 @@
 #include "multimeter_panel.h"
 #include "processing_controller.h"
 #include "processing_controls.h"
+#include "references_controller.h"
+#include "references_panel.h"
 #include "save_controller.h"
 #include "scope_controls.h"
 #include "scope_dock_controller.h"
@@ -106,6 +108,8 @@ void MainWindow::BuildControllers() {
     measurementDock_ = PlaceInDock(tr("Measurements"), "measurementDock", measurements);
     PlaceInDock(tr("Multimeter"), "multimeterDock", multimeter);
     PlaceInDock(tr("Generator"), "generatorDock", generator_);
+    auto* referencesPanel = new ReferencesPanel(this);
+    PlaceInDock(tr("References"), "referencesDock", referencesPanel);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -130,6 +134,7 @@ void MainWindow::BuildControllers() {
     }
     status_ = new StatusLineController(session_, statusBar(), link, scales, parts_);
     save_ = new SaveController(session_, this, status_, parts_);
+    references_ = new ReferencesController(session_, referencesPanel, scope_, &settings_, status_, this, parts_);
     connection_ = new ConnectionController(session_, &settings_, status_, this, parts_);
 }
 
@@ -167,6 +172,10 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("Save frame as &CSV..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kCsv); });
     file->addAction(tr("Save frame as &NPY..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kNpy); });
     file->addAction(tr("Save screen as &PNG..."), save_, &SaveController::AskSavePng);
+    file->addAction(tr("Save frame as &sigrok session..."), references_, &ReferencesController::AskSaveFrameSession)
+        ->setObjectName("saveSigrokSession");
+    file->addAction(tr("&Load references from sigrok session..."), references_, &ReferencesController::AskLoadReferences)
+        ->setObjectName("loadSigrokSession");
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close);
     BuildViewMenu();

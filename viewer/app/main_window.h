@@ -28,6 +28,7 @@ class GeneratorPanel;
 class InstrumentSession;
 class ProcessingController;
 class ProcessingControls;
+class ReferencesController;
 class SaveController;
 class ScopeShortcuts;
 class ScopeView;
@@ -100,6 +101,7 @@ private:
     SaveController* save_ = nullptr;
     ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;
+    ReferencesController* references_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

@@ -15,6 +15,7 @@
 #include "acquisition_worker.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
+#include "reference_traces.h"
 
 class QMainWindow;
 class QSettings;
@@ -49,6 +50,13 @@ public:
     // The generator's fields; a field never saved keeps its value in `defaults`.
     GeneratorFields Generator(const GeneratorFields& defaults) const;
     void SetGenerator(const GeneratorFields& fields);
+
+    // The reference slots' switches and sources ("references/..."); the
+    // traces themselves are sigrok session files in ReferenceFolder().
+    ReferenceOptions References() const;
+    void SetReferences(const ReferenceOptions& options);
+    // Beside the settings file: "<its name>-references".
+    QString ReferenceFolder() const;
 
 private:
     std::unique_ptr<QSettings> store_;

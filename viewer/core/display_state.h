@@ -6,11 +6,13 @@
 // draw from it; the controllers change it.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "cursor_readout.h"
 #include "qv/client/scope_settings.h"
 #include "screen_mapping.h"
+#include "reference_traces.h"
 #include "screen_notices.h"
 #include "shown_frame.h"
 
@@ -38,6 +40,9 @@ struct DisplayState {
     int selectedChannel = 1;  // 1 or 2: what the keyboard's volts/div steps
     MarkerDrag drag;
     ScreenNotices notices;
+    // Drawn under the frame's traces; shared, as every change of the
+    // display copies it.
+    std::shared_ptr<const ReferenceTraces> references;
 };
 
 // 1 or 2: anything but 2 is channel 1.

@@ -41,16 +41,16 @@ std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel) 
 int ReferenceSourceOf(int channel) { return channel == 2 || channel == kMathTrace ? channel : 1; }
 
 const ReferenceTrace* ReferenceTraces::Shown(int slot) const {
-    if (slot < 0 || slot >= kReferenceSlots || !slots[slot] || !options.shown[slot]) return nullptr;
-    return &*slots[slot];
+    if (slot < 0 || slot >= kReferenceSlots || !traces[slot] || !options.shown[slot]) return nullptr;
+    return &*traces[slot];
 }
 
-int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& traces) {
+int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded) {
     int placed = 0;
-    auto next = traces.begin();
-    for (int slot = 0; slot < kReferenceSlots && next != traces.end(); ++slot) {
-        if (slots[slot]) continue;
-        slots[slot] = *next++;
+    auto next = loaded.begin();
+    for (int slot = 0; slot < kReferenceSlots && next != loaded.end(); ++slot) {
+        if (traces[slot]) continue;
+        traces[slot] = *next++;
         options.shown[slot] = true;
         ++placed;
     }

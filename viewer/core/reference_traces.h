@@ -47,13 +47,13 @@ struct ReferenceOptions {
 int ReferenceSourceOf(int channel);
 
 struct ReferenceTraces {
-    std::array<std::optional<ReferenceTrace>, kReferenceSlots> slots;
+    std::array<std::optional<ReferenceTrace>, kReferenceSlots> traces;
     ReferenceOptions options;
 
     // The filled slot `slot` (0..3) when it is switched on, else nullptr.
     const ReferenceTrace* Shown(int slot) const;
-    // Puts `traces` into the empty slots in order; how many found one.
-    int PlaceInFreeSlots(const std::vector<ReferenceTrace>& traces);
+    // Puts `loaded` into the empty slots in order, each switched on; how many found one.
+    int PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded);
 
     bool operator==(const ReferenceTraces&) const = default;
 };

@@ -62,15 +62,15 @@ TEST(ReferenceTraces, TakenTraceKeepsItsScaleAndTimeAxis) {
 
 TEST(ReferenceTraces, LoadedTracesFillTheFreeSlotsInOrderSwitchedOn) {
     ReferenceTraces references;
-    references.slots[1] = ReferenceOf(TestFrame(), 1);
+    references.traces[1] = ReferenceOf(TestFrame(), 1);
     references.options.shown = {false, false, false, false};
     std::vector<ReferenceTrace> loaded(4, *ReferenceOf(TestFrame(), 2));
     loaded[0].source = "A";
     loaded[1].source = "B";
     EXPECT_EQ(references.PlaceInFreeSlots(loaded), 3);
-    EXPECT_EQ(references.slots[0]->source, "A");
-    EXPECT_EQ(references.slots[1]->source, "CH1");  // kept
-    EXPECT_EQ(references.slots[2]->source, "B");
+    EXPECT_EQ(references.traces[0]->source, "A");
+    EXPECT_EQ(references.traces[1]->source, "CH1");  // kept
+    EXPECT_EQ(references.traces[2]->source, "B");
     EXPECT_EQ(references.options.shown, (std::array<bool, 4>{true, false, true, true}));
     EXPECT_EQ(references.Shown(1), nullptr);
     EXPECT_NE(references.Shown(0), nullptr);
@@ -106,12 +106,12 @@ TEST(ReferenceSession, SlotFileGivesTheReferenceBackBitExact) {
 TEST(ReferenceSession, FrameSessionPutsReferencesOnTheFramesTimeAxis) {
     const ShownFrame frame = TestFrame();
     ReferenceTraces references;
-    references.slots[0] = ReferenceOf(frame, 1);  // the frame's own axis: copied as it is
+    references.traces[0] = ReferenceOf(frame, 1);  // the frame's own axis: copied as it is
     ReferenceTrace shifted = *ReferenceOf(frame, 1);
     shifted.firstTime = -1.5e-6;  // half a sample later, one sample shorter
     shifted.values = {0.0f, 1.0f, 2.0f, 3.0f};
-    references.slots[2] = shifted;
-    references.slots[3] = shifted;
+    references.traces[2] = shifted;
+    references.traces[3] = shifted;
     references.options.shown[3] = false;  // not shown, not saved
     const SigrokSession session = SessionOfFrame(frame, references);
     EXPECT_EQ(session.sampleRate, 1'000'000u);
