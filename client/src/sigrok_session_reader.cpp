@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -150,18 +149,13 @@ private:
 };
 
 void AppendFloats(const std::string& bytes, const std::string& part, std::vector<float>& values) {
-    if (bytes.size() % 4 != 0) {
+    const std::optional<std::vector<float>> read =
+        FloatsOfLittleEndian({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!read) {
         throw SigrokSessionError("'" + part + "' holds " + std::to_string(bytes.size()) +
                                  " bytes, not whole 4-byte samples");
     }
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        std::uint32_t bits = 0;
-        for (int b = 0; b < 4; ++b) bits |= std::uint32_t{static_cast<std::uint8_t>(bytes[i + b])} << (8 * b);
-        float value;
-        static_assert(sizeof value == 4);
-        std::memcpy(&value, &bits, 4);
-        values.push_back(value);
-    }
+    values.insert(values.end(), read->begin(), read->end());
 }
 
 // The analog channels by their number K: "analogK=NAME".

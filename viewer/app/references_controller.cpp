@@ -11,7 +11,6 @@
 #include <QJsonValue>
 #include <QMessageBox>
 
-#include <cstring>
 #include <memory>
 
 #include "instrument_session.h"
@@ -36,27 +35,17 @@ QString ChannelWord(int channel) {
 // The samples as little-endian float32 in base64: exact and a quarter the
 // size of a JSON array of numbers.
 QString ValuesText(const std::vector<float>& values) {
-    QByteArray bytes(static_cast<qsizetype>(values.size() * 4), Qt::Uninitialized);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &values[i], 4);
-        for (int b = 0; b < 4; ++b) bytes[static_cast<qsizetype>(i * 4 + b)] = static_cast<char>(bits >> (8 * b));
-    }
-    return QString::fromLatin1(bytes.toBase64());
+    const std::vector<std::uint8_t> bytes = qv::client::LittleEndianFloats(values);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())).toBase64());
 }
 
 std::optional<std::vector<float>> ValuesOf(const QJsonValue& text) {
     if (!text.isString()) return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(text.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() % 4 != 0 || decoded.decoded.isEmpty()) return std::nullopt;
-    const QByteArray& bytes = decoded.decoded;
-    std::vector<float> values(static_cast<std::size_t>(bytes.size() / 4));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        std::uint32_t bits = 0;
-        for (int b = 0; b < 4; ++b) bits |= std::uint32_t{static_cast<std::uint8_t>(bytes[qsizetype(i * 4 + b)])} << (8 * b);
-        std::memcpy(&values[i], &bits, 4);
-    }
-    return values;
+    if (!decoded || decoded.decoded.isEmpty()) return std::nullopt;
+    return qv::client::FloatsOfLittleEndian(
+        {reinterpret_cast<const std::uint8_t*>(decoded.decoded.data()), static_cast<std::size_t>(decoded.decoded.size())});
 }
 
 QJsonObject TraceObject(const ReferenceTrace& trace) {

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <stdexcept>
@@ -62,6 +63,11 @@ class SigrokSessionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Values as the channel files hold them, little-endian float32, and back;
+// nullopt for bytes that are not whole 4-byte samples.
+std::vector<std::uint8_t> LittleEndianFloats(const std::vector<float>& values);
+std::optional<std::vector<float>> FloatsOfLittleEndian(std::span<const std::uint8_t> bytes);
 
 // The sample rate the "samplerate" key holds for an interval: 1 / interval
 // rounded to whole Hz, at least 1.
