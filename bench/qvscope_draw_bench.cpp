@@ -7,7 +7,7 @@
 // Then the UI thread's time for a frame as read (1200 points a channel)
 // against time, in XY (1200 dots) and in roll (the full record of the
 // screen), and the processor's time for a roll frame and for a fast frame
-// the viewer stretches.
+// the viewer stretches, and a frame as read with the four references under it.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -184,5 +184,26 @@ void BM_ProcessSampledFastFrame(benchmark::State& state) {
 BENCHMARK(BM_ProcessSampledFastFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A frame as read with the four references R1-R4 (each a 1200-point trace)
+// drawn under it: what the references add to a frame's painting.
+void BM_DrawYtFrameWithFourReferences(benchmark::State& state) {
+    qvscope::FrameProcessor processor;
+    const qvscope::ShownFrame frame = processor.Process(FrameAsRead(), SettingsFor(12, QV_FORMAT_YT), {});
+    qvscope::ReferenceTraces references;
+    for (int slot = 0; slot < qvscope::kReferenceSlots; ++slot) {
+        references.traces[slot] = qvscope::ReferenceOf(frame, 1 + slot % 2);
+        references.traces[slot]->scale.zeroCode += 20 * slot;  // apart on the screen
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const qvscope::ScreenLayout layout = qvscope::LayoutScreen(image.rect(), &frame);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        qvscope::PaintReferences(painter, layout, frame, references);
+        qvscope::PaintTraces(painter, layout, frame);
+    }
+}
+BENCHMARK(BM_DrawYtFrameWithFourReferences)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
