@@ -11,8 +11,8 @@
 
 #include "cursor_readout.h"
 #include "qv/client/scope_settings.h"
-#include "screen_mapping.h"
 #include "reference_traces.h"
+#include "screen_mapping.h"
 #include "screen_notices.h"
 #include "shown_frame.h"
 
