@@ -218,6 +218,8 @@ TEST(SigrokSession, SigrokCliReadsTheFilesWritten) {
         session.analog[0].values.push_back(static_cast<float>(std::sin(i * 0.05) * 3.3));
         session.analog[1].values.push_back(static_cast<float>(i * 1e-3 - 0.2));
     }
+    // A reference put on a frame's axis has no samples beyond its ends: NaN there.
+    session.analog[1].values[0] = std::numeric_limits<float>::quiet_NaN();
     session.deviceKeys = {{std::string(kSampleIntervalKey), "8e-08"}, {std::string(kFirstTimeKey), "-2e-05"}};
     const std::string path = (std::filesystem::temp_directory_path() / "qv_sigrok_session_test.sr").string();
     WriteSigrokSessionFile(session, path);
@@ -231,6 +233,10 @@ TEST(SigrokSession, SigrokCliReadsTheFilesWritten) {
         ASSERT_EQ(table->columns[c].size(), 500u);
         for (std::size_t i = 0; i < 500; ++i) {
             const double value = session.analog[c].values[i];
+            if (std::isnan(value)) {
+                EXPECT_TRUE(std::isnan(table->columns[c][i])) << table->columns[c][i];
+                continue;
+            }
             EXPECT_NEAR(table->columns[c][i], value, 1e-5 * std::max(1.0, std::fabs(value))) << c << " " << i;
         }
     }
