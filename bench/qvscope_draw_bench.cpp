@@ -8,7 +8,8 @@
 // against time, in XY (1200 dots) and in roll (the full record of the
 // screen), and the processor's time for a roll frame and for a fast frame
 // the viewer stretches. Then the frame history's memory per frame at the
-// record lengths a frame has, and the drawing of a zoomed screen.
+// record lengths a frame has, the drawing of a zoomed screen, and a frame as read with the four
+// references under it.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -223,5 +224,26 @@ void BM_DrawZoomed(benchmark::State& state) {
 BENCHMARK(BM_DrawZoomed)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A frame as read with the four references R1-R4 (each a 1200-point trace)
+// drawn under it: what the references add to a frame's painting.
+void BM_DrawYtFrameWithFourReferences(benchmark::State& state) {
+    qvscope::FrameProcessor processor;
+    const qvscope::ShownFrame frame = processor.Process(FrameAsRead(), SettingsFor(12, QV_FORMAT_YT), {});
+    qvscope::ReferenceTraces references;
+    for (int slot = 0; slot < qvscope::kReferenceSlots; ++slot) {
+        references.traces[slot] = qvscope::ReferenceOf(frame, 1 + slot % 2);
+        references.traces[slot]->scale.zeroCode += 20 * slot;  // apart on the screen
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const qvscope::ScreenLayout layout = qvscope::LayoutScreen(image.rect(), &frame);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        qvscope::PaintReferences(painter, layout, frame, references);
+        qvscope::PaintTraces(painter, layout, frame);
+    }
+}
+BENCHMARK(BM_DrawYtFrameWithFourReferences)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -65,7 +65,7 @@ void BM_StatisticsAdd(benchmark::State& state) {
     const auto points = static_cast<int>(state.range(0));
     const qvscope::ShownFrame frame = Frame(points);
     const qvscope::ShownTrace reference = Trace(points);
-    const qvscope::ReferenceTraces references{&reference, &reference, &reference, nullptr};
+    const qvscope::MeasuredReferences references{&reference, &reference, &reference, nullptr};
     qvscope::MeasurementStatistics statistics;
     statistics.Choose(EightChosen());
     for (auto _ : state) {

@@ -14,6 +14,8 @@ set(QV_WINDOWS_LEFT_OUT
   qvsim_update_service       # cpp-httplib built with OpenSSL
   qvsim-update-service
   qv_usbfs_testbed           # umockdev and Linux usbfs
+  qv_client_sigrok           # libzip: qvctl is built without --format sr
+  qv_client_sigrok_tests
   # Fuzzers, benchmarks, the Python package, the examples' install tests and
   # the Debian package are Linux-side work and are not configured here.
 )

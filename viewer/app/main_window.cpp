@@ -32,6 +32,8 @@
 #include "multimeter_recorder.h"
 #include "processing_controller.h"
 #include "processing_controls.h"
+#include "references_controller.h"
+#include "references_panel.h"
 #include "save_controller.h"
 #include "scope_controls.h"
 #include "scope_dock_controller.h"
@@ -138,6 +140,8 @@ void MainWindow::BuildControllers() {
     measurementDock_ = PlaceInDock(tr("Measurements"), "measurementDock", measurements);
     PlaceInDock(tr("Multimeter"), "multimeterDock", multimeter);
     PlaceInDock(tr("Generator"), "generatorDock", generator_);
+    auto* referencesPanel = new ReferencesPanel(this);
+    PlaceInDock(tr("References"), "referencesDock", referencesPanel);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -164,6 +168,11 @@ void MainWindow::BuildControllers() {
     }
     status_ = new StatusLineController(session_, statusBar(), link, scales, parts_);
     save_ = new SaveController(session_, this, status_, parts_);
+    references_ = new ReferencesController(session_, referencesPanel, scope_, &settings_, status_, this, parts_);
+    statistics_->SetReferences([this] { return references_->Measured(); });
+    connect(references_, &ReferencesController::referenceChanged, statistics_, [this](int slot) {
+        statistics_->ReferenceChanged(static_cast<MeasuredSource>(static_cast<int>(MeasuredSource::kReference1) + slot));
+    });
     connection_ = new ConnectionController(session_, &settings_, status_, this, parts_);
     history_ = new HistoryController(session_, scope_, historyStrip_, overview_, &settings_, this, parts_);
 }
@@ -202,6 +211,10 @@ void MainWindow::BuildMenus() {
     file->addAction(tr("Save frame as &CSV..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kCsv); });
     file->addAction(tr("Save frame as &NPY..."), save_, [this] { save_->AskSaveFrame(FrameFileFormat::kNpy); });
     file->addAction(tr("Save screen as &PNG..."), save_, &SaveController::AskSavePng);
+    file->addAction(tr("Save frame as &sigrok session..."), references_, &ReferencesController::AskSaveFrameSession)
+        ->setObjectName("saveSigrokSession");
+    file->addAction(tr("&Load references from sigrok session..."), references_, &ReferencesController::AskLoadReferences)
+        ->setObjectName("loadSigrokSession");
     file->addSeparator();
     file->addAction(tr("Save &setup..."), setup_, &SetupController::AskSave)->setObjectName("saveSetup");
     file->addAction(tr("&Load setup..."), setup_, &SetupController::AskLoad)->setObjectName("loadSetup");
@@ -293,6 +306,7 @@ std::vector<SetupPart> MainWindow::SetupParts() {
         ControllerPart("history", history_),
         ControllerPart("fft", fftController_),
         ControllerPart("statistics", statistics_),
+        ControllerPart("references", references_),
     };
 }
 

@@ -35,6 +35,7 @@ class MultimeterRecorder;
 class MeasurementChips;
 class ProcessingController;
 class ProcessingControls;
+class ReferencesController;
 class SaveController;
 class SetupController;
 struct SetupPart;
@@ -132,6 +133,7 @@ private:
     MultimeterRecorder* multimeterRecorder_;
     MultimeterController* multimeter_ = nullptr;
     SetupController* setup_;
+    ReferencesController* references_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

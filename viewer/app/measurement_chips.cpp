@@ -43,13 +43,12 @@ QString ShortName(MeasurementId id) {
     return QString();
 }
 
-// The references are drawn in the screen's text colour until they have their own.
 QColor SourceColour(MeasuredSource source) {
     switch (source) {
         case MeasuredSource::kChannel1: return TraceColour(1);
         case MeasuredSource::kChannel2: return TraceColour(2);
         case MeasuredSource::kMath: return TraceColour(qv::client::plot::kMathTraceColour);
-        default: return WindowPalette().text;
+        default: return ReferenceColour(static_cast<int>(source) - static_cast<int>(MeasuredSource::kReference1));
     }
 }
 

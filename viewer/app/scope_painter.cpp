@@ -197,7 +197,8 @@ void PaintCursors(QPainter& painter, const ScreenLayout& layout, const ShownFram
     painter.restore();
 }
 
-void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame) {
+void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& layout, const ShownFrame& frame,
+                 const DisplayState& display) {
     constexpr int kLabelBand = 20;  // from the screen's bottom: the 12-pixel texts above a 4-pixel gap
     const QRect& s = layout.screen;
     if (!exposed.intersects(QRect(s.left(), s.bottom() - kLabelBand, s.width(), kLabelBand + 1))) return;
@@ -226,6 +227,14 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
         MathScale shown = *math->math;
         shown.perDivision *= (layout.mapping.window.top - layout.mapping.window.bottom) / kSampleSteps;
         const QString text = MathLabel(shown);
+        DrawText(painter, QPoint(x, s.bottom() - 4), text);
+        x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
+    }
+    for (int slot = 0; slot < kReferenceSlots && display.references && !xy; ++slot) {
+        const ReferenceTrace* reference = display.references->Shown(slot);
+        if (reference == nullptr) continue;
+        painter.setPen(ReferenceColour(slot));
+        const QString text = ReferenceLabel(slot, *reference);
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
@@ -313,7 +322,36 @@ QColor MarkerColour(const MarkerDrag& drag) {
     }
 }
 
+// A reference in its slot's colour, at its own scale and on its own time axis.
+void PaintReference(QPainter& painter, const ScreenLayout& layout, const ReferenceTrace& reference, int slot) {
+    const plot::PlotScreen screen =
+        plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
+    plot::ScreenPalette palette = WindowPalette();
+    palette.math = ReferenceColour(slot);
+    const plot::PlotTrace plotted{plot::kMathTraceColour, reference.values.data(), reference.values.size(),
+                                  reference.firstTime, reference.interval, reference.scale};
+    plot::PaintTrace(painter, screen, plotted, palette);
+}
+
 }  // namespace
+
+QString ReferenceLabel(int slot, const ReferenceTrace& reference) {
+    return QCoreApplication::translate("qvscope::ScopePainter", "%1 %2/div")
+        .arg(QString::fromStdString(ReferenceName(slot)), Eng(reference.perDivision, reference.unit.c_str()));
+}
+
+void PaintReferences(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame,
+                     const ReferenceTraces& references) {
+    // XY draws CH2 against CH1, where a trace against time has no place.
+    if (frame.view == ScreenView::kXy) return;
+    painter.save();
+    painter.setClipRect(layout.screen);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+        if (const ReferenceTrace* reference = references.Shown(slot)) PaintReference(painter, layout, *reference, slot);
+    }
+    painter.restore();
+}
 
 QString MathLabel(const MathScale& scale) {
     const std::string unit(UnitSymbol(scale.unit));
@@ -471,10 +509,11 @@ void PaintFrameOverScreen(QPainter& painter, const QRect& area, const ShownFrame
                           const QRegion& exposed) {
     if (frame != nullptr) {
         const ScreenLayout layout = LayoutScreen(area, frame, display.zoom);
+        if (display.references) PaintReferences(painter, layout, *frame, *display.references);
         PaintTraces(painter, layout, *frame);
         PaintMarkers(painter, exposed, layout, *frame);
         PaintCursors(painter, layout, frame, display);
-        PaintLabels(painter, exposed, layout, *frame);
+        PaintLabels(painter, exposed, layout, *frame, display);
         PaintMarkerDrag(painter, layout, *frame, display);
         PaintCursorReadout(painter, layout, display);
     }

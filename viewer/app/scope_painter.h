@@ -81,4 +81,10 @@ QString ZoomLabel(const ViewWindow& window);
 // The math trace's scale as the screen labels it: "M 500 mV²/div".
 QString MathLabel(const MathScale& scale);
 
+// The references switched on, under the frame's traces (none in XY).
+void PaintReferences(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame,
+                     const ReferenceTraces& references);
+// A reference's scale as the screen labels it: "R1 500 mV/div".
+QString ReferenceLabel(int slot, const ReferenceTrace& reference);
+
 }  // namespace qvscope

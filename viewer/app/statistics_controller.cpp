@@ -61,7 +61,7 @@ void StatisticsController::Reset() {
     ShowReadings();
 }
 
-void StatisticsController::SetReferences(std::function<ReferenceTraces()> references) {
+void StatisticsController::SetReferences(std::function<MeasuredReferences()> references) {
     references_ = std::move(references);
 }
 
@@ -79,7 +79,7 @@ void StatisticsController::TakeOver(const State& earlier) {
 // The session shows its last frame again to parts built anew: it was counted.
 void StatisticsController::AddFrame(const std::shared_ptr<const ShownFrame>& frame) {
     if (frame != state_.lastAdded) {
-        state_.statistics.Add(*frame, references_ ? references_() : ReferenceTraces{});
+        state_.statistics.Add(*frame, references_ ? references_() : MeasuredReferences{});
         state_.lastAdded = frame;
     }
     ShowSoon();

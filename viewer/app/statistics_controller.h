@@ -45,7 +45,7 @@ public:
     void Toggle(const ChosenMeasurement& chosen);
     void Reset();
     // R1..R4 as their owner holds them with each frame; empty until set.
-    void SetReferences(std::function<ReferenceTraces()> references);
+    void SetReferences(std::function<MeasuredReferences()> references);
     // When a reference is taken, loaded or cleared.
     void ReferenceChanged(MeasuredSource reference);
 
@@ -69,7 +69,7 @@ private:
     ChipChoiceButton* choice_;
     MeasurementChips* chips_;
     ViewerSettings* settings_;
-    std::function<ReferenceTraces()> references_;
+    std::function<MeasuredReferences()> references_;
     State state_;
     QTimer refresh_;
     bool refreshPending_ = false;

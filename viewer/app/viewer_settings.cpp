@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer_settings.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QSettings>
 
@@ -113,6 +114,30 @@ void ViewerSettings::SetStatistics(const StatisticsOptions& options) {
     QStringList keys;
     for (const std::string& key : KeysOf(options)) keys << QString::fromStdString(key);
     store_->setValue("statistics/chosen", keys);
+}
+
+ReferenceOptions ViewerSettings::References() const {
+    ReferenceOptions options;
+    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+        const QString number = QString::number(slot + 1);
+        options.shown[slot] = store_->value("references/shown" + number, options.shown[slot]).toBool();
+        options.source[slot] =
+            ReferenceSourceOf(store_->value("references/source" + number, options.source[slot]).toInt());
+    }
+    return options;
+}
+
+void ViewerSettings::SetReferences(const ReferenceOptions& options) {
+    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+        const QString number = QString::number(slot + 1);
+        store_->setValue("references/shown" + number, options.shown[slot]);
+        store_->setValue("references/source" + number, options.source[slot]);
+    }
+}
+
+QString ViewerSettings::ReferenceFolder() const {
+    const QFileInfo file(store_->fileName());
+    return file.absolutePath() + "/" + file.completeBaseName() + "-references";
 }
 
 }  // namespace qvscope

@@ -17,6 +17,7 @@
 #include "frame_processor.h"
 #include "generator_panel.h"
 #include "measurement_statistics.h"
+#include "reference_traces.h"
 
 class QMainWindow;
 class QSettings;
@@ -58,6 +59,12 @@ public:
     // The measurements chosen as chips under the screen.
     StatisticsOptions Statistics() const;
     void SetStatistics(const StatisticsOptions& options);
+    // The reference slots' switches and sources ("references/..."); the
+    // traces themselves are sigrok session files in ReferenceFolder().
+    ReferenceOptions References() const;
+    void SetReferences(const ReferenceOptions& options);
+    // Beside the settings file: "<its name>-references".
+    QString ReferenceFolder() const;
 
 private:
     std::unique_ptr<QSettings> store_;

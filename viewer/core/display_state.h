@@ -6,10 +6,12 @@
 // draw from it; the controllers change it.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "cursor_readout.h"
 #include "qv/client/scope_settings.h"
+#include "reference_traces.h"
 #include "screen_mapping.h"
 #include "screen_notices.h"
 #include "shown_frame.h"
@@ -40,6 +42,9 @@ struct DisplayState {
     MarkerDrag drag;
     ScreenNotices notices;
     ViewWindow zoom;  // the part of the record shown, against time only (YT)
+    // Drawn under the frame's traces; shared, as every change of the
+    // display copies it.
+    std::shared_ptr<const ReferenceTraces> references;
 };
 
 // 1 or 2: anything but 2 is channel 1.

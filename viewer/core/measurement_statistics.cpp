@@ -15,7 +15,7 @@ using qv::client::MeasurementRow;
 
 int IndexOf(MeasuredSource source) { return static_cast<int>(source); }
 
-const ShownTrace* ReferenceOf(MeasuredSource source, const ReferenceTraces& references) {
+const ShownTrace* ReferenceOf(MeasuredSource source, const MeasuredReferences& references) {
     const int index = IndexOf(source) - IndexOf(MeasuredSource::kReference1);
     return index >= 0 && index < kReferenceCount ? references[static_cast<std::size_t>(index)] : nullptr;
 }
@@ -41,7 +41,7 @@ struct SourceInFrame {
     bool clipped = false;
 };
 
-SourceInFrame Source(MeasuredSource source, const ShownFrame& frame, const ReferenceTraces& references) {
+SourceInFrame Source(MeasuredSource source, const ShownFrame& frame, const MeasuredReferences& references) {
     SourceInFrame in;
     const auto& settings = frame.settings;
     if (const int channel = ChannelOf(source); channel != 0) {
@@ -82,7 +82,7 @@ void MeasurementStatistics::Choose(const StatisticsOptions& options) {
     options_ = options;
 }
 
-void MeasurementStatistics::Add(const ShownFrame& frame, const ReferenceTraces& references) {
+void MeasurementStatistics::Add(const ShownFrame& frame, const MeasuredReferences& references) {
     if (frame.pictureHeld) return;
     std::array<std::optional<MeasurementRow>, kMeasuredSourceCount> measured;
     for (int s = 0; s < kMeasuredSourceCount; ++s) {

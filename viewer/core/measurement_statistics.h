@@ -22,7 +22,7 @@
 namespace qvscope {
 
 // R1..R4 as their owner holds them; null where a reference is empty.
-using ReferenceTraces = std::array<const ShownTrace*, kReferenceCount>;
+using MeasuredReferences = std::array<const ShownTrace*, kReferenceCount>;
 
 struct MeasurementReading {
     ChosenMeasurement chosen;
@@ -51,7 +51,7 @@ public:
     void Choose(const StatisticsOptions& options);
     const StatisticsOptions& options() const { return options_; }
 
-    void Add(const ShownFrame& frame, const ReferenceTraces& references = {});
+    void Add(const ShownFrame& frame, const MeasuredReferences& references = {});
     void Reset();
     // When a reference is taken, loaded or cleared: its values are others.
     // A reference is measured once until then (or until another trace is

@@ -48,9 +48,11 @@
 #include "measurement_panel.h"
 #include "multimeter_panel.h"
 #include "qv/client/scope_settings.h"
+#include "references_controller.h"
 #include "scope_painter.h"
 #include "scope_view.h"
 #include "qv/testing/qvsim_child.h"
+#include "qv/testing/sigrok_cli.h"
 #include "trace_colours.h"
 #include "trace_measurements.h"
 
@@ -657,6 +659,46 @@ TEST_P(QvscopeAgainstQvsim, FftPeaksAtTheSinesFrequencyAndLevel) {
     const double binHz = window_->lastFrame()->fft[0].binHz;
     EXPECT_NEAR(peaks.peaks[0].hz, 250e3, binHz);
     EXPECT_NEAR(LevelDbv(peaks.peaks[0].level), 20 * std::log10(0.5 / std::sqrt(2.0)), 0.3);
+}
+
+// R1 taken from the live CH1 stays at the scale it was taken with while
+// CH1's volts/div changes, and the frame saved as a sigrok session holds
+// both as sigrok-cli reads them.
+TEST_P(QvscopeAgainstQvsim, ReferenceTakenFromCh1StaysAndSavesAsASigrokSession) {
+    OpenAndWaitForFrames();
+    auto* references = window_->findChild<ReferencesController*>();
+    ASSERT_NE(references, nullptr);
+    references->SetSource(0, 1);
+    references->Take(0);
+    ASSERT_TRUE(references->references().traces[0]);
+    const ReferenceTrace taken = *references->references().traces[0];
+    EXPECT_EQ(taken.values, window_->lastFrame()->Trace(1)->volts);
+
+    auto* volts = window_->findChild<QComboBox*>("voltsDiv1");
+    ASSERT_NE(volts, nullptr);
+    const int wanted = window_->lastFrame()->settings.scale[0].voltsIndex + 1;
+    volts->setCurrentIndex(volts->findData(wanted));
+    emit volts->activated(volts->currentIndex());
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->settings.scale[0].voltsIndex == wanted; }, 20s));
+    EXPECT_EQ(*references->references().traces[0], taken);
+    ASSERT_TRUE(window_->scopeView()->display().references);
+    EXPECT_EQ(window_->scopeView()->display().references->traces[0]->scale.voltsPerStep, taken.scale.voltsPerStep);
+
+    const std::string sr = File(GetParam() == Link::kTcp ? "tcp.sr" : "usb.sr");
+    references->SaveFrameSession(QString::fromStdString(sr));
+    const std::shared_ptr<const ShownFrame> saved = window_->lastFrame();
+    const std::optional<std::string> sigrokCli = qv::test::SigrokCliProgram();
+    if (!sigrokCli) GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";
+    std::string error;
+    const std::optional<qv::test::SigrokCliTable> table = qv::test::ReadWithSigrokCli(*sigrokCli, sr, error);
+    ASSERT_TRUE(table) << error;
+    ASSERT_EQ(table->channels, (std::vector<std::string>{"CH1", "CH2", "R1"}));
+    ASSERT_EQ(table->columns[2].size(), taken.values.size());
+    for (std::size_t i = 0; i < taken.values.size(); ++i) {
+        ASSERT_NEAR(table->columns[2][i], taken.values[i], 1e-5) << i;
+        ASSERT_NEAR(table->columns[0][i], saved->Trace(1)->volts[i], 1e-5) << i;
+    }
+    for (int slot = 0; slot < kReferenceSlots; ++slot) references->Clear(slot);
 }
 
 // What the user chose is there again at the next start.

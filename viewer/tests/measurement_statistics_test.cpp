@@ -193,7 +193,7 @@ TEST_F(MeasurementStatisticsTest, MathAndReferencesAreMeasuredFromTheirValues) {
     reference.volts.assign(100, -0.25f);
     reference.interval = 1e-6;
     reference.scale = qv::client::ChannelScale{6, 128, 0};
-    statistics_.Add(frame, ReferenceTraces{nullptr, &reference, nullptr, nullptr});
+    statistics_.Add(frame, MeasuredReferences{nullptr, &reference, nullptr, nullptr});
 
     const auto& readings = statistics_.readings();
     EXPECT_EQ(readings[0].current, 9.0);
@@ -220,7 +220,7 @@ TEST_F(MeasurementStatisticsTest, AReferenceIsMeasuredAgainOnlyWhenItChanges) {
     ShownTrace reference;
     reference.volts.assign(100, 1.0f);
     reference.interval = 1e-6;
-    const ReferenceTraces references{&reference, nullptr, nullptr, nullptr};
+    const MeasuredReferences references{&reference, nullptr, nullptr, nullptr};
     statistics_.Add(Frame(1000), references);
     reference.volts.assign(100, 2.0f);
     statistics_.Add(Frame(1000), references);
@@ -231,7 +231,7 @@ TEST_F(MeasurementStatisticsTest, AReferenceIsMeasuredAgainOnlyWhenItChanges) {
     EXPECT_EQ(statistics_.readings()[0].current, 2.0);
     EXPECT_EQ(statistics_.readings()[0].statistics.count(), 1u);
     const ShownTrace other = reference;
-    statistics_.Add(Frame(1000), ReferenceTraces{&other, nullptr, nullptr, nullptr});
+    statistics_.Add(Frame(1000), MeasuredReferences{&other, nullptr, nullptr, nullptr});
     EXPECT_EQ(statistics_.readings()[0].statistics.count(), 2u);
 }
 

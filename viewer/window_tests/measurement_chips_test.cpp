@@ -203,7 +203,7 @@ TEST_F(MeasurementChipsTest, ReferencesAreMeasuredFromWhatTheirOwnerHolds) {
     ShownTrace reference;
     reference.volts.assign(200, 0.5f);
     reference.interval = 1e-6;
-    controller_->SetReferences([&reference] { return ReferenceTraces{&reference, nullptr, nullptr, nullptr}; });
+    controller_->SetReferences([&reference] { return MeasuredReferences{&reference, nullptr, nullptr, nullptr}; });
     session_.Show(Frame(1000));
     session_.Show(Frame(1000));
     EXPECT_EQ(ChipText(chips_, r1Maximum, "chipValue"), "500.0 mV");

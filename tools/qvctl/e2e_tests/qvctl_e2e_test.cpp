@@ -18,6 +18,9 @@
 #include "qv/portable/temp_directory.h"
 #include "qv/testing/qvsim_child.h"
 #include "qvctl_child.h"
+#ifdef QVCTL_WITH_SIGROK
+#include "qv/testing/sigrok_cli.h"
+#endif
 
 namespace qvctl::test {
 namespace {
@@ -192,6 +195,40 @@ TEST_P(QvctlOverEachLink, CaptureWritesNpyFramesAndAPlot) {
     picture.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
+
+#ifdef QVCTL_WITH_SIGROK
+// The simulator's frames repeat exactly (a triggered, noiseless square and
+// sine): a sigrok session of two frames holds what the CSV of one gives, twice.
+TEST_P(QvctlOverEachLink, CaptureWritesASigrokSessionThatSigrokCliReads) {
+    const std::optional<std::string> sigrokCli = qv::test::SigrokCliProgram();
+    if (!sigrokCli) GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup installs it)";
+    const std::vector<std::string> settings = {"--channels", "1,2", "--timebase", "1u", "--trigger-source", "1",
+                                               "--trigger-level", "0", "--slope", "rise"};
+    std::vector<std::string> csvArguments = {"capture"};
+    csvArguments.insert(csvArguments.end(), settings.begin(), settings.end());
+    const Result csv = Run(csvArguments, GetParam());
+    ASSERT_EQ(csv.exit, 0) << csv.err;
+    const std::vector<std::vector<double>> rows = CsvRows(csv.out);
+    ASSERT_EQ(rows.size(), 1200u);
+
+    const std::string sr = File(GetParam() == Link::kTcp ? "tcp.sr" : "usb.sr");
+    std::vector<std::string> srArguments = csvArguments;
+    srArguments.insert(srArguments.end(), {"--count", "2", "--format", "sr", "-o", sr});
+    const Result written = Run(srArguments, GetParam());
+    ASSERT_EQ(written.exit, 0) << written.err;
+    std::string error;
+    const std::optional<qv::test::SigrokCliTable> table = qv::test::ReadWithSigrokCli(*sigrokCli, sr, error);
+    ASSERT_TRUE(table) << error;
+    EXPECT_EQ(table->samplerate, "100 MHz");  // 100 points per division at 1 us/div
+    ASSERT_EQ(table->channels, (std::vector<std::string>{"CH1", "CH2"}));
+    for (std::size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(table->columns[c].size(), 2 * rows.size());
+        for (std::size_t i = 0; i < table->columns[c].size(); ++i) {
+            ASSERT_NEAR(table->columns[c][i], rows[i % rows.size()][c + 2], 1e-5) << "channel " << c + 1 << " sample " << i;
+        }
+    }
+}
+#endif
 
 TEST_P(QvctlOverEachLink, GeneratorTakesSettingsAndAnArbitraryWave) {
     const Result set = Run({"gen", "--wave", "square", "--freq", "2.5k", "--amp", "1.5", "--offset", "-200m",

@@ -13,6 +13,9 @@
 #include "errors.h"
 #include "progress.h"
 #include "qv/client/scope_control.h"
+#ifdef QVCTL_WITH_SIGROK
+#include "qv/client/sigrok_session.h"
+#endif
 #include "qv/portable/console.h"
 #include "qv/portable/utf8_path.h"
 #include "target_options.h"
@@ -25,7 +28,7 @@ namespace {
 
 constexpr int kMaxFrames = 100000;
 
-enum class CaptureFormat { kCsv, kJson, kNpy };
+enum class CaptureFormat { kCsv, kJson, kNpy, kSigrok };
 
 struct CaptureOptions {
     TargetOptions target;
@@ -37,6 +40,7 @@ struct CaptureOptions {
     std::string formatName = "csv";
 
     CaptureFormat Format() const {
+        if (formatName == "sr") return CaptureFormat::kSigrok;
         return formatName == "json" ? CaptureFormat::kJson : formatName == "npy" ? CaptureFormat::kNpy : CaptureFormat::kCsv;
     }
 };
@@ -113,6 +117,12 @@ void WriteCapture(const Capture& capture, const CaptureOptions& options) {
             WriteCaptureNpy(capture, out);
             if (options.measure) WriteMeasurementTable(capture, std::cerr);
             break;
+        case CaptureFormat::kSigrok:
+#ifdef QVCTL_WITH_SIGROK
+            WriteCaptureSigrok(capture, out);
+            if (options.measure) WriteMeasurementTable(capture, std::cerr);
+#endif
+            break;
     }
     out.flush();
     if (!out) throw RunError("cannot write '" + (options.output.empty() ? "standard output" : options.output) + "'");
@@ -120,8 +130,9 @@ void WriteCapture(const Capture& capture, const CaptureOptions& options) {
 
 void Run(const CaptureOptions& options) {
     const ScopeRequest request = ParseRequest(options);
-    if (options.Format() == CaptureFormat::kNpy && options.output.empty() && qv::portable::IsTerminal(stdout)) {
-        throw UsageError("--format npy is binary: give -o FILE or redirect the output");
+    const bool binary = options.Format() == CaptureFormat::kNpy || options.Format() == CaptureFormat::kSigrok;
+    if (binary && options.output.empty() && qv::portable::IsTerminal(stdout)) {
+        throw UsageError("--format " + options.formatName + " is binary: give -o FILE or redirect the output");
     }
     const Instrument instrument = OpenTarget(options.target);
     const ScopeSettings settings = ApplyScopeRequest(instrument, request);
@@ -153,8 +164,14 @@ void AddCaptureCommand(CLI::App& app) {
     command->add_option("--slope", options->slope, "Trigger slope")->check(CLI::IsMember({"rise", "fall"}));
     command->add_option("--count", options->count, "Frames to read")->check(CLI::Range(1, kMaxFrames));
     command->add_flag("--measure", options->measure, "Add the 13 automatic measurements of each frame");
+#ifdef QVCTL_WITH_SIGROK
+    command->add_option("--format", options->formatName,
+                        "Output format (default csv); sr: a sigrok session for PulseView and sigrok-cli")
+        ->check(CLI::IsMember({"csv", "json", "npy", "sr"}));
+#else
     command->add_option("--format", options->formatName, "Output format (default csv)")
         ->check(CLI::IsMember({"csv", "json", "npy"}));
+#endif
     command->add_option("-o,--output", options->output, "Write the samples to FILE (default: standard output)");
 #ifdef QVCTL_WITH_PLOT
     command->add_option("--plot", options->plot, "Also draw the last frame into FILE.png");
