@@ -72,7 +72,7 @@ double RowOfVolts(const ScreenLayout& layout, const qv::client::plot::TraceScale
 class References : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        UseFreshSettings("qvscope_references_settings");
+        folder_ = UseFreshSettings("qvscope_references_settings");
         TestApplication();
     }
     // Each case starts from empty slots and the first run's choices, which
@@ -98,9 +98,10 @@ protected:
     QString Note() const { return window_->statusBar()->currentMessage(); }
     // In the folder of the suite's settings.
     static std::string File(const char* name) {
-        return (std::filesystem::temp_directory_path() / "qvscope_references_settings" / name).string();
+        return (folder_ / name).string();
     }
 
+    static inline std::filesystem::path folder_;
     std::unique_ptr<MainWindow> window_;
     InstrumentSession* session_ = nullptr;
 };

@@ -10,6 +10,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "main_window.h"
 
@@ -27,10 +30,21 @@ QApplication& TestApplication() {
     return *application;
 }
 
-void UseFreshSettings(const char* name) {
-    const std::filesystem::path config = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(config);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+std::filesystem::path UseFreshSettings(const char* name) {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Folder folder;
+    std::error_code ignored;
+    if (!folder.path.empty()) std::filesystem::remove_all(folder.path, ignored);
+    folder.path = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder.path, ignored);
+    ::setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
+    return folder.path;
 }
 
 bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

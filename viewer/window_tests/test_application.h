@@ -7,15 +7,18 @@
 #include <QApplication>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace qvscope {
 
 QApplication& TestApplication();
 
-// Points QSettings at an empty folder of its own, `name` in the temporary
-// folder, so the user's saved settings and other suites' play no part.
-void UseFreshSettings(const char* name);
+// Points QSettings at an empty folder of its own, `name` and the process's
+// id in the temporary folder, so the user's saved settings, other suites'
+// and the same suite's cases running beside it in other processes play no
+// part. The folder is removed when the process ends; it is returned.
+std::filesystem::path UseFreshSettings(const char* name);
 
 // Runs the event loop until `done` holds or `limit` passes; whether it held.
 bool ProcessEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
