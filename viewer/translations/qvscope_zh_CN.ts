@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>FftView</name>
+    <message>
+        <location filename="../app/fft_view.cpp" line="269"/>
+        <source>Avg %1/%2</source>
+        <translation>平均 %1/%2</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::ChipChoiceButton</name>
+    <message>
+        <location filename="../app/chip_choice_button.cpp" line="19"/>
+        <source>Math</source>
+        <translation>运算</translation>
+    </message>
+    <message>
+        <location filename="../app/chip_choice_button.cpp" line="27"/>
+        <source>Show under the screen</source>
+        <translation>显示在屏幕下方</translation>
+    </message>
+    <message>
+        <location filename="../app/chip_choice_button.cpp" line="28"/>
+        <source>The measurements shown as chips under the screen, with their statistics</source>
+        <translation>以卡片形式显示在屏幕下方的测量及其统计</translation>
+    </message>
+</context>
+<context>
     <name>qvscope::ClientTexts</name>
     <message>
         <location filename="../app/client_texts.cpp" line="39"/>
@@ -437,6 +463,110 @@
     </message>
 </context>
 <context>
+    <name>qvscope::DmmTrendChart</name>
+    <message>
+        <location filename="../app/dmm_trend_chart.cpp" line="44"/>
+        <source>%1 min</source>
+        <translation>%1 分</translation>
+    </message>
+    <message>
+        <location filename="../app/dmm_trend_chart.cpp" line="45"/>
+        <source>%1 s</source>
+        <translation>%1 秒</translation>
+    </message>
+    <message>
+        <location filename="../app/dmm_trend_chart.cpp" line="74"/>
+        <source>No readings yet</source>
+        <translation>尚无读数</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::FftBar</name>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="46"/>
+        <source>Math</source>
+        <translation>运算</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="54"/>
+        <source>Rectangular</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="55"/>
+        <source>Hann</source>
+        <translation>汉宁</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="56"/>
+        <source>Hamming</source>
+        <translation>汉明</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="57"/>
+        <source>Blackman-Harris</source>
+        <translation>布莱克曼-哈里斯</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="58"/>
+        <source>Flat top</source>
+        <translation>平顶</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="59"/>
+        <source>Flat top reads a tone&apos;s level right wherever it falls between bins; Hann and Blackman-Harris tell close tones apart; rectangular suits a tone on a bin.</source>
+        <translation>平顶窗无论单音落在哪两个频点之间都能读准其电平；汉宁窗和布莱克曼-哈里斯窗能分辨相近的单音；矩形窗适合正好落在频点上的单音。</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="64"/>
+        <source>V RMS</source>
+        <translation>V 有效值</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="66"/>
+        <source>Power average over this many frames; it starts again when a setting changes.</source>
+        <translation>按此帧数做功率平均；任一设置改变时重新开始。</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="70"/>
+        <source>Avg</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="71"/>
+        <source>Peaks</source>
+        <translation>峰值</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="78"/>
+        <source>Whole</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="79"/>
+        <source>Whole band</source>
+        <translation>整个频带</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="81"/>
+        <source>Centre</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <location filename="../app/fft_bar.cpp" line="82"/>
+        <source>Span</source>
+        <translation>跨度</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::FftView</name>
+    <message>
+        <location filename="../app/fft_view.cpp" line="308"/>
+        <source>Wheel: zoom the band about the pointer. Drag: move it. Double click: the whole band.</source>
+        <translation>滚轮：以指针为中心缩放频带。拖动：移动频带。双击：整个频带。</translation>
+    </message>
+</context>
+<context>
     <name>qvscope::GeneratorPanel</name>
     <message>
         <location filename="../app/generator_panel.cpp" line="60"/>
@@ -553,40 +683,154 @@
     </message>
     <message>
         <location filename="../app/help_menu.cpp" line="33"/>
+        <source>Shift + wheel, Ctrl + Shift + wheel</source>
+        <translation>Shift + 滚轮，Ctrl + Shift + 滚轮</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="34"/>
+        <source>Zoom in time, in volts, about the pointer</source>
+        <translation>以指针为中心按时间、按电压缩放</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="35"/>
+        <source>Drag, right-button drag, double click</source>
+        <translation>拖动，右键拖动，双击</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="36"/>
+        <source>Pan the zoomed screen, zoom to a box, the whole record</source>
+        <translation>平移缩放后的屏幕，缩放到框选区域，整条记录</translation>
+    </message>
+    <message>
+        <location filename="../app/help_menu.cpp" line="37"/>
         <source>A focused number box keeps its own arrow keys.</source>
         <translation>获得焦点的数值框保留自己的方向键。</translation>
     </message>
     <message>
-        <location filename="../app/help_menu.cpp" line="38"/>
+        <location filename="../app/help_menu.cpp" line="42"/>
         <source>&amp;Help</source>
         <translation>帮助(&amp;H)</translation>
     </message>
     <message>
-        <location filename="../app/help_menu.cpp" line="39"/>
+        <location filename="../app/help_menu.cpp" line="43"/>
         <source>&amp;Keyboard shortcuts</source>
         <translation>键盘快捷键(&amp;K)</translation>
     </message>
     <message>
-        <location filename="../app/help_menu.cpp" line="41"/>
+        <location filename="../app/help_menu.cpp" line="45"/>
         <source>Keyboard shortcuts</source>
         <translation>键盘快捷键</translation>
     </message>
     <message>
-        <location filename="../app/help_menu.cpp" line="47"/>
+        <location filename="../app/help_menu.cpp" line="51"/>
         <source>&amp;About qvscope</source>
         <translation>关于 qvscope(&amp;A)</translation>
     </message>
     <message>
-        <location filename="../app/help_menu.cpp" line="48"/>
+        <location filename="../app/help_menu.cpp" line="52"/>
         <source>About qvscope</source>
         <translation>关于 qvscope</translation>
     </message>
     <message>
-        <location filename="../app/help_menu.cpp" line="49"/>
+        <location filename="../app/help_menu.cpp" line="53"/>
         <source>qvscope %1
 The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>qvscope %1
 仪器的示波器、万用表和信号发生器，实时显示。</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::HistoryBoundsDialog</name>
+    <message>
+        <location filename="../app/history_bounds_dialog.cpp" line="19"/>
+        <source>Frame history</source>
+        <translation>帧历史</translation>
+    </message>
+    <message>
+        <location filename="../app/history_bounds_dialog.cpp" line="25"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location filename="../app/history_bounds_dialog.cpp" line="31"/>
+        <source>Frames kept at most</source>
+        <translation>最多保留帧数</translation>
+    </message>
+    <message>
+        <location filename="../app/history_bounds_dialog.cpp" line="32"/>
+        <source>Memory at most</source>
+        <translation>最多占用内存</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::HistoryController</name>
+    <message>
+        <location filename="../app/history_controller.cpp" line="79"/>
+        <source>Frame before (stopped)</source>
+        <translation>上一帧（停止时）</translation>
+    </message>
+    <message>
+        <location filename="../app/history_controller.cpp" line="81"/>
+        <source>Frame after (stopped)</source>
+        <translation>下一帧（停止时）</translation>
+    </message>
+    <message>
+        <location filename="../app/history_controller.cpp" line="83"/>
+        <source>Reset zoom</source>
+        <translation>重置缩放</translation>
+    </message>
+    <message>
+        <location filename="../app/history_controller.cpp" line="165"/>
+        <source>Frame &amp;history...</source>
+        <translation>帧历史(&amp;H)...</translation>
+    </message>
+    <message>
+        <location filename="../app/history_controller.cpp" line="178"/>
+        <source>Frame %1 of %2   %3   %4 before the newest</source>
+        <translation>第 %1 帧，共 %2 帧   %3   比最新帧早 %4</translation>
+    </message>
+    <message>
+        <location filename="../app/history_controller.cpp" line="182"/>
+        <source>Live   %1 frames kept, %2</source>
+        <translation>实时   已保留 %1 帧，%2</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::HistoryStrip</name>
+    <message>
+        <location filename="../app/history_strip.cpp" line="72"/>
+        <source>The oldest frame kept</source>
+        <translation>保留的最早一帧</translation>
+    </message>
+    <message>
+        <location filename="../app/history_strip.cpp" line="73"/>
+        <source>The frame before (Alt+Left)</source>
+        <translation>上一帧（Alt+左）</translation>
+    </message>
+    <message>
+        <location filename="../app/history_strip.cpp" line="74"/>
+        <source>The frame after (Alt+Right)</source>
+        <translation>下一帧（Alt+右）</translation>
+    </message>
+    <message>
+        <location filename="../app/history_strip.cpp" line="75"/>
+        <source>The newest frame kept</source>
+        <translation>保留的最新一帧</translation>
+    </message>
+    <message>
+        <location filename="../app/history_strip.cpp" line="76"/>
+        <source>The frames shown since the history began, oldest on the left</source>
+        <translation>历史开始以来显示过的帧，最早的在左边</translation>
+    </message>
+    <message>
+        <location filename="../app/history_strip.cpp" line="77"/>
+        <source>Live</source>
+        <translation>实时</translation>
+    </message>
+    <message>
+        <location filename="../app/history_strip.cpp" line="78"/>
+        <source>Back to the instrument&apos;s frames</source>
+        <translation>回到仪器的实时帧</translation>
     </message>
 </context>
 <context>
@@ -631,112 +875,137 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
 <context>
     <name>qvscope::MainWindow</name>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="44"/>
+        <location filename="../app/status_line_controller.cpp" line="49"/>
         <source>No instrument</source>
         <translation>无仪器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="102"/>
+        <location filename="../app/main_window.cpp" line="138"/>
         <source>Scope</source>
         <translation>示波器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="103"/>
+        <location filename="../app/main_window.cpp" line="139"/>
         <source>Processing</source>
         <translation>处理</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="104"/>
+        <location filename="../app/main_window.cpp" line="140"/>
         <source>Measurements</source>
         <translation>测量</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="105"/>
+        <location filename="../app/main_window.cpp" line="141"/>
         <source>Multimeter</source>
         <translation>万用表</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="106"/>
+        <location filename="../app/main_window.cpp" line="142"/>
         <source>Generator</source>
         <translation>信号发生器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="162"/>
+        <location filename="../app/main_window.cpp" line="144"/>
+        <source>References</source>
+        <translation>参考波形</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="208"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="163"/>
+        <location filename="../app/main_window.cpp" line="209"/>
         <source>&amp;Open instrument...</source>
         <translation>打开仪器(&amp;O)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="165"/>
+        <location filename="../app/main_window.cpp" line="211"/>
         <source>Save frame as &amp;CSV...</source>
         <translation>将帧保存为 &amp;CSV...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="166"/>
+        <location filename="../app/main_window.cpp" line="212"/>
         <source>Save frame as &amp;NPY...</source>
         <translation>将帧保存为 &amp;NPY...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="167"/>
+        <location filename="../app/main_window.cpp" line="213"/>
         <source>Save screen as &amp;PNG...</source>
         <translation>将屏幕保存为 &amp;PNG...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="169"/>
+        <location filename="../app/main_window.cpp" line="214"/>
+        <source>Save frame as &amp;sigrok session...</source>
+        <translation>将帧保存为 &amp;sigrok 会话...</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="216"/>
+        <source>&amp;Load references from sigrok session...</source>
+        <translation>从 sigrok 会话载入参考波形(&amp;L)...</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="219"/>
+        <source>Save &amp;setup...</source>
+        <translation>保存设置方案(&amp;S)...</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="220"/>
+        <source>&amp;Load setup...</source>
+        <translation>载入设置方案(&amp;L)...</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="222"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="185"/>
+        <location filename="../app/main_window.cpp" line="240"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="176"/>
+        <location filename="../app/main_window.cpp" line="229"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="179"/>
+        <location filename="../app/main_window.cpp" line="234"/>
         <source>&amp;Restore default layout</source>
         <translation>恢复默认布局(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="188"/>
+        <location filename="../app/main_window.cpp" line="243"/>
         <source>System language</source>
         <translation>系统语言</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="34"/>
+        <location filename="../app/status_line_controller.cpp" line="53"/>
         <source>Connecting to %1...</source>
         <translation>正在连接 %1...</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="52"/>
+        <location filename="../app/status_line_controller.cpp" line="61"/>
         <source>Connected: %1</source>
         <translation>已连接：%1</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="54"/>
+        <location filename="../app/status_line_controller.cpp" line="63"/>
         <source>Disconnected: %1 (%2), trying again</source>
         <translation>已断开：%1（%2），正在重试</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="63"/>
+        <location filename="../app/status_line_controller.cpp" line="72"/>
         <source>%1/div   %2Sa/s</source>
         <translation>%1/格   %2Sa/s</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="66"/>
+        <location filename="../app/status_line_controller.cpp" line="75"/>
         <source>interpolated x%1</source>
         <translation>插值 x%1</translation>
     </message>
     <message>
-        <location filename="../app/status_line_controller.cpp" line="70"/>
+        <location filename="../app/status_line_controller.cpp" line="79"/>
         <source>%1 fps</source>
         <translation>%1 帧/秒</translation>
     </message>
@@ -757,7 +1026,9 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>NumPy 文件 (*.npy)</translation>
     </message>
     <message>
+        <location filename="../app/references_controller.cpp" line="227"/>
         <location filename="../app/save_controller.cpp" line="42"/>
+        <location filename="../app/setup_controller.cpp" line="101"/>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
     </message>
@@ -818,75 +1089,291 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>单次：完成</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="415"/>
+        <location filename="../app/scope_painter.cpp" line="540"/>
         <source>Disconnected: the last picture</source>
         <translation>已断开：最后的画面</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="426"/>
+        <location filename="../app/scope_painter.cpp" line="550"/>
         <source>CH%1 clipped</source>
         <translation>CH%1 削波</translation>
     </message>
     <message>
-        <location filename="../app/screen_notice_controller.cpp" line="43"/>
+        <location filename="../app/screen_notice_controller.cpp" line="49"/>
         <source>No instrument at %1: %2</source>
         <translation>%1 处没有仪器：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="52"/>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="59"/>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="61"/>
+        <source>%1 is not loaded: %2</source>
+        <translation>未载入 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="93"/>
+        <location filename="../app/setup_controller.cpp" line="98"/>
+        <source>Save setup</source>
+        <translation>保存设置方案</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="94"/>
+        <location filename="../app/setup_controller.cpp" line="106"/>
+        <source>qvscope setups (*.json);;All files (*)</source>
+        <translation>qvscope 设置方案 (*.json);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="105"/>
+        <location filename="../app/setup_controller.cpp" line="110"/>
+        <source>Load setup</source>
+        <translation>载入设置方案</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="113"/>
+        <source>Loaded %1</source>
+        <translation>已载入 %1</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::MeasurementChips</name>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="29"/>
+        <source>Vpp</source>
+        <translation>峰峰值</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="30"/>
+        <source>Freq</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="31"/>
+        <source>Max</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="32"/>
+        <source>Min</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="33"/>
+        <source>Period</source>
+        <translation>周期</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="34"/>
+        <source>Rise</source>
+        <translation>上升</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="35"/>
+        <source>Fall</source>
+        <translation>下降</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="36"/>
+        <source>+Duty</source>
+        <translation>+占空比</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="37"/>
+        <source>-Duty</source>
+        <translation>-占空比</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="38"/>
+        <source>Mid</source>
+        <translation>中值</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="39"/>
+        <source>RMS</source>
+        <translation>有效值</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="40"/>
+        <source>V/P</source>
+        <translation>V/P</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="41"/>
+        <source>StdDev</source>
+        <translation>标准差</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="57"/>
+        <source>%1 clipped</source>
+        <translation>%1 削波</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="62"/>
+        <source>μ %1  σ %2  n %3</source>
+        <translation>μ %1  σ %2  n %3</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="69"/>
+        <source>%1 %2
+current %3
+minimum %4
+maximum %5
+mean %6
+standard deviation %7
+count %8 (frames since the last reset)</source>
+        <translation>%1 %2
+当前 %3
+最小值 %4
+最大值 %5
+平均值 %6
+标准差 %7
+计数 %8（自上次重置以来的帧数）</translation>
+    </message>
+    <message>
+        <location filename="../app/measurement_chips.cpp" line="167"/>
+        <location filename="../app/measurement_chips.cpp" line="219"/>
+        <source>Reset statistics</source>
+        <translation>重置统计</translation>
     </message>
 </context>
 <context>
     <name>qvscope::MeasurementPanel</name>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="52"/>
+        <location filename="../app/measurement_panel.cpp" line="55"/>
         <source>Cursors</source>
         <translation>光标</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="55"/>
+        <location filename="../app/measurement_panel.cpp" line="58"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="56"/>
+        <location filename="../app/measurement_panel.cpp" line="59"/>
         <source>Voltage</source>
         <translation>电压</translation>
     </message>
     <message>
-        <location filename="../app/measurement_panel.cpp" line="82"/>
+        <location filename="../app/measurement_panel.cpp" line="85"/>
         <source>%1 clipped</source>
         <translation>%1 削波</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="313"/>
+        <location filename="../app/scope_painter.cpp" line="435"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="315"/>
+        <location filename="../app/scope_painter.cpp" line="437"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="319"/>
+        <location filename="../app/scope_painter.cpp" line="441"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="322"/>
+        <location filename="../app/scope_painter.cpp" line="444"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
 </context>
 <context>
+    <name>qvscope::MultimeterController</name>
+    <message>
+        <location filename="../app/multimeter_controller.cpp" line="61"/>
+        <source>Log the multimeter to CSV</source>
+        <translation>将万用表读数记录到 CSV</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_controller.cpp" line="62"/>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV 文件 (*.csv);;所有文件 (*)</translation>
+    </message>
+</context>
+<context>
     <name>qvscope::MultimeterPanel</name>
     <message>
-        <location filename="../app/multimeter_panel.cpp" line="22"/>
+        <location filename="../app/multimeter_panel.cpp" line="27"/>
         <source>Function</source>
         <translation>功能</translation>
     </message>
     <message>
+        <location filename="../app/multimeter_panel.cpp" line="46"/>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
         <location filename="../app/multimeter_panel.cpp" line="48"/>
+        <source>Start the trend and its minimum, maximum and mean again</source>
+        <translation>重新开始趋势图及其最小值、最大值和平均值</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="53"/>
+        <source>Log to CSV...</source>
+        <translation>记录到 CSV...</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="55"/>
+        <location filename="../app/multimeter_panel.cpp" line="95"/>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="58"/>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="81"/>
+        <source>min --  max --  mean --</source>
+        <translation>最小 --  最大 --  平均 --</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="85"/>
+        <source>min %1  max %2  mean %3  n = %4</source>
+        <translation>最小 %1  最大 %2  平均 %3  n = %4</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="95"/>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="97"/>
+        <source>Not logging</source>
+        <translation>未记录</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="97"/>
+        <source>Paused: %1</source>
+        <translation>已暂停：%1</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="97"/>
+        <source>Logging to %1</source>
+        <translation>正在记录到 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/multimeter_panel.cpp" line="112"/>
         <source>OL</source>
         <translation>OL</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::OverviewStrip</name>
+    <message>
+        <location filename="../app/overview_strip.cpp" line="16"/>
+        <source>The whole record; the box is the zoomed screen: drag it to move the zoom</source>
+        <translation>整条记录；方框是缩放后的屏幕：拖动它可移动缩放区域</translation>
     </message>
 </context>
 <context>
@@ -923,66 +1410,184 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
     </message>
     <message>
         <location filename="../app/processing_controls.cpp" line="34"/>
-        <location filename="../app/processing_controls.cpp" line="41"/>
         <source>Off</source>
         <translation>关</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="44"/>
+        <location filename="../app/processing_controls.cpp" line="39"/>
         <source>Interpolation</source>
         <translation>插值</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="46"/>
+        <location filename="../app/processing_controls.cpp" line="41"/>
         <source>Math</source>
         <translation>运算</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="47"/>
-        <source>FFT</source>
-        <translation>FFT</translation>
-    </message>
-    <message>
-        <location filename="../app/processing_controls.cpp" line="50"/>
+        <location filename="../app/processing_controls.cpp" line="44"/>
         <source>Pass/fail mask</source>
         <translation>通过/失败模板</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="56"/>
-        <location filename="../app/processing_controls.cpp" line="61"/>
+        <location filename="../app/processing_controls.cpp" line="51"/>
+        <location filename="../app/processing_controls.cpp" line="57"/>
         <source> div</source>
         <translation> 格</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="63"/>
+        <location filename="../app/processing_controls.cpp" line="59"/>
         <source>Take reference</source>
         <translation>取参考波形</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="64"/>
+        <location filename="../app/processing_controls.cpp" line="60"/>
         <source>Clear</source>
         <translation>清除</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="67"/>
-        <location filename="../app/processing_controls.cpp" line="84"/>
+        <location filename="../app/processing_controls.cpp" line="63"/>
+        <location filename="../app/processing_controls.cpp" line="79"/>
         <source>No mask</source>
         <translation>无模板</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="68"/>
+        <location filename="../app/processing_controls.cpp" line="64"/>
         <source>Time tolerance</source>
         <translation>时间容差</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="69"/>
+        <location filename="../app/processing_controls.cpp" line="65"/>
         <source>Voltage tolerance</source>
         <translation>电压容差</translation>
     </message>
     <message>
-        <location filename="../app/processing_controls.cpp" line="107"/>
+        <location filename="../app/processing_controls.cpp" line="105"/>
         <source>Passed %1, failed %2</source>
         <translation>通过 %1，失败 %2</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::ReferencesController</name>
+    <message>
+        <location filename="../app/references_controller.cpp" line="32"/>
+        <source>math</source>
+        <translation>运算</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="32"/>
+        <source>CH%1</source>
+        <translation>CH%1</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="110"/>
+        <source>%1 not restored: %2</source>
+        <translation>%1 未能恢复：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="127"/>
+        <source>%1 not kept for the next run: %2</source>
+        <translation>%1 未能保留到下次运行：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="167"/>
+        <source>%1: no frame is shown yet</source>
+        <translation>%1：尚未显示任何帧</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="172"/>
+        <source>%1: the frame shown has no %2 trace</source>
+        <translation>%1：显示的帧没有 %2 波形</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="215"/>
+        <source>%1 of %2 channels loaded: no free slot for the rest</source>
+        <translation>已载入 %2 个通道中的 %1 个：其余的没有空位</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="217"/>
+        <source>Loaded %1 references from %2</source>
+        <translation>已从 %2 载入 %1 条参考波形</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="222"/>
+        <location filename="../app/references_controller.cpp" line="229"/>
+        <source>Save frame as sigrok session</source>
+        <translation>将帧保存为 sigrok 会话</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="223"/>
+        <location filename="../app/references_controller.cpp" line="235"/>
+        <source>sigrok sessions (*.sr)</source>
+        <translation>sigrok 会话 (*.sr)</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="234"/>
+        <location filename="../app/references_controller.cpp" line="240"/>
+        <source>Load references from sigrok session</source>
+        <translation>从 sigrok 会话载入参考波形</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::ReferencesPanel</name>
+    <message>
+        <location filename="../app/references_panel.cpp" line="32"/>
+        <source>CH1</source>
+        <translation>CH1</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="33"/>
+        <source>CH2</source>
+        <translation>CH2</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="34"/>
+        <source>Math</source>
+        <translation>运算</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="35"/>
+        <source>What Take copies from the frame shown</source>
+        <translation>“获取”从显示的帧中复制的内容</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="36"/>
+        <source>Take</source>
+        <translation>获取</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="38"/>
+        <source>Keep the chosen trace of the frame shown as %1</source>
+        <translation>将显示帧中所选的波形保存为 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="39"/>
+        <source>On</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="41"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="59"/>
+        <source>Save frame as sigrok session...</source>
+        <translation>将帧保存为 sigrok 会话...</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="61"/>
+        <source>Load references from sigrok session...</source>
+        <translation>从 sigrok 会话载入参考波形...</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="86"/>
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <location filename="../app/references_panel.cpp" line="87"/>
+        <source>%1 %2/div, %3 points</source>
+        <translation>%1 %2/格，%3 点</translation>
     </message>
 </context>
 <context>
@@ -1145,85 +1750,105 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
 <context>
     <name>qvscope::ScopePainter</name>
     <message>
-        <location filename="../app/scope_painter.cpp" line="85"/>
+        <location filename="../app/scope_painter.cpp" line="113"/>
         <source>XY needs CH1 and CH2 on: shown against time</source>
         <translation>XY 需要 CH1 和 CH2 都打开：按时间显示</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="87"/>
+        <location filename="../app/scope_painter.cpp" line="115"/>
         <source>Roll from 100 ms/div: shown triggered at faster time bases</source>
         <translation>滚动从 100 ms/格起：更快的时基按触发显示</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="180"/>
+        <location filename="../app/scope_painter.cpp" line="218"/>
         <source>CH%1 %2/div</source>
         <translation>CH%1 %2/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="181"/>
+        <location filename="../app/scope_painter.cpp" line="219"/>
         <source>CH1 %1/div across</source>
         <translation>CH1 横向 %1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="182"/>
+        <location filename="../app/scope_painter.cpp" line="220"/>
         <source>CH2 %1/div up</source>
         <translation>CH2 纵向 %1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="195"/>
+        <location filename="../app/scope_painter.cpp" line="244"/>
         <source>%1/div</source>
         <translation>%1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="269"/>
+        <location filename="../app/scope_painter.cpp" line="339"/>
+        <source>%1 %2/div</source>
+        <translation>%1 %2/格</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="358"/>
         <source>M %1/div</source>
         <translation>M %1/格</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="372"/>
+        <source>zoom x%1 across, x%2 up</source>
+        <translation>缩放 横向 x%1，纵向 x%2</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="375"/>
+        <source>zoom x%1 up</source>
+        <translation>缩放 纵向 x%1</translation>
+    </message>
+    <message>
+        <location filename="../app/scope_painter.cpp" line="376"/>
+        <source>zoom x%1</source>
+        <translation>缩放 x%1</translation>
     </message>
 </context>
 <context>
     <name>qvscope::ScopeShortcuts</name>
     <message>
-        <location filename="../app/shortcuts.cpp" line="29"/>
+        <location filename="../app/shortcuts.cpp" line="39"/>
         <source>Run / Stop</source>
         <translation>运行 / 停止</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="31"/>
+        <location filename="../app/shortcuts.cpp" line="41"/>
         <source>Single</source>
         <translation>单次</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="33"/>
+        <location filename="../app/shortcuts.cpp" line="43"/>
         <source>Autoset</source>
         <translation>自动设置</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="35"/>
+        <location filename="../app/shortcuts.cpp" line="45"/>
         <source>Time/div faster</source>
         <translation>时间/格 更快</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="37"/>
+        <location filename="../app/shortcuts.cpp" line="47"/>
         <source>Time/div slower</source>
         <translation>时间/格 更慢</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="39"/>
+        <location filename="../app/shortcuts.cpp" line="49"/>
         <source>Volts/div of the selected channel smaller</source>
         <translation>所选通道的伏/格 更小</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="41"/>
+        <location filename="../app/shortcuts.cpp" line="51"/>
         <source>Volts/div of the selected channel larger</source>
         <translation>所选通道的伏/格 更大</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="45"/>
+        <location filename="../app/shortcuts.cpp" line="55"/>
         <source>CH%1 on / off</source>
         <translation>CH%1 开 / 关</translation>
     </message>
     <message>
-        <location filename="../app/shortcuts.cpp" line="51"/>
+        <location filename="../app/shortcuts.cpp" line="61"/>
         <source>Select CH%1</source>
         <translation>选择 CH%1</translation>
     </message>
@@ -1231,39 +1856,62 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
 <context>
     <name>qvscope::ScopeView</name>
     <message>
-        <location filename="../app/scope_painter.cpp" line="226"/>
+        <location filename="../app/scope_painter.cpp" line="286"/>
         <source>CH%1 offset %2 (%3 div)</source>
         <translation>CH%1 偏移 %2（%3 格）</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="231"/>
+        <location filename="../app/scope_painter.cpp" line="291"/>
         <source>Trigger level %1 (CH%2)</source>
         <translation>触发电平 %1（CH%2）</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="235"/>
+        <location filename="../app/scope_painter.cpp" line="295"/>
         <source>Trigger at %1 %, middle %2</source>
         <translation>触发在 %1 %，中间 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="239"/>
+        <location filename="../app/scope_painter.cpp" line="299"/>
         <source>t1 %1</source>
         <translation>t1 %1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="241"/>
+        <location filename="../app/scope_painter.cpp" line="301"/>
         <source>t2 %1</source>
         <translation>t2 %1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="243"/>
+        <location filename="../app/scope_painter.cpp" line="303"/>
         <source>CH%1 v1 %2</source>
         <translation>CH%1 v1 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="247"/>
+        <location filename="../app/scope_painter.cpp" line="307"/>
         <source>CH%1 v2 %2</source>
         <translation>CH%1 v2 %2</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::SetupFile</name>
+    <message>
+        <location filename="../app/setup_file.cpp" line="70"/>
+        <source>it is not JSON (%1 at byte %2)</source>
+        <translation>它不是 JSON（第 %2 字节处%1）</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_file.cpp" line="73"/>
+        <source>it is not a qvscope setup</source>
+        <translation>它不是 qvscope 设置方案</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_file.cpp" line="77"/>
+        <source>it has no setup version</source>
+        <translation>它没有设置方案版本</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_file.cpp" line="79"/>
+        <source>it was saved by a newer qvscope (setup version %1; this one reads up to %2)</source>
+        <translation>它由更新版本的 qvscope 保存（设置方案版本 %1；此版本最多读取到 %2）</translation>
     </message>
 </context>
 </TS>
