@@ -143,6 +143,14 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
         frame.traces.push_back(MathTrace(raw, scope, options.math, control, interval));
     }
     for (ShownTrace& trace : frame.traces) trace.firstTime -= shift;
+    if (frame.view == ScreenView::kYt) {
+        const int shaping = static_cast<int>(options.method) * 100 + (options.softwareTrigger ? 10 : 0) +
+                            static_cast<int>(options.math);
+        frame.averagedFrames =
+            averager_.Apply(frame.traces, scope, shaping, options.averaging, !raw.untriggeredInNormalSweep);
+    } else {
+        averager_.Restart();
+    }
     if (frame.view == ScreenView::kRoll) {
         roll_.Append(scope, frame.traces, interval, clock_());
         frame.traces = roll_.Traces();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "frame_averager.h"
 #include "interpolation.h"
 #include "math_trace.h"
 #include "qv/client/scope_control.h"
@@ -29,12 +30,15 @@ struct ProcessingOptions {
     bool softwareTrigger = true;
     MathOperation math = MathOperation::kNone;
     int fftChannel = 0;  // 1 or 2; 0 none
+    AveragingOptions averaging;  // of the traces against time
 };
 
 // One record per channel (codes; a channel that is off reads zeros) and the
 // measurement table, as read.
 struct RawFrame : qv::client::SampleFrame {
     bool measured = false;
+    // Normal sweep with no trigger: the frame's traces are not shown, nor averaged.
+    bool untriggeredInNormalSweep = false;
 };
 
 class FrameProcessor {
@@ -56,6 +60,7 @@ private:
     RollRecord roll_;
     FftAnalyser fft_;
     PassFailTest passFail_;
+    FrameAverager averager_;
     std::vector<std::uint16_t> interpolated_;
     std::vector<double> sincTable_;
 };

@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+#include "persistence_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "same_settings.h"
+#include "xy_mapping.h"
+
+namespace qvscope {
+namespace {
+
+constexpr int kNoSpan = std::numeric_limits<int>::max();
+
+std::optional<MathScale> MathScaleOf(const ShownFrame& frame) {
+    const ShownTrace* math = frame.Trace(kMathTrace);
+    return math != nullptr ? math->math : std::nullopt;
+}
+
+}  // namespace
+
+int PersistenceLayerOf(int channel) { return channel == 1 ? 0 : channel == 2 ? 1 : 2; }
+
+float PersistenceMap::Hits(int layer, int x, int y) const {
+    const std::vector<float>& hits = hits_[layer];
+    if (hits.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0.0f;
+    return hits[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void PersistenceMap::Clear() {
+    for (std::vector<float>& hits : hits_) std::fill(hits.begin(), hits.end(), 0.0f);
+    peak_ = {};
+    firstRow_ = endRow_ = 0;
+}
+
+bool PersistenceMap::SameScreen(const ShownFrame& frame, int width, int height) const {
+    return settings_ && width == width_ && height == height_ && frame.view == view_ && MathScaleOf(frame) == math_ &&
+           SameSettingsButRunning(frame.settings, *settings_);
+}
+
+void PersistenceMap::StartAfresh(const ShownFrame& frame, int width, int height) {
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        for (std::vector<float>& hits : hits_) hits.assign(static_cast<std::size_t>(width) * height, 0.0f);
+        spanTop_.assign(static_cast<std::size_t>(width), kNoSpan);
+        spanBottom_.assign(static_cast<std::size_t>(width), -1);
+        peak_ = {};
+        firstRow_ = endRow_ = 0;
+    } else {
+        Clear();
+    }
+    settings_ = frame.settings;
+    view_ = frame.view;
+    math_ = MathScaleOf(frame);
+}
+
+void PersistenceMap::Add(const ShownFrame& frame, const ScreenMapping& mapping, const PersistenceOptions& options,
+                         Clock::time_point now) {
+    const int width = std::max(1, static_cast<int>(std::lround(mapping.width)));
+    const int height = std::max(1, static_cast<int>(std::lround(mapping.height)));
+    if (options.mode == PersistenceMode::kOff) {
+        if (!Empty()) Clear();
+        settings_.reset();
+        last_.reset();
+        return;
+    }
+    if (!SameScreen(frame, width, height)) {
+        StartAfresh(frame, width, height);
+    } else if (options.mode == PersistenceMode::kDecay && last_ && now > *last_ && options.decaySeconds > 0.0) {
+        const double elapsed = std::chrono::duration<double>(now - *last_).count();
+        Fade(static_cast<float>(std::exp(-elapsed / options.decaySeconds)));
+    }
+    last_ = now;
+    if (frame.view == ScreenView::kXy) {
+        const ShownTrace* across = frame.Trace(1);
+        const ShownTrace* up = frame.Trace(2);
+        if (across != nullptr && up != nullptr) SpanDots(*across, *up, mapping);
+        HitSpans(0);
+        return;
+    }
+    for (const ShownTrace& trace : frame.traces) {
+        SpanTrace(trace, mapping);
+        HitSpans(PersistenceLayerOf(trace.channel));
+    }
+}
+
+// Multiplying by a positive factor keeps the order of the counts, so the
+// largest stays the largest and the peak fades with it.
+void PersistenceMap::Fade(float factor) {
+    const std::size_t from = static_cast<std::size_t>(firstRow_) * width_;
+    const std::size_t to = static_cast<std::size_t>(endRow_) * width_;
+    for (int layer = 0; layer < kPersistenceLayers; ++layer) {
+        if (!(peak_[layer] > 0.0f)) continue;
+        float* hits = hits_[layer].data();
+        for (std::size_t i = from; i < to; ++i) hits[i] *= factor;
+        peak_[layer] *= factor;
+    }
+}
+
+// Each segment between consecutive points marks, in every column it
+// crosses, the rows between its heights at the column's two edges.
+void PersistenceMap::SpanTrace(const ShownTrace& trace, const ScreenMapping& mapping) {
+    const std::size_t count = trace.volts.size();
+    if (count == 0 || !(trace.interval > 0.0)) return;
+    const qv::client::plot::TraceScale scale = trace.PlotScale();
+    const double pixelsPerSecond = mapping.width / (kDivisionsX * mapping.secondsPerDiv);
+    const double x0 = (trace.firstTime - mapping.LeftTime()) * pixelsPerSecond;
+    const double step = trace.interval * pixelsPerSecond;
+    const auto xOf = [&](std::size_t i) { return x0 + static_cast<double>(i) * step; };
+    const auto yOf = [&](std::size_t i) { return mapping.YOfCode(scale.CodeOfVolts(trace.volts[i])); };
+    const auto mark = [this](int column, double yA, double yB) {
+        if (column < 0 || column >= width_ || !std::isfinite(yA) || !std::isfinite(yB)) return;
+        const double top = std::floor(std::min(yA, yB));
+        const double bottom = std::floor(std::max(yA, yB));
+        if (bottom < 0.0 || top >= height_) return;
+        const int from = static_cast<int>(std::max(top, 0.0));
+        const int to = static_cast<int>(std::min(bottom, height_ - 1.0));
+        spanTop_[column] = std::min(spanTop_[column], from);
+        spanBottom_[column] = std::max(spanBottom_[column], to);
+    };
+    if (count == 1) {
+        mark(static_cast<int>(std::floor(xOf(0))), yOf(0), yOf(0));
+        return;
+    }
+    // Only the segments that reach the screen.
+    const std::size_t first = static_cast<std::size_t>(std::clamp(std::floor(-x0 / step) - 1.0, 0.0, double(count - 1)));
+    const std::size_t last =
+        static_cast<std::size_t>(std::clamp(std::ceil((width_ - x0) / step) + 1.0, 0.0, double(count - 1)));
+    double xA = xOf(first);
+    double yA = yOf(first);
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        const double xB = xOf(i);
+        const double yB = yOf(i);
+        const int leftColumn = static_cast<int>(std::floor(std::max(xA, 0.0)));
+        const int rightColumn = static_cast<int>(std::floor(std::min(xB, double(width_) - 1e-9)));
+        const double slope = (yB - yA) / (xB - xA);
+        for (int column = std::max(leftColumn, 0); column <= rightColumn && column < width_; ++column) {
+            const double enter = std::max(xA, double(column));
+            const double leave = std::min(xB, column + 1.0);
+            mark(column, yA + (enter - xA) * slope, yA + (leave - xA) * slope);
+        }
+        xA = xB;
+        yA = yB;
+    }
+}
+
+void PersistenceMap::SpanDots(const ShownTrace& across, const ShownTrace& up, const ScreenMapping& mapping) {
+    const XyMapping xy{mapping.width, mapping.height, across.scale, up.scale};
+    const std::size_t count = std::min(across.volts.size(), up.volts.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = std::floor(xy.XOfVolts(across.volts[i]));
+        const double y = std::floor(xy.YOfVolts(up.volts[i]));
+        if (!(x >= 0.0 && x < width_ && y >= 0.0 && y < height_)) continue;
+        const int column = static_cast<int>(x);
+        const int row = static_cast<int>(y);
+        // A column holds one span: dots far apart in one column count apart.
+        if (spanTop_[column] != kNoSpan && (row < spanTop_[column] - 1 || row > spanBottom_[column] + 1)) {
+            Hit(0, column, row);
+            continue;
+        }
+        spanTop_[column] = std::min(spanTop_[column], row);
+        spanBottom_[column] = std::max(spanBottom_[column], row);
+    }
+}
+
+void PersistenceMap::HitSpans(int layer) {
+    for (int column = 0; column < width_; ++column) {
+        const int top = spanTop_[column];
+        if (top == kNoSpan) continue;
+        for (int row = top; row <= spanBottom_[column]; ++row) Hit(layer, column, row);
+        spanTop_[column] = kNoSpan;
+        spanBottom_[column] = -1;
+    }
+}
+
+void PersistenceMap::Hit(int layer, int x, int y) {
+    float& hits = hits_[layer][static_cast<std::size_t>(y) * width_ + x];
+    hits = std::min(hits + 1.0f, kSaturatedHits);
+    peak_[layer] = std::max(peak_[layer], hits);
+    if (Empty()) {
+        firstRow_ = y;
+        endRow_ = y + 1;
+        return;
+    }
+    firstRow_ = std::min(firstRow_, y);
+    endRow_ = std::max(endRow_, y + 1);
+}
+
+}  // namespace qvscope
