@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "connection_controller.h"
+#include "display_controller.h"
+#include "display_panel.h"
 #include "fft_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
@@ -56,6 +58,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     settings_.RestoreWindow(*this);
     processingController_->SetOptions(settings_.Processing());
     generator_->SetFields(settings_.Generator(generator_->Fields()));
+    display_->SetOptions(settings_.Display());
 }
 
 MainWindow::~MainWindow() { session_->Close(); }
@@ -81,11 +84,13 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::RebuildInLanguage() {
     rebuildPending_ = false;
     const ProcessingOptions processing = processingController_->Options();
+    const DisplayOptions display = display_->Options();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
     delete parts_;
     BuildParts();
     processingController_->SetOptions(processing);
+    display_->SetOptions(display);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
     for (QWidget* panel : retired_) delete panel;
@@ -106,6 +111,8 @@ void MainWindow::BuildControllers() {
     measurementDock_ = PlaceInDock(tr("Measurements"), "measurementDock", measurements);
     PlaceInDock(tr("Multimeter"), "multimeterDock", multimeter);
     PlaceInDock(tr("Generator"), "generatorDock", generator_);
+    auto* display = new DisplayPanel(this);
+    PlaceInDock(tr("Display"), "displayDock", display);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -118,6 +125,7 @@ void MainWindow::BuildControllers() {
     new ScreenController(session_, scope_, steps, parts_);
     shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_, parts_);
     processingController_ = new ProcessingController(session_, processing_, fft_, parts_);
+    display_ = new DisplayController(session_, display, scope_, PersistenceMap::Clock::now, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
     new MultimeterController(session_, multimeter, parts_);
@@ -205,6 +213,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings_.SaveWindow(*this);
     settings_.SetProcessing(processingController_->Options());
     settings_.SetGenerator(generator_->Fields());
+    settings_.SetDisplay(display_->Options());
     session_->Close();
     event->accept();
 }

@@ -23,6 +23,7 @@ class QDockWidget;
 namespace qvscope {
 
 class ConnectionController;
+class DisplayController;
 class FftView;
 class GeneratorPanel;
 class InstrumentSession;
@@ -100,6 +101,7 @@ private:
     SaveController* save_ = nullptr;
     ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;
+    DisplayController* display_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

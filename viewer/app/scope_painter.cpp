@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "acquisition_state_text.h"
+#include "envelope_painter.h"
 #include "panel_helpers.h"
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
@@ -298,6 +299,7 @@ void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame
     if (frame.view == ScreenView::kXy) {
         PaintXyCloud(painter, layout, frame);
     } else {
+        for (const ShownTrace& trace : frame.traces) PaintEnvelope(painter, layout, trace);
         for (const ShownTrace& trace : frame.traces) PaintTrace(painter, layout, trace);
     }
     PaintNotice(painter, layout, frame.notice);
@@ -473,7 +475,12 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
     if (frame.view == ScreenView::kXy) return QRegion(s);
     for (const ShownTrace& trace : frame.traces) {
         if (trace.volts.empty()) continue;
-        const auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
+        auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
+        // The envelope's band reaches past the newest trace.
+        if (!trace.envelopeLow.empty() && !trace.envelopeHigh.empty()) {
+            low = std::min_element(trace.envelopeLow.begin(), trace.envelopeLow.end());
+            high = std::max_element(trace.envelopeHigh.begin(), trace.envelopeHigh.end());
+        }
         const plot::TraceScale scale = trace.PlotScale();
         double top = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*high));
         double bottom = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*low));

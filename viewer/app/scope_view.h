@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "display_state.h"
+#include "persistence_layer.h"
 #include "scope_painter.h"
 #include "shown_frame.h"
 
@@ -34,6 +35,8 @@ public:
     // drawn where it was let go until a frame holds that change (0: it went
     // nowhere, and the marker is back where the frame has it).
     void HoldDraggedMarkerUntil(std::uint64_t number);
+    // The persistence picture drawn under the newest traces.
+    PersistenceLayer& persistence() { return persistence_; }
 
 signals:
     void positionDragged(int channel, int position);  // channel 0 or 1
@@ -66,6 +69,7 @@ private:
     QPixmap emptyScreen_;
     QRegion shownTraces_;  // where frame_'s traces are painted
     QSize shownTracesSize_;
+    PersistenceLayer persistence_;
 };
 
 }  // namespace qvscope

@@ -21,6 +21,14 @@ std::optional<MathScale> MathScaleOf(const ShownFrame& frame) {
 
 }  // namespace
 
+double PersistenceGrade(double hits, double peak) {
+    if (!(hits > 0.0) || !(peak > 0.0)) return 0.0;
+    if (hits >= peak) return 1.0;
+    // Below one hit (a faded pixel) the grade falls on from kLeastGrade toward 0.
+    if (hits < 1.0) return kLeastGrade * hits;
+    return kLeastGrade + (1.0 - kLeastGrade) * std::log1p(hits - 1.0) / std::log1p(peak - 1.0);
+}
+
 int PersistenceLayerOf(int channel) { return channel == 1 ? 0 : channel == 2 ? 1 : 2; }
 
 float PersistenceMap::Hits(int layer, int x, int y) const {

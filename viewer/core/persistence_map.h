@@ -31,6 +31,12 @@ struct PersistenceOptions {
 inline constexpr double kShortestDecaySeconds = 0.1;
 inline constexpr double kLongestDecaySeconds = 10.0;
 
+// How bright a pixel under `hits` is drawn, from 0 (never hit) to 1 (as often
+// as the most hit, `peak`): by the logarithm of the hits, so that a path
+// taken once in thousands of frames still shows, at kLeastGrade.
+inline constexpr double kLeastGrade = 0.3;
+double PersistenceGrade(double hits, double peak);
+
 // One map per trace: CH1, CH2, math.
 inline constexpr int kPersistenceLayers = 3;
 int PersistenceLayerOf(int channel);

@@ -182,6 +182,19 @@ TEST(PersistenceMap, OffAndClearEmptyIt) {
     EXPECT_EQ(map.Hits(0, 1, 2), 1.0f);
 }
 
+TEST(PersistenceGrade, RareHitsStayInSightAndTheMostHitIsFull) {
+    EXPECT_EQ(PersistenceGrade(0.0, 100.0), 0.0);
+    EXPECT_EQ(PersistenceGrade(1.0, 65535.0), kLeastGrade);
+    EXPECT_EQ(PersistenceGrade(100.0, 100.0), 1.0);
+    EXPECT_EQ(PersistenceGrade(1.0, 1.0), 1.0);
+    EXPECT_DOUBLE_EQ(PersistenceGrade(0.5, 100.0), kLeastGrade / 2);
+    double previous = 0.0;
+    for (double hits : {0.25, 1.0, 2.0, 10.0, 100.0, 1000.0}) {
+        EXPECT_GT(PersistenceGrade(hits, 1000.0), previous) << hits;
+        previous = PersistenceGrade(hits, 1000.0);
+    }
+}
+
 TEST(PersistenceMap, XyDotsCountWhereThePairsLand) {
     ShownFrame frame;
     frame.settings = TestScopeSettings(kTimeIndex, true);
