@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "envelope_painter.h"
 
-#include <QPolygonF>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -29,7 +27,7 @@ QColor BandColour(int channel) {
 
 // The two edges go through the decimation the traces do, so a long record
 // costs the screen's width: each column spans from the lowest low to the
-// highest high in it; a short record is a polygon between the two lines.
+// highest high in it.
 void PaintEnvelope(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace) {
     if (trace.envelopeLow.empty() || trace.envelopeLow.size() != trace.envelopeHigh.size()) return;
     const plot::PlotScreen screen = plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
@@ -54,15 +52,28 @@ void PaintEnvelope(QPainter& painter, const ScreenLayout& layout, const ShownTra
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
         return;
     }
-    if (low.pointX.size() < 2 || low.pointX.size() != high.pointX.size()) return;
-    QPolygonF band;
-    band.reserve(static_cast<int>(2 * low.pointX.size()));
-    for (std::size_t i = 0; i < high.pointX.size(); ++i) band << QPointF(screen.left + high.pointX[i], y(high.pointValue[i]));
-    for (std::size_t i = low.pointX.size(); i-- > 0;) band << QPointF(screen.left + low.pointX[i], y(low.pointValue[i]));
+    // Fewer points than columns: each column spans the band of the points
+    // its two edges lie between (a polygon costs many times this to fill).
+    const double pixelsPerSample = trace.interval * screen.PixelsPerSecond();
+    const double x0 = (trace.firstTime - screen.leftTime) * screen.PixelsPerSecond();
+    const long last = static_cast<long>(trace.envelopeLow.size()) - 1;
+    std::vector<QLineF> lines;
+    lines.reserve(static_cast<std::size_t>(columns));
+    for (int column = 0; column < columns; ++column) {
+        const long from = static_cast<long>(std::floor((column - x0) / pixelsPerSample));
+        const long to = static_cast<long>(std::ceil((column + 1 - x0) / pixelsPerSample));
+        if (to < 0 || from > last) continue;
+        float lowest = trace.envelopeLow[std::clamp(from, 0L, last)];
+        float highest = trace.envelopeHigh[std::clamp(from, 0L, last)];
+        for (long i = std::max(from, 0L); i <= std::min(to, last); ++i) {
+            lowest = std::min(lowest, trace.envelopeLow[i]);
+            highest = std::max(highest, trace.envelopeHigh[i]);
+        }
+        const double x = screen.left + column + 0.5;
+        lines.emplace_back(x, y(highest), x, y(lowest));
+    }
     painter.setPen(plot::CosmeticPen(colour));
-    painter.setBrush(colour);
-    painter.drawPolygon(band);
-    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 }  // namespace qvscope

@@ -17,31 +17,43 @@ constexpr int kGrades = 1024;
 constexpr double kFullColourGrade = 0.8;
 constexpr double kWhitest = 0.7;
 
-using GradeColours = std::array<QRgb, kGrades>;
+// Step 0 is a pixel never hit (transparent); steps 1 .. kGrades rise to the peak.
+using GradeColours = std::array<QRgb, kGrades + 1>;
 
-// The colour of each step of `layer`'s hits, 0 .. its peak, by the step's
-// top: the top step is the peak's.
+// The colour of each step of `layer`'s hits, by the step's top: the top
+// step is the peak's.
 void FillGradeColours(GradeColours& colours, int channel, float peak) {
-    for (int i = 0; i < kGrades; ++i) {
-        const double hits = (i + 1.0) * peak / kGrades;
+    colours[0] = 0;
+    for (int i = 1; i <= kGrades; ++i) {
+        const double hits = double(i) * peak / kGrades;
         colours[i] = PersistenceColour(channel, PersistenceGrade(hits, peak));
     }
+}
+
+// The step of a pixel's hits: 0 for none.
+inline int StepOf(float hits, float stepsPerHit) {
+    return hits > 0.0f ? 1 + std::min(kGrades - 1, static_cast<int>(hits * stepsPerHit)) : 0;
 }
 
 int ChannelOfLayer(int layer) { return layer == 0 ? 1 : layer == 1 ? 2 : kMathTrace; }
 
 }  // namespace
 
+// Up to full colour the pixel is the trace's colour over what lies under
+// it, as opaque as the grade is (a faint path leaves the graticule in
+// sight); above it, opaque and turning toward white.
 QRgb PersistenceColour(int channel, double grade) {
     const QColor colour = TraceColour(channel);
     const double g = std::clamp(grade, 0.0, 1.0);
-    const auto channelValue = [&](int value) {
-        if (g <= kFullColourGrade) return value * g / kFullColourGrade;
-        const double towardWhite = (g - kFullColourGrade) / (1.0 - kFullColourGrade) * kWhitest;
-        return value + (255 - value) * towardWhite;
-    };
-    return qRgb(static_cast<int>(channelValue(colour.red())), static_cast<int>(channelValue(colour.green())),
-                static_cast<int>(channelValue(colour.blue())));
+    if (g <= kFullColourGrade) {
+        const double opacity = g / kFullColourGrade;
+        const auto premultiplied = [opacity](int value) { return static_cast<int>(value * opacity); };
+        return qRgba(premultiplied(colour.red()), premultiplied(colour.green()), premultiplied(colour.blue()),
+                     static_cast<int>(255 * opacity));
+    }
+    const double towardWhite = (g - kFullColourGrade) / (1.0 - kFullColourGrade) * kWhitest;
+    const auto whiter = [towardWhite](int value) { return static_cast<int>(value + (255 - value) * towardWhite); };
+    return qRgb(whiter(colour.red()), whiter(colour.green()), whiter(colour.blue()));
 }
 
 void PersistenceLayer::SetOptions(const PersistenceOptions& options) {
@@ -62,9 +74,12 @@ void PersistenceLayer::Clear() {
     rendered_ = false;
 }
 
+// The rows that hold hits alone: the rest of the picture is transparent.
 void PersistenceLayer::Paint(QPainter& painter, const QRect& screen) {
     if (!Active() || map_.Empty()) return;
-    painter.drawImage(screen.topLeft(), Picture());
+    const QImage& picture = Picture();
+    const QRect rows(0, paintedFirst_, picture.width(), paintedEnd_ - paintedFirst_);
+    painter.drawImage(screen.topLeft() + rows.topLeft(), picture, rows);
 }
 
 const QImage& PersistenceLayer::Picture() {
@@ -72,23 +87,19 @@ const QImage& PersistenceLayer::Picture() {
     return picture_;
 }
 
-// Where several traces passed a pixel, the one graded brightest there shows.
+// Where several traces passed a pixel, the one graded brightest there
+// shows. Only the map's blocks that hold hits are read, and only the
+// picture's blocks painted before are cleared.
 void PersistenceLayer::Render() {
     rendered_ = true;
     const int width = map_.width();
     const int height = map_.height();
+    const int blocks = map_.blocksPerRow();
     if (picture_.width() != width || picture_.height() != height) {
         picture_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
         picture_.fill(Qt::transparent);
-        paintedFirst_ = paintedEnd_ = 0;
+        painted_.assign(static_cast<std::size_t>(blocks) * height, 0);
     }
-    const int first = map_.firstRow();
-    const int end = map_.endRow();
-    for (int y = paintedFirst_; y < paintedEnd_; ++y) {
-        if (y < first || y >= end) std::memset(picture_.scanLine(y), 0, static_cast<std::size_t>(width) * sizeof(QRgb));
-    }
-    paintedFirst_ = first;
-    paintedEnd_ = end;
     thread_local std::array<GradeColours, kPersistenceLayers> colours;
     std::array<const float*, kPersistenceLayers> hits{};
     std::array<float, kPersistenceLayers> stepsPerHit{};
@@ -101,24 +112,46 @@ void PersistenceLayer::Render() {
         stepsPerHit[active] = kGrades / peak;
         ++active;
     }
-    for (int y = first; y < end; ++y) {
+    for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
         const std::size_t rowStart = static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            int best = -1;
-            QRgb colour = 0;
+        for (int block = 0; block < blocks; ++block) {
+            std::uint8_t& painted = painted_[static_cast<std::size_t>(y) * blocks + block];
+            const int from = block * PersistenceMap::kBlockWidth;
+            const int to = std::min(width, from + PersistenceMap::kBlockWidth);
+            const bool occupied = y >= map_.firstRow() && y < map_.endRow() && map_.Occupied(y, block);
+            if (!occupied || active == 0) {
+                if (painted) std::memset(row + from, 0, static_cast<std::size_t>(to - from) * sizeof(QRgb));
+                painted = 0;
+                continue;
+            }
+            painted = 1;
+            // The first trace's colours, then each other's where it is graded
+            // brighter: the steps of a block worked out apart from the
+            // lookups, so that the compiler can take them eight at a time.
+            const int count = to - from;
+            std::array<int, PersistenceMap::kBlockWidth> best;
+            std::array<int, PersistenceMap::kBlockWidth> steps;
             for (int a = 0; a < active; ++a) {
-                const float value = hits[a][rowStart + x];
-                if (!(value > 0.0f)) continue;
-                const int step = std::min(kGrades - 1, static_cast<int>(value * stepsPerHit[a]));
-                if (step > best) {
-                    best = step;
-                    colour = colours[a][step];
+                const float* layer = hits[a] + rowStart + from;
+                const float scale = stepsPerHit[a];
+                for (int i = 0; i < count; ++i) steps[i] = StepOf(layer[i], scale);
+                const GradeColours& graded = colours[a];
+                if (a == 0) {
+                    for (int i = 0; i < count; ++i) row[from + i] = graded[steps[i]];
+                    best = steps;
+                    continue;
+                }
+                for (int i = 0; i < count; ++i) {
+                    if (steps[i] <= best[i]) continue;
+                    best[i] = steps[i];
+                    row[from + i] = graded[steps[i]];
                 }
             }
-            row[x] = colour;
         }
     }
+    paintedFirst_ = map_.firstRow();
+    paintedEnd_ = map_.endRow();
 }
 
 }  // namespace qvscope

@@ -12,7 +12,9 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "persistence_map.h"
 #include "scope_painter.h"
@@ -46,9 +48,10 @@ private:
     std::weak_ptr<const ShownFrame> last_;
     QImage picture_;
     bool rendered_ = false;
-    // The rows of picture_ that may hold colour.
+    // The rows of picture_ that hold colour, and its blocks (as the map's) that do.
     int paintedFirst_ = 0;
     int paintedEnd_ = 0;
+    std::vector<std::uint8_t> painted_;
 };
 
 // The colour a pixel of `grade` (0..1, PersistenceGrade) is drawn in, for the

@@ -155,13 +155,19 @@ void FrameAverager::Envelope(const Window& window, ShownTrace& trace) {
     const Gathered& newest = window.frames.back();
     trace.envelopeLow = newest.volts;
     trace.envelopeHigh = newest.volts;
+    const long length = static_cast<long>(newest.volts.size());
+    float* low = trace.envelopeLow.data();
+    float* high = trace.envelopeHigh.data();
     for (const Gathered& frame : window.frames) {
+        // Point i of the newest is point i + shift of `frame`: the range both hold.
         const long shift = newest.offset - frame.offset;
-        for (std::size_t i = 0; i < newest.volts.size(); ++i) {
-            const long k = static_cast<long>(i) + shift;
-            if (k < 0 || k >= static_cast<long>(frame.volts.size())) continue;
-            trace.envelopeLow[i] = std::min(trace.envelopeLow[i], frame.volts[k]);
-            trace.envelopeHigh[i] = std::max(trace.envelopeHigh[i], frame.volts[k]);
+        const long from = std::max(0L, -shift);
+        const long to = std::min(length, static_cast<long>(frame.volts.size()) - shift);
+        const float* other = frame.volts.data();
+        for (long i = from; i < to; ++i) {
+            const float value = other[i + shift];
+            low[i] = value < low[i] ? value : low[i];
+            high[i] = value > high[i] ? value : high[i];
         }
     }
 }

@@ -39,6 +39,7 @@ float PersistenceMap::Hits(int layer, int x, int y) const {
 
 void PersistenceMap::Clear() {
     for (std::vector<float>& hits : hits_) std::fill(hits.begin(), hits.end(), 0.0f);
+    std::fill(occupied_.begin(), occupied_.end(), std::uint8_t{0});
     peak_ = {};
     firstRow_ = endRow_ = 0;
 }
@@ -53,6 +54,8 @@ void PersistenceMap::StartAfresh(const ShownFrame& frame, int width, int height)
         width_ = width;
         height_ = height;
         for (std::vector<float>& hits : hits_) hits.assign(static_cast<std::size_t>(width) * height, 0.0f);
+        blocksPerRow_ = (width + kBlockWidth - 1) / kBlockWidth;
+        occupied_.assign(static_cast<std::size_t>(blocksPerRow_) * height, 0);
         spanTop_.assign(static_cast<std::size_t>(width), kNoSpan);
         spanBottom_.assign(static_cast<std::size_t>(width), -1);
         peak_ = {};
@@ -96,16 +99,42 @@ void PersistenceMap::Add(const ShownFrame& frame, const ScreenMapping& mapping, 
 }
 
 // Multiplying by a positive factor keeps the order of the counts, so the
-// largest stays the largest and the peak fades with it.
+// largest stays the largest and the peak fades with it. Only the blocks
+// that hold hits are read; a block whose hits have all faded is no longer
+// one, and the rows that hold hits shrink to those left.
 void PersistenceMap::Fade(float factor) {
-    const std::size_t from = static_cast<std::size_t>(firstRow_) * width_;
-    const std::size_t to = static_cast<std::size_t>(endRow_) * width_;
-    for (int layer = 0; layer < kPersistenceLayers; ++layer) {
-        if (!(peak_[layer] > 0.0f)) continue;
-        float* hits = hits_[layer].data();
-        for (std::size_t i = from; i < to; ++i) hits[i] *= factor;
-        peak_[layer] *= factor;
+    int first = endRow_;
+    int end = firstRow_;
+    for (int y = firstRow_; y < endRow_; ++y) {
+        bool rowHolds = false;
+        for (int block = 0; block < blocksPerRow_; ++block) {
+            std::uint8_t& occupied = occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + block];
+            if (!occupied) continue;
+            const std::size_t from = static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(block) * kBlockWidth;
+            const std::size_t count = std::min<std::size_t>(kBlockWidth, width_ - block * kBlockWidth);
+            int left = 0;
+            for (int layer = 0; layer < kPersistenceLayers; ++layer) {
+                if (!(peak_[layer] > 0.0f)) continue;
+                float* hits = hits_[layer].data() + from;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const float faded = hits[i] * factor;
+                    const bool kept = faded >= kFadedHits;
+                    hits[i] = kept ? faded : 0.0f;
+                    left |= kept ? 1 : 0;
+                }
+            }
+            const bool holds = left != 0;
+            occupied = holds ? 1 : 0;
+            rowHolds = rowHolds || holds;
+        }
+        if (rowHolds) {
+            first = std::min(first, y);
+            end = y + 1;
+        }
     }
+    for (float& peak : peak_) peak = end > first ? peak * factor : 0.0f;
+    firstRow_ = end > first ? first : 0;
+    endRow_ = end > first ? end : 0;
 }
 
 // Each segment between consecutive points marks, in every column it
@@ -137,6 +166,32 @@ void PersistenceMap::SpanTrace(const ShownTrace& trace, const ScreenMapping& map
     const std::size_t first = static_cast<std::size_t>(std::clamp(std::floor(-x0 / step) - 1.0, 0.0, double(count - 1)));
     const std::size_t last =
         static_cast<std::size_t>(std::clamp(std::ceil((width_ - x0) / step) + 1.0, 0.0, double(count - 1)));
+    // Two points or more a column: the painter draws each column from its
+    // lowest point to its highest, widened to meet the column before; so
+    // does the map, at a cost that follows the points, not the segments'
+    // columns.
+    if (last - first >= 2 * static_cast<std::size_t>(width_)) {
+        int column = static_cast<int>(std::floor(xOf(first)));
+        double low = yOf(first);
+        double high = low;
+        for (std::size_t i = first + 1; i <= last; ++i) {
+            const double y = yOf(i);
+            const int next = static_cast<int>(std::floor(xOf(i)));
+            if (next != column) {
+                mark(column, low, high);
+                // The column after starts where this one's last point is.
+                const double joint = yOf(i - 1);
+                low = std::min(joint, y);
+                high = std::max(joint, y);
+                column = next;
+                continue;
+            }
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        mark(column, low, high);
+        return;
+    }
     double xA = xOf(first);
     double yA = yOf(first);
     for (std::size_t i = first + 1; i <= last; ++i) {
@@ -188,6 +243,7 @@ void PersistenceMap::Hit(int layer, int x, int y) {
     float& hits = hits_[layer][static_cast<std::size_t>(y) * width_ + x];
     hits = std::min(hits + 1.0f, kSaturatedHits);
     peak_[layer] = std::max(peak_[layer], hits);
+    occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + x / kBlockWidth] = 1;
     if (Empty()) {
         firstRow_ = y;
         endRow_ = y + 1;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,13 @@ public:
     // A pixel's count stops here (a 16-bit counter's top): past it the grade
     // is full anyway, and a count that stops growing cannot overflow.
     static constexpr float kSaturatedHits = 65535.0f;
+    // A hit faded below this is gone: drawn it would be invisible, and
+    // kept it would cost every later frame's fading and drawing.
+    static constexpr float kFadedHits = 1.0f / 128;
+    // The map is kept in blocks of this many pixels of a row, each known to
+    // hold hits or not, so that fading and drawing pass over the screen's
+    // empty parts without reading them.
+    static constexpr int kBlockWidth = 32;
 
     // Adds `frame`'s traces as `mapping` lays them on its screen (its width and
     // height in whole pixels), after the hits held fade by the time since the
@@ -68,6 +76,9 @@ public:
     // The rows that can hold hits: [firstRow, endRow).
     int firstRow() const { return firstRow_; }
     int endRow() const { return endRow_; }
+    int blocksPerRow() const { return blocksPerRow_; }
+    // Whether block `block` of row y (its pixels block * kBlockWidth ..) can hold hits of any layer.
+    bool Occupied(int y, int block) const { return occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + block] != 0; }
 
 private:
     bool SameScreen(const ShownFrame& frame, int width, int height) const;
@@ -89,6 +100,8 @@ private:
     std::optional<Clock::time_point> last_;
     int firstRow_ = 0;
     int endRow_ = 0;
+    int blocksPerRow_ = 0;
+    std::vector<std::uint8_t> occupied_;
     // One frame's rows per column for one trace: each pixel a trace passes
     // counts once per frame, however many of its segments pass it.
     std::vector<int> spanTop_;

@@ -51,6 +51,13 @@ ShownFrame Frame(const std::vector<int>& rows) {
 
 ShownFrame FlatFrame(int row) { return Frame(std::vector<int>(kWidth, row)); }
 
+// A frame of the same settings with no trace: the map only fades.
+ShownFrame NoTrace() {
+    ShownFrame frame = FlatFrame(0);
+    frame.traces.clear();
+    return frame;
+}
+
 const PersistenceOptions kDecaySecond{PersistenceMode::kDecay, 1.0};
 const PersistenceOptions kInfinite{PersistenceMode::kInfinite, 1.0};
 const PersistenceMap::Clock::time_point kStart{};
@@ -84,9 +91,27 @@ TEST(PersistenceMap, HitsFadeByTheTimeBetweenFrames) {
         // Three frames at one place: each older hit has faded by its own age.
         map.Add(FlatFrame(7), Mapping(), options, kStart + 2 * c.elapsed);
         EXPECT_EQ(map.Hits(0, 5, 7), 1.0f * factor + 1.0f);
-        EXPECT_EQ(map.Hits(0, 5, 2), 1.0f * factor * factor);
+        const float twice = 1.0f * factor * factor;
+        EXPECT_EQ(map.Hits(0, 5, 2), twice < PersistenceMap::kFadedHits ? 0.0f : twice);
         EXPECT_EQ(map.Peak(0), 1.0f * factor + 1.0f);
     }
+}
+
+TEST(PersistenceMap, AHitFadedBelowTheLeastIsGone) {
+    PersistenceMap map;
+    map.Add(FlatFrame(2), Mapping(), kDecaySecond, kStart);
+    map.Add(FlatFrame(7), Mapping(), kDecaySecond, kStart + 4s);
+    EXPECT_GT(map.Hits(0, 5, 2), 0.0f);  // e^-4, above 1/128
+    EXPECT_EQ(map.firstRow(), 2);
+    // e^-5 of the first and e^-1 of the second; the first is gone, and its rows with it.
+    map.Add(NoTrace(), Mapping(), kDecaySecond, kStart + 5s);
+    EXPECT_EQ(map.Hits(0, 5, 2), 0.0f);
+    EXPECT_EQ(map.firstRow(), 7);
+    EXPECT_EQ(map.Hits(0, 5, 7), static_cast<float>(std::exp(-1.0)));
+    // Twelve seconds later nothing is left.
+    map.Add(NoTrace(), Mapping(), kDecaySecond, kStart + 12s);
+    EXPECT_TRUE(map.Empty());
+    EXPECT_EQ(map.Peak(0), 0.0f);
 }
 
 TEST(PersistenceMap, InfiniteKeepsEveryHitWhateverTheTime) {
@@ -127,6 +152,25 @@ TEST(PersistenceMap, AnEdgeLeavesAColumnOfHitsWithoutGaps) {
     // Away from the edge one row a column.
     for (int y = 0; y < kHeight; ++y) EXPECT_EQ(map.Hits(0, 3, y), y == 8 ? 1.0f : 0.0f);
     for (int y = 0; y < kHeight; ++y) EXPECT_EQ(map.Hits(0, 15, y), y == 1 ? 1.0f : 0.0f);
+}
+
+// Ten points a column: each column from its lowest point to its highest,
+// widened to meet the column before, as the painter draws it.
+TEST(PersistenceMap, ALongRecordsEdgeIsAColumnOfHitsToo) {
+    ShownFrame frame = FlatFrame(8);
+    ShownTrace& trace = frame.traces[0];
+    constexpr int kPerColumn = 10;
+    trace.interval /= kPerColumn;
+    trace.firstTime = Mapping().LeftTime() + trace.interval / 2;
+    trace.volts.assign(kWidth * kPerColumn, VoltsAtRow(8, trace.scale));
+    for (int i = 10 * kPerColumn; i < kWidth * kPerColumn; ++i) trace.volts[i] = VoltsAtRow(1, trace.scale);
+    PersistenceMap map;
+    map.Add(frame, Mapping(), kInfinite, kStart);
+    for (int y = 0; y < kHeight; ++y) {
+        EXPECT_EQ(map.Hits(0, 9, y), y == 8 ? 1.0f : 0.0f) << "row " << y;
+        EXPECT_EQ(map.Hits(0, 10, y), y >= 1 && y <= 8 ? 1.0f : 0.0f) << "row " << y;
+        EXPECT_EQ(map.Hits(0, 11, y), y == 1 ? 1.0f : 0.0f) << "row " << y;
+    }
 }
 
 TEST(PersistenceMap, AChangedSettingViewOrSizeStartsAfresh) {
