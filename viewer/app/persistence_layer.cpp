@@ -126,27 +126,17 @@ void PersistenceLayer::Render() {
                 continue;
             }
             painted = 1;
-            // The first trace's colours, then each other's where it is graded
-            // brighter: the steps of a block worked out apart from the
-            // lookups, so that the compiler can take them eight at a time.
-            const int count = to - from;
-            std::array<int, PersistenceMap::kBlockWidth> best;
-            std::array<int, PersistenceMap::kBlockWidth> steps;
-            for (int a = 0; a < active; ++a) {
-                const float* layer = hits[a] + rowStart + from;
-                const float scale = stepsPerHit[a];
-                for (int i = 0; i < count; ++i) steps[i] = StepOf(layer[i], scale);
-                const GradeColours& graded = colours[a];
-                if (a == 0) {
-                    for (int i = 0; i < count; ++i) row[from + i] = graded[steps[i]];
-                    best = steps;
-                    continue;
+            for (int x = from; x < to; ++x) {
+                int best = 0;
+                QRgb colour = 0;
+                for (int a = 0; a < active; ++a) {
+                    const int step = StepOf(hits[a][rowStart + x], stepsPerHit[a]);
+                    if (step > best) {
+                        best = step;
+                        colour = colours[a][step];
+                    }
                 }
-                for (int i = 0; i < count; ++i) {
-                    if (steps[i] <= best[i]) continue;
-                    best[i] = steps[i];
-                    row[from + i] = graded[steps[i]];
-                }
+                row[x] = colour;
             }
         }
     }

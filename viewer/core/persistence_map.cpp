@@ -147,7 +147,11 @@ void PersistenceMap::SpanTrace(const ShownTrace& trace, const ScreenMapping& map
     const double x0 = (trace.firstTime - mapping.LeftTime()) * pixelsPerSecond;
     const double step = trace.interval * pixelsPerSecond;
     const auto xOf = [&](std::size_t i) { return x0 + static_cast<double>(i) * step; };
-    const auto yOf = [&](std::size_t i) { return mapping.YOfCode(scale.CodeOfVolts(trace.volts[i])); };
+    // ScreenMapping::YOfCode's arithmetic, here where it runs once a point.
+    const double height = mapping.height;
+    const auto yOf = [&](std::size_t i) {
+        return (kSampleSteps - scale.CodeOfVolts(trace.volts[i])) / kSampleSteps * height;
+    };
     const auto mark = [this](int column, double yA, double yB) {
         if (column < 0 || column >= width_ || !std::isfinite(yA) || !std::isfinite(yB)) return;
         const double top = std::floor(std::min(yA, yB));
@@ -230,13 +234,24 @@ void PersistenceMap::SpanDots(const ShownTrace& across, const ShownTrace& up, co
 }
 
 void PersistenceMap::HitSpans(int layer) {
+    float* hits = hits_[layer].data();
+    float peak = peak_[layer];
     for (int column = 0; column < width_; ++column) {
         const int top = spanTop_[column];
         if (top == kNoSpan) continue;
-        for (int row = top; row <= spanBottom_[column]; ++row) Hit(layer, column, row);
+        const int bottom = spanBottom_[column];
+        const std::size_t block = static_cast<std::size_t>(column / kBlockWidth);
+        for (int row = top; row <= bottom; ++row) {
+            float& cell = hits[static_cast<std::size_t>(row) * width_ + column];
+            cell = std::min(cell + 1.0f, kSaturatedHits);
+            peak = std::max(peak, cell);
+            occupied_[static_cast<std::size_t>(row) * blocksPerRow_ + block] = 1;
+        }
+        HoldRows(top, bottom + 1);
         spanTop_[column] = kNoSpan;
         spanBottom_[column] = -1;
     }
+    peak_[layer] = peak;
 }
 
 void PersistenceMap::Hit(int layer, int x, int y) {
@@ -244,13 +259,17 @@ void PersistenceMap::Hit(int layer, int x, int y) {
     hits = std::min(hits + 1.0f, kSaturatedHits);
     peak_[layer] = std::max(peak_[layer], hits);
     occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + x / kBlockWidth] = 1;
+    HoldRows(y, y + 1);
+}
+
+void PersistenceMap::HoldRows(int first, int end) {
     if (Empty()) {
-        firstRow_ = y;
-        endRow_ = y + 1;
+        firstRow_ = first;
+        endRow_ = end;
         return;
     }
-    firstRow_ = std::min(firstRow_, y);
-    endRow_ = std::max(endRow_, y + 1);
+    firstRow_ = std::min(firstRow_, first);
+    endRow_ = std::max(endRow_, end);
 }
 
 }  // namespace qvscope

@@ -88,6 +88,7 @@ private:
     void SpanDots(const ShownTrace& across, const ShownTrace& up, const ScreenMapping& mapping);
     void HitSpans(int layer);
     void Hit(int layer, int x, int y);
+    void HoldRows(int first, int end);
 
     int width_ = 0;
     int height_ = 0;
