@@ -49,9 +49,9 @@ DisplayPanel::DisplayPanel(QWidget* parent) : QWidget(parent) {
     acquisition_->addItem(tr("Normal"), int(AcquisitionMode::kNormal));
     acquisition_->addItem(tr("Average"), int(AcquisitionMode::kAverage));
     acquisition_->addItem(tr("Envelope"), int(AcquisitionMode::kEnvelope));
-    acquisition_->setToolTip(tr("Average: the mean of each point over the last N frames, which the measurements, "
-                                "the FFT and the saved frame take too. Envelope: the lowest and highest over them. "
-                                "Against time only; any setting change starts again."));
+    acquisition_->setToolTip(tr("Average: the mean of each point over the last N frames, which the screen shows and "
+                                "the saved frame holds. Envelope: the newest frame over a band from the lowest to "
+                                "the highest of the last N. Against time only; any setting change starts again."));
     frames_ = new QSpinBox(acquisitionBox);
     frames_->setObjectName("averagedFrames");
     frames_->setRange(kFewestAveraged, kMostAveraged);
