@@ -23,11 +23,11 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "frame_averager.h"
 #include "persistence_layer.h"
+#include "qvscope_bench_frames.h"
 #include "scope_painter.h"
 
 namespace {
@@ -51,31 +51,13 @@ public:
 
 private:
     static std::shared_ptr<const qvscope::ShownFrame> Make(int points, int seed) {
-        auto frame = std::make_shared<qvscope::ShownFrame>();
-        qv::client::ScopeSettings& settings = frame->settings;
-        settings.on = {true, true};
-        settings.timeIndex = 6;
-        settings.triggerFraction = 0.5;
-        for (int c = 0; c < 2; ++c) settings.scale[c] = qv::client::ChannelScale{5, 128, 0};
-        const double span = 10 * qv::client::SecondsPerDivision(settings.timeIndex);
         unsigned noise = 2654435761u * static_cast<unsigned>(seed + 1);
-        for (int c = 1; c <= 2; ++c) {
-            qvscope::ShownTrace trace;
-            trace.channel = c;
-            trace.scale = settings.scale[c - 1];
-            trace.interval = span / points;
-            trace.firstTime = -span / 2;
-            trace.volts.resize(static_cast<std::size_t>(points));
-            for (int i = 0; i < points; ++i) {
-                noise = noise * 1103515245u + 12345u;
-                const double jitter = 0.08 * (static_cast<int>((noise >> 16) % 201) - 100) / 100.0;
-                const double phase = 2 * std::numbers::pi * 5 * i / points;
-                const double wave = c == 1 ? (std::sin(phase) > 0 ? 1.0 : -1.0) : 0.8 * std::sin(phase);
-                trace.volts[i] = static_cast<float>(wave + jitter);
-            }
-            frame->traces.push_back(std::move(trace));
-        }
-        return frame;
+        return qv::bench::ScreenFillingFrame(points, [&noise](int channel, int, double phase) {
+            noise = noise * 1103515245u + 12345u;
+            const double jitter = 0.08 * (static_cast<int>((noise >> 16) % 201) - 100) / 100.0;
+            const double wave = channel == 1 ? (std::sin(phase) > 0 ? 1.0 : -1.0) : 0.8 * std::sin(phase);
+            return wave + jitter;
+        });
     }
 
     std::vector<std::shared_ptr<const qvscope::ShownFrame>> frames_;
