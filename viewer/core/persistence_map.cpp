@@ -72,7 +72,9 @@ void PersistenceMap::Add(const ShownFrame& frame, const ScreenMapping& mapping, 
                          Clock::time_point now) {
     const int width = std::max(1, static_cast<int>(std::lround(mapping.width)));
     const int height = std::max(1, static_cast<int>(std::lround(mapping.height)));
-    if (options.mode == PersistenceMode::kOff) {
+    // A rolling record is its own history: gathered, each frame's would smear
+    // across the screen as the record moves on.
+    if (options.mode == PersistenceMode::kOff || frame.view == ScreenView::kRoll) {
         if (!Empty()) Clear();
         settings_.reset();
         last_.reset();

@@ -59,7 +59,7 @@ public:
     // Adds `frame`'s traces as `mapping` lays them on its screen (its width and
     // height in whole pixels), after the hits held fade by the time since the
     // last frame added (kDecay). Another size, view, math scale or any setting
-    // but run/stop starts the map afresh; kOff empties it.
+    // but run/stop starts the map afresh; kOff and a frame in roll empty it.
     void Add(const ShownFrame& frame, const ScreenMapping& mapping, const PersistenceOptions& options,
              Clock::time_point now);
     void Clear();

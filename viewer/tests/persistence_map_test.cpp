@@ -173,7 +173,7 @@ TEST(PersistenceMap, ALongRecordsEdgeIsAColumnOfHitsToo) {
     }
 }
 
-TEST(PersistenceMap, AChangedSettingViewOrSizeStartsAfresh) {
+TEST(PersistenceMap, AChangedSettingOrSizeStartsAfresh) {
     struct Case {
         const char* what;
         void (*change)(ShownFrame&);
@@ -187,7 +187,6 @@ TEST(PersistenceMap, AChangedSettingViewOrSizeStartsAfresh) {
         {"trigger level", [](ShownFrame& f) { f.settings.triggerLevel = 90; }, kWidth, true},
         {"coupling", [](ShownFrame& f) { f.settings.coupling[0] = QV_COUPLING_AC; }, kWidth, true},
         {"sweep", [](ShownFrame& f) { f.settings.sweep = 1; }, kWidth, true},
-        {"view", [](ShownFrame& f) { f.view = ScreenView::kRoll; }, kWidth, true},
         {"math scale",
          [](ShownFrame& f) {
              f.traces.push_back(f.traces[0]);
@@ -211,7 +210,7 @@ TEST(PersistenceMap, AChangedSettingViewOrSizeStartsAfresh) {
     }
 }
 
-TEST(PersistenceMap, OffAndClearEmptyIt) {
+TEST(PersistenceMap, OffClearAndRollEmptyIt) {
     PersistenceMap map;
     map.Add(FlatFrame(2), Mapping(), kInfinite, kStart);
     map.Clear();
@@ -224,6 +223,12 @@ TEST(PersistenceMap, OffAndClearEmptyIt) {
     // Back on, it starts from nothing.
     map.Add(FlatFrame(2), Mapping(), kInfinite, kStart);
     EXPECT_EQ(map.Hits(0, 1, 2), 1.0f);
+    // A rolling record is not gathered.
+    ShownFrame rolling = FlatFrame(2);
+    rolling.view = ScreenView::kRoll;
+    map.Add(rolling, Mapping(), kInfinite, kStart);
+    map.Add(rolling, Mapping(), kInfinite, kStart);
+    EXPECT_TRUE(map.Empty());
 }
 
 TEST(PersistenceGrade, RareHitsStayInSightAndTheMostHitIsFull) {
@@ -252,6 +257,8 @@ TEST(PersistenceMap, XyDotsCountWhereThePairsLand) {
         frame.traces.push_back(trace);
     }
     PersistenceMap map;
+    // The frames against time before are gone with the view.
+    map.Add(FlatFrame(2), Mapping(), kInfinite, kStart);
     map.Add(frame, Mapping(), kInfinite, kStart);
     map.Add(frame, Mapping(), kInfinite, kStart);
     float total = 0;
