@@ -126,13 +126,14 @@ BENCHMARK(BM_UiPlainFrame)->Arg(1200)->Arg(73728)->Unit(benchmark::kMillisecond)
 void BM_UiPersistence(benchmark::State& state) {
     FrameStream stream(static_cast<int>(state.range(0)));
     AnalysisScreen screen(stream.First());
-    qvscope::PersistenceLayer persistence;
-    persistence.SetOptions({qvscope::PersistenceMode::kDecay, 1.0});
     qvscope::PersistenceMap::Clock::time_point now{};
+    qvscope::PersistenceLayer persistence;
+    persistence.SetClock([&now] { return now; });
+    persistence.SetOptions({qvscope::PersistenceMode::kDecay, 1.0});
     const auto step = [&] {
         now += std::chrono::milliseconds(16);
         const auto& frame = stream.Next();
-        persistence.Add(frame, screen.layout, now);
+        persistence.Add(frame, screen.layout);
         screen.Paint(*frame, [&](QPainter& painter) { persistence.Paint(painter, screen.layout.screen); });
     };
     for (int k = 0; k < 60; ++k) step();
@@ -154,14 +155,15 @@ BENCHMARK(BM_UiEnvelopeFrame)->Arg(1200)->Arg(73728)->Unit(benchmark::kMilliseco
 void BM_UiPersistenceEnvelope(benchmark::State& state) {
     const auto frames = EnvelopeFrames(static_cast<int>(state.range(0)));
     AnalysisScreen screen(*frames.front());
-    qvscope::PersistenceLayer persistence;
-    persistence.SetOptions({qvscope::PersistenceMode::kDecay, 1.0});
     qvscope::PersistenceMap::Clock::time_point now{};
+    qvscope::PersistenceLayer persistence;
+    persistence.SetClock([&now] { return now; });
+    persistence.SetOptions({qvscope::PersistenceMode::kDecay, 1.0});
     std::size_t next = 0;
     const auto step = [&] {
         now += std::chrono::milliseconds(16);
         const auto& frame = frames[next++ % frames.size()];
-        persistence.Add(frame, screen.layout, now);
+        persistence.Add(frame, screen.layout);
         screen.Paint(*frame, [&](QPainter& painter) { persistence.Paint(painter, screen.layout.screen); });
     };
     for (int k = 0; k < 60; ++k) step();

@@ -40,15 +40,14 @@ void ReadName(const QJsonValue& value, const std::array<std::pair<Mode, const ch
 
 DisplayController::DisplayController(InstrumentSession* session, DisplayPanel* panel, ScopeView* view, Clock clock,
                                      QObject* parent)
-    : QObject(parent), session_(session), panel_(panel), view_(view), clock_(std::move(clock)) {
+    : QObject(parent), session_(session), panel_(panel), view_(view) {
     connect(panel, &DisplayPanel::optionsChanged, this, &DisplayController::Apply);
     connect(panel, &DisplayPanel::clearRequested, this, [this] {
         view_->persistence().Clear();
         view_->update();
     });
+    view_->persistence().SetClock(std::move(clock));
     connect(session, &InstrumentSession::frameArrived, this, [this](const std::shared_ptr<const ShownFrame>& frame) {
-        PersistenceLayer& persistence = view_->persistence();
-        if (persistence.Active()) persistence.Add(frame, LayoutScreen(view_->rect(), frame.get()), clock_());
         panel_->ShowGathered(frame->averagedFrames);
     });
 }

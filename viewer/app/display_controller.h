@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-// The display dock's controller: persistence goes to the screen's layer,
-// which each frame is added to at the host's time, and the acquisition mode
-// to the session's worker, where the traces are averaged; the panel shows
-// how many frames the average holds. Its state is a setup file's "display"
-// section.
+// The display dock's controller: persistence goes to the screen's layer
+// (which adds each frame the screen shows, at the host's time by `clock`),
+// and the acquisition mode to the session's worker, where the traces are
+// averaged; the panel shows how many frames the average holds. Its state is
+// a setup file's "display" section.
 #pragma once
 
 #include <QJsonObject>
@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "display_panel.h"
+#include "persistence_layer.h"
 
 namespace qvscope {
 
@@ -22,7 +23,7 @@ class ScopeView;
 class DisplayController : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<PersistenceMap::Clock::time_point()>;
+    using Clock = PersistenceLayer::Clock;
 
     // The panel, the screen's layer and the session start alike (their
     // defaults, or what a rebuild carries over by SetOptions).
@@ -43,7 +44,6 @@ private:
     InstrumentSession* session_;
     DisplayPanel* panel_;
     ScopeView* view_;
-    Clock clock_;
 };
 
 }  // namespace qvscope

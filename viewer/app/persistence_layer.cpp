@@ -61,11 +61,10 @@ void PersistenceLayer::SetOptions(const PersistenceOptions& options) {
     options_ = options;
 }
 
-void PersistenceLayer::Add(const std::shared_ptr<const ShownFrame>& frame, const ScreenLayout& layout,
-                           PersistenceMap::Clock::time_point now) {
-    if (!frame || last_.lock() == frame) return;
+void PersistenceLayer::Add(const std::shared_ptr<const ShownFrame>& frame, const ScreenLayout& layout) {
+    if (!Active() || !frame || last_.lock() == frame) return;
     last_ = frame;
-    map_.Add(*frame, layout.mapping, options_, now);
+    map_.Add(*frame, layout.mapping, options_, clock_());
     rendered_ = false;
 }
 

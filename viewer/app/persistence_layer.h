@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,16 +24,19 @@ namespace qvscope {
 
 class PersistenceLayer {
 public:
+    // The host's clock, by which the hits fade.
+    using Clock = std::function<PersistenceMap::Clock::time_point()>;
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
     // Another mode starts the picture afresh.
     void SetOptions(const PersistenceOptions& options);
     const PersistenceOptions& options() const { return options_; }
     bool Active() const { return options_.mode != PersistenceMode::kOff; }
 
-    // The frame as the screen `layout` draws it, at the host's time `now`;
-    // the frame added last, shown again (a window rebuilt in another
-    // language replays it), is not counted twice.
-    void Add(const std::shared_ptr<const ShownFrame>& frame, const ScreenLayout& layout,
-             PersistenceMap::Clock::time_point now);
+    // The frame as the screen `layout` draws it, now (while Active); the
+    // frame added last, shown again (a window rebuilt in another language
+    // replays it), is not counted twice.
+    void Add(const std::shared_ptr<const ShownFrame>& frame, const ScreenLayout& layout);
     void Clear();
     const PersistenceMap& map() const { return map_; }
 
@@ -45,6 +49,7 @@ private:
 
     PersistenceMap map_;
     PersistenceOptions options_;
+    Clock clock_ = PersistenceMap::Clock::now;
     std::weak_ptr<const ShownFrame> last_;
     QImage picture_;
     bool rendered_ = false;

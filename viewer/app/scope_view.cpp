@@ -49,6 +49,7 @@ void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
     frame_ = std::move(frame);
     shownTraces_ = traces;
     shownTracesSize_ = size();
+    persistence_.Add(frame_, Layout());
 }
 
 void ScopeView::SetDisplay(const DisplayState& display) {
@@ -66,7 +67,7 @@ void ScopeView::HoldDraggedMarkerUntil(std::uint64_t number) {
 void ScopeView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, EmptyScreen());
-    if (frame_) persistence_.Paint(painter, LayoutScreen(rect(), frame_.get()).screen);
+    if (frame_) persistence_.Paint(painter, Layout().screen);
     PaintFrameOverScreen(painter, rect(), frame_.get(), display_, event->region());
 }
 

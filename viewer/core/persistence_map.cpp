@@ -19,6 +19,11 @@ std::optional<MathScale> MathScaleOf(const ShownFrame& frame) {
     return math != nullptr ? math->math : std::nullopt;
 }
 
+// Where the screen's edges lie in time and in code: a zoom or a pan moves them.
+std::array<double, 4> GeometryOf(const ScreenMapping& mapping) {
+    return {mapping.LeftTime(), mapping.RightTime(), mapping.YOfCode(0.0), mapping.YOfCode(kSampleSteps)};
+}
+
 }  // namespace
 
 double PersistenceGrade(double hits, double peak) {
@@ -44,12 +49,12 @@ void PersistenceMap::Clear() {
     firstRow_ = endRow_ = 0;
 }
 
-bool PersistenceMap::SameScreen(const ShownFrame& frame, int width, int height) const {
+bool PersistenceMap::SameScreen(const ShownFrame& frame, const ScreenMapping& mapping, int width, int height) const {
     return settings_ && width == width_ && height == height_ && frame.view == view_ && MathScaleOf(frame) == math_ &&
-           SameSettingsButRunning(frame.settings, *settings_);
+           SameSettingsButRunning(frame.settings, *settings_) && GeometryOf(mapping) == geometry_;
 }
 
-void PersistenceMap::StartAfresh(const ShownFrame& frame, int width, int height) {
+void PersistenceMap::StartAfresh(const ShownFrame& frame, const ScreenMapping& mapping, int width, int height) {
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
@@ -66,6 +71,7 @@ void PersistenceMap::StartAfresh(const ShownFrame& frame, int width, int height)
     settings_ = frame.settings;
     view_ = frame.view;
     math_ = MathScaleOf(frame);
+    geometry_ = GeometryOf(mapping);
 }
 
 void PersistenceMap::Add(const ShownFrame& frame, const ScreenMapping& mapping, const PersistenceOptions& options,
@@ -80,8 +86,8 @@ void PersistenceMap::Add(const ShownFrame& frame, const ScreenMapping& mapping, 
         last_.reset();
         return;
     }
-    if (!SameScreen(frame, width, height)) {
-        StartAfresh(frame, width, height);
+    if (!SameScreen(frame, mapping, width, height)) {
+        StartAfresh(frame, mapping, width, height);
     } else if (options.mode == PersistenceMode::kDecay && last_ && now > *last_ && options.decaySeconds > 0.0) {
         const double elapsed = std::chrono::duration<double>(now - *last_).count();
         Fade(static_cast<float>(std::exp(-elapsed / options.decaySeconds)));
@@ -145,15 +151,14 @@ void PersistenceMap::SpanTrace(const ShownTrace& trace, const ScreenMapping& map
     const std::size_t count = trace.volts.size();
     if (count == 0 || !(trace.interval > 0.0)) return;
     const qv::client::plot::TraceScale scale = trace.PlotScale();
-    const double pixelsPerSecond = mapping.width / (kDivisionsX * mapping.secondsPerDiv);
-    const double x0 = (trace.firstTime - mapping.LeftTime()) * pixelsPerSecond;
-    const double step = trace.interval * pixelsPerSecond;
+    // The mapping is affine in time and in code: its two ends place every point.
+    const double x0 = mapping.XOfTime(trace.firstTime);
+    const double step = mapping.XOfTime(trace.firstTime + trace.interval) - x0;
+    if (!(step > 0.0)) return;
     const auto xOf = [&](std::size_t i) { return x0 + static_cast<double>(i) * step; };
-    // ScreenMapping::YOfCode's arithmetic, here where it runs once a point.
-    const double height = mapping.height;
-    const auto yOf = [&](std::size_t i) {
-        return (kSampleSteps - scale.CodeOfVolts(trace.volts[i])) / kSampleSteps * height;
-    };
+    const double yOfCodeZero = mapping.YOfCode(0.0);
+    const double rowsPerCode = (mapping.YOfCode(kSampleSteps) - yOfCodeZero) / kSampleSteps;
+    const auto yOf = [&](std::size_t i) { return yOfCodeZero + scale.CodeOfVolts(trace.volts[i]) * rowsPerCode; };
     const auto mark = [this](int column, double yA, double yB) {
         if (column < 0 || column >= width_ || !std::isfinite(yA) || !std::isfinite(yB)) return;
         const double top = std::floor(std::min(yA, yB));

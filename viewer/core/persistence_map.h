@@ -5,8 +5,9 @@
 // (a line between consecutive points, so a fast edge leaves a column of
 // hits), one map per trace (CH1, CH2, math) so the picture keeps each
 // channel's colour. The earlier hits fade by the time between frames, or
-// never; a change of the settings, the view or the screen's size starts the
-// map afresh, as the traces would otherwise stand under the wrong scales.
+// never; a change of the settings, the view, the screen's size or what part
+// of the record it shows starts the map afresh, as the traces would
+// otherwise stand under the wrong scales.
 #pragma once
 
 #include <array>
@@ -81,8 +82,8 @@ public:
     bool Occupied(int y, int block) const { return occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + block] != 0; }
 
 private:
-    bool SameScreen(const ShownFrame& frame, int width, int height) const;
-    void StartAfresh(const ShownFrame& frame, int width, int height);
+    bool SameScreen(const ShownFrame& frame, const ScreenMapping& mapping, int width, int height) const;
+    void StartAfresh(const ShownFrame& frame, const ScreenMapping& mapping, int width, int height);
     void Fade(float factor);
     void SpanTrace(const ShownTrace& trace, const ScreenMapping& mapping);
     void SpanDots(const ShownTrace& across, const ShownTrace& up, const ScreenMapping& mapping);
@@ -98,6 +99,7 @@ private:
     std::optional<qv::client::ScopeSettings> settings_;
     ScreenView view_ = ScreenView::kYt;
     std::optional<MathScale> math_;
+    std::array<double, 4> geometry_{};  // the screen's edges in time and code
     std::optional<Clock::time_point> last_;
     int firstRow_ = 0;
     int endRow_ = 0;

@@ -210,6 +210,18 @@ TEST(PersistenceMap, AChangedSettingOrSizeStartsAfresh) {
     }
 }
 
+// A zoom or a pan shows another part of the record on the same pixels.
+TEST(PersistenceMap, AnotherPartOfTheRecordShownStartsAfresh) {
+    PersistenceMap map;
+    map.Add(FlatFrame(2), Mapping(), kInfinite, kStart);
+    ScreenMapping panned = Mapping();
+    panned.triggerFraction = 0.25;
+    map.Add(FlatFrame(2), panned, kInfinite, kStart);
+    EXPECT_EQ(map.Peak(0), 1.0f);
+    map.Add(FlatFrame(2), panned, kInfinite, kStart);
+    EXPECT_EQ(map.Peak(0), 2.0f);
+}
+
 TEST(PersistenceMap, OffClearAndRollEmptyIt) {
     PersistenceMap map;
     map.Add(FlatFrame(2), Mapping(), kInfinite, kStart);
