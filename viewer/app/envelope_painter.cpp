@@ -31,13 +31,15 @@ QColor BandColour(int channel) {
 // would cost many times this to fill.
 void PaintEnvelope(QPainter& painter, const ScreenLayout& layout, const ShownTrace& trace) {
     if (trace.envelopeLow.empty() || trace.envelopeLow.size() != trace.envelopeHigh.size()) return;
-    if (!(trace.interval > 0.0)) return;
-    const plot::PlotScreen screen = plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
-    const int columns = static_cast<int>(std::lround(screen.width));
+    // By the screen's own mapping, whatever part of the record it shows.
+    const ScreenMapping& mapping = layout.mapping;
+    const int columns = layout.screen.width();
     const plot::TraceScale scale = trace.PlotScale();
-    const auto y = [&](float volts) { return screen.YOfVolts(volts, scale); };
-    const double pixelsPerSample = trace.interval * screen.PixelsPerSecond();
-    const double x0 = (trace.firstTime - screen.leftTime) * screen.PixelsPerSecond();
+    const double top = layout.screen.top();
+    const auto y = [&](float volts) { return top + mapping.YOfCode(scale.CodeOfVolts(volts)); };
+    const double x0 = mapping.XOfTime(trace.firstTime);
+    const double pixelsPerSample = mapping.XOfTime(trace.firstTime + trace.interval) - x0;
+    if (!(pixelsPerSample > 0.0)) return;
     const long last = static_cast<long>(trace.envelopeLow.size()) - 1;
     std::vector<QLineF> lines;
     lines.reserve(static_cast<std::size_t>(columns));
@@ -52,7 +54,7 @@ void PaintEnvelope(QPainter& painter, const ScreenLayout& layout, const ShownTra
             lowest = std::min(lowest, trace.envelopeLow[i]);
             highest = std::max(highest, trace.envelopeHigh[i]);
         }
-        const double x = screen.left + column + 0.5;
+        const double x = layout.screen.left() + column + 0.5;
         lines.emplace_back(x, y(highest), x, y(lowest));
     }
     painter.setPen(plot::CosmeticPen(BandColour(trace.channel)));
