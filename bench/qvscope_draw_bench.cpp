@@ -24,6 +24,7 @@
 
 #include "frame_history.h"
 #include "frame_processor.h"
+#include "qvscope_bench_frames.h"
 #include "scope_painter.h"
 
 namespace {
@@ -34,28 +35,10 @@ constexpr int kHeight = 1000;
 
 // A square wave with noise on CH1 and a sine on CH2, filling the screen.
 std::shared_ptr<qvscope::ShownFrame> LongFrame() {
-    auto frame = std::make_shared<qvscope::ShownFrame>();
-    qv::client::ScopeSettings& settings = frame->settings;
-    settings.on = {true, true};
-    settings.timeIndex = 6;  // 500 ns/div
-    settings.triggerFraction = 0.5;
-    for (int c = 0; c < 2; ++c) settings.scale[c] = qv::client::ChannelScale{5, 128, 0};
-    const double span = 10 * qv::client::SecondsPerDivision(settings.timeIndex);
-    for (int c = 1; c <= 2; ++c) {
-        qvscope::ShownTrace trace;
-        trace.channel = c;
-        trace.scale = settings.scale[c - 1];
-        trace.interval = span / kPoints;
-        trace.firstTime = -span / 2;
-        trace.volts.resize(kPoints);
-        for (int i = 0; i < kPoints; ++i) {
-            const double phase = 2 * std::numbers::pi * 5 * i / kPoints;
-            const double noise = 0.05 * std::sin(i * 12.9898);
-            trace.volts[i] = static_cast<float>(c == 1 ? (std::sin(phase) > 0 ? 1.0 : -1.0) + noise : 0.5 * std::sin(phase));
-        }
-        frame->traces.push_back(std::move(trace));
-    }
-    return frame;
+    return qv::bench::ScreenFillingFrame(kPoints, [](int channel, int i, double phase) {
+        const double noise = 0.05 * std::sin(i * 12.9898);
+        return channel == 1 ? (std::sin(phase) > 0 ? 1.0 : -1.0) + noise : 0.5 * std::sin(phase);
+    });
 }
 
 void BM_DrawDecimated(benchmark::State& state) {

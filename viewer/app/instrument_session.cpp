@@ -104,8 +104,15 @@ void InstrumentSession::ClearPassFail() {
 }
 
 void InstrumentSession::SetProcessing(const ProcessingOptions& options) {
+    const AveragingOptions averaging = processing_.averaging;
     processing_ = options;
-    if (worker_) worker_->SetProcessing(options);
+    processing_.averaging = averaging;
+    if (worker_) worker_->SetProcessing(processing_);
+}
+
+void InstrumentSession::SetAveraging(const AveragingOptions& averaging) {
+    processing_.averaging = averaging;
+    if (worker_) worker_->SetProcessing(processing_);
 }
 
 void InstrumentSession::SetMultimeterShown(bool shown) {

@@ -58,7 +58,9 @@ public:
     void ArmPassFail(float hTolerance, float vTolerance);
     void ClearPassFail();
     // Kept for the instruments opened later.
+    // The averaging stays the display panel's (SetAveraging) whatever `options` holds.
     void SetProcessing(const ProcessingOptions& options);
+    void SetAveraging(const AveragingOptions& averaging);
     const ProcessingOptions& processing() const { return processing_; }
     // Whether the multimeter's reading is wanted with the frames; each
     // reading takes the link's time from the scope.

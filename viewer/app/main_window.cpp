@@ -16,6 +16,8 @@
 #include "connection_controller.h"
 #include "fft_controller.h"
 #include "fft_pane.h"
+#include "display_controller.h"
+#include "display_panel.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
 #include "help_menu.h"
@@ -86,6 +88,7 @@ MainWindow::MainWindow(QWidget* parent)
     settings_.RestoreWindow(*this);
     processingController_->SetOptions(settings_.Processing());
     generator_->SetFields(settings_.Generator(generator_->Fields()));
+    display_->SetOptions(settings_.Display());
 }
 
 MainWindow::~MainWindow() { session_->Close(); }
@@ -112,6 +115,7 @@ void MainWindow::RebuildInLanguage() {
     rebuildPending_ = false;
     const ProcessingOptions processing = processingController_->Options();
     const StatisticsController::State statistics = statistics_->state();
+    const DisplayOptions display = display_->Options();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
     HistoryController::State history = history_->Release();
@@ -120,6 +124,7 @@ void MainWindow::RebuildInLanguage() {
     history_->Adopt(std::move(history));
     processingController_->SetOptions(processing);
     statistics_->TakeOver(statistics);
+    display_->SetOptions(display);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
     for (QWidget* panel : retired_) delete panel;
@@ -142,6 +147,8 @@ void MainWindow::BuildControllers() {
     PlaceInDock(tr("Generator"), "generatorDock", generator_);
     auto* referencesPanel = new ReferencesPanel(this);
     PlaceInDock(tr("References"), "referencesDock", referencesPanel);
+    auto* display = new DisplayPanel(this);
+    PlaceInDock(tr("Display"), "displayDock", display);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -155,6 +162,7 @@ void MainWindow::BuildControllers() {
     shortcuts_ = new ScopeShortcuts(this, session_, steps, scope_, parts_);
     fftController_ = new FftController(session_, fft_, parts_);
     processingController_ = new ProcessingController(session_, processing_, fftController_, parts_);
+    display_ = new DisplayController(session_, display, scope_, PersistenceMap::Clock::now, parts_);
     new ScopeDockController(session_, controls, parts_);
     new MeasurementController(session_, measurements, scope_, parts_);
     statistics_ = new StatisticsController(session_, measurements->chipChoice(), chips_, &settings_, parts_);
@@ -258,6 +266,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings_.SaveWindow(*this);
     settings_.SetProcessing(processingController_->Options());
     settings_.SetGenerator(generator_->Fields());
+    settings_.SetDisplay(display_->Options());
     session_->Close();
     event->accept();
 }
@@ -307,6 +316,7 @@ std::vector<SetupPart> MainWindow::SetupParts() {
         ControllerPart("fft", fftController_),
         ControllerPart("statistics", statistics_),
         ControllerPart("references", references_),
+        ControllerPart("display", display_),
     };
 }
 

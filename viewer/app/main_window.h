@@ -25,6 +25,7 @@ namespace qvscope {
 class ConnectionController;
 class FftController;
 class FftPane;
+class DisplayController;
 class GeneratorPanel;
 class HistoryController;
 class HistoryStrip;
@@ -134,6 +135,7 @@ private:
     MultimeterController* multimeter_ = nullptr;
     SetupController* setup_;
     ReferencesController* references_ = nullptr;
+    DisplayController* display_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "acquisition_state_text.h"
+#include "envelope_painter.h"
 #include "panel_helpers.h"
 #include "qv/client/engineering_value.h"
 #include "trace_colours.h"
@@ -414,6 +415,7 @@ void PaintTraces(QPainter& painter, const ScreenLayout& layout, const ShownFrame
     if (frame.view == ScreenView::kXy) {
         PaintXyCloud(painter, layout, frame);
     } else {
+        for (const ShownTrace& trace : frame.traces) PaintEnvelope(painter, layout, trace);
         const double dotsSampleRate = SamplesShownAsDots(layout, frame) ? frame.sampleRate : 0.0;
         for (const ShownTrace& trace : frame.traces) PaintShownTrace(painter, layout, trace, dotsSampleRate);
     }
@@ -592,7 +594,12 @@ QRegion TraceRegion(const ScreenLayout& layout, const ShownFrame& frame) {
     const int margin = SamplesShownAsDots(layout, frame) ? 4 : 1;
     for (const ShownTrace& trace : frame.traces) {
         if (trace.volts.empty()) continue;
-        const auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
+        auto [low, high] = std::minmax_element(trace.volts.begin(), trace.volts.end());
+        // The envelope's band reaches past the newest trace.
+        if (!trace.envelopeLow.empty() && !trace.envelopeHigh.empty()) {
+            low = std::min_element(trace.envelopeLow.begin(), trace.envelopeLow.end());
+            high = std::max_element(trace.envelopeHigh.begin(), trace.envelopeHigh.end());
+        }
         const plot::TraceScale scale = trace.PlotScale();
         double top = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*high));
         double bottom = s.top() + layout.mapping.YOfCode(scale.CodeOfVolts(*low));

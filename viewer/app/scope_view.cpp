@@ -35,8 +35,9 @@ ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
 // are worked out once, when it arrives, and kept for the next one (for the
 // size they were worked out at: a resize repaints everything).
 void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
-    bool onlyTracesMove =
-        frame_ && frame && shownTracesSize_ == size() && SameScreenFurniture(*frame_, *frame);
+    // The persistence picture changes wherever the traces have been.
+    bool onlyTracesMove = frame_ && frame && shownTracesSize_ == size() && SameScreenFurniture(*frame_, *frame) &&
+                          !persistence_.Active();
     if (display_.drag.Active() && !dragging_ && frame && frame->changesRead >= heldUntil_) {
         display_.drag = MarkerDrag{};
         onlyTracesMove = false;
@@ -51,6 +52,7 @@ void ScopeView::ShowFrame(std::shared_ptr<const ShownFrame> frame) {
     frame_ = std::move(frame);
     shownTraces_ = traces;
     shownTracesSize_ = size();
+    persistence_.Add(frame_, Layout());
 }
 
 void ScopeView::SetDisplay(const DisplayState& display) {
@@ -83,6 +85,7 @@ void ScopeView::HoldDraggedMarkerUntil(std::uint64_t number) {
 void ScopeView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, EmptyScreen());
+    if (frame_) persistence_.Paint(painter, Layout().screen);
     PaintFrameOverScreen(painter, rect(), frame_.get(), display_, event->region());
 }
 

@@ -20,6 +20,7 @@ class QRubberBand;
 #include <memory>
 
 #include "display_state.h"
+#include "persistence_layer.h"
 #include "scope_painter.h"
 #include "shown_frame.h"
 
@@ -44,6 +45,8 @@ public:
     void ResetZoom() { SetZoom(ViewWindow{}); }
     // The screen as laid out for the frame shown, zoomed as it is.
     ScreenLayout Layout() const { return LayoutScreen(rect(), frame_.get(), display_.zoom); }
+    // The persistence picture drawn under the newest traces: each frame shown is added to it.
+    PersistenceLayer& persistence() { return persistence_; }
 
 signals:
     void positionDragged(int channel, int position);  // channel 0 or 1
@@ -88,6 +91,7 @@ private:
     QPixmap emptyScreen_;
     QRegion shownTraces_;  // where frame_'s traces are painted
     QSize shownTracesSize_;
+    PersistenceLayer persistence_;
 };
 
 }  // namespace qvscope

@@ -64,6 +64,30 @@ void ViewerSettings::SetProcessing(const ProcessingOptions& options) {
     WriteFftOptions(*store_, options.fft);
 }
 
+DisplayOptions ViewerSettings::Display() const {
+    DisplayOptions options;
+    const int persistence = store_->value("persistence/mode", int(options.persistence.mode)).toInt();
+    if (persistence >= int(PersistenceMode::kOff) && persistence <= int(PersistenceMode::kInfinite)) {
+        options.persistence.mode = static_cast<PersistenceMode>(persistence);
+    }
+    const double decay = store_->value("persistence/decaySeconds", options.persistence.decaySeconds).toDouble();
+    if (decay >= kShortestDecaySeconds && decay <= kLongestDecaySeconds) options.persistence.decaySeconds = decay;
+    const int acquisition = store_->value("averaging/mode", int(options.averaging.mode)).toInt();
+    if (acquisition >= int(AcquisitionMode::kNormal) && acquisition <= int(AcquisitionMode::kEnvelope)) {
+        options.averaging.mode = static_cast<AcquisitionMode>(acquisition);
+    }
+    const int frames = store_->value("averaging/frames", options.averaging.frames).toInt();
+    if (frames >= kFewestAveraged && frames <= kMostAveraged) options.averaging.frames = frames;
+    return options;
+}
+
+void ViewerSettings::SetDisplay(const DisplayOptions& options) {
+    store_->setValue("persistence/mode", int(options.persistence.mode));
+    store_->setValue("persistence/decaySeconds", options.persistence.decaySeconds);
+    store_->setValue("averaging/mode", int(options.averaging.mode));
+    store_->setValue("averaging/frames", options.averaging.frames);
+}
+
 void ViewerSettings::RestoreWindow(QMainWindow& window) const {
     window.restoreGeometry(store_->value("geometry").toByteArray());
     window.restoreState(store_->value("windowState").toByteArray());

@@ -14,6 +14,7 @@
 
 #include "acquisition_worker.h"
 #include "frame_history.h"
+#include "display_panel.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
 #include "measurement_statistics.h"
@@ -44,6 +45,10 @@ public:
 
     ProcessingOptions Processing() const;
     void SetProcessing(const ProcessingOptions& options);
+
+    // Persistence and the acquisition mode; a value out of range keeps its default.
+    DisplayOptions Display() const;
+    void SetDisplay(const DisplayOptions& options);
 
     // The window's size, place, docks and toolbars.
     void RestoreWindow(QMainWindow& window) const;

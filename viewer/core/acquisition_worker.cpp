@@ -272,6 +272,7 @@ void AcquisitionWorker::Process() {
             passFailClear_ = false;
             passFailArm_.reset();
         }
+        work.raw.untriggeredInNormalSweep = work.settings.sweep != QV_SWEEP_AUTO && work.triggered == false;
         auto frame = std::make_shared<ShownFrame>(processor_.Process(work.raw, work.settings, options));
         frame->number = work.number;
         frame->changesRead = work.changesRead;

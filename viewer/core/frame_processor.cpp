@@ -160,6 +160,14 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
         frame.traces.push_back(MathTrace(raw, scope, options.math, control, interval));
     }
     for (ShownTrace& trace : frame.traces) trace.firstTime -= shift;
+    if (frame.view == ScreenView::kYt) {
+        const int shaping = static_cast<int>(options.method) * 100 + (options.softwareTrigger ? 10 : 0) +
+                            static_cast<int>(options.math);
+        frame.averagedFrames =
+            averager_.Apply(frame.traces, scope, shaping, options.averaging, !raw.untriggeredInNormalSweep);
+    } else {
+        averager_.Restart();
+    }
     SpectrumSources spectrumSources = SpectrumSourcesOf(codes, scope, frame.Trace(kMathTrace), options.fft);
     spectrumSources.math = options.math;
     if (frame.view == ScreenView::kRoll) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "frame_averager.h"
 #include "interpolation.h"
 #include "math_trace.h"
 #include "qv/client/scope_control.h"
@@ -30,12 +31,15 @@ struct ProcessingOptions {
     bool softwareTrigger = true;
     MathOperation math = MathOperation::kNone;
     FftOptions fft;
+    AveragingOptions averaging;  // of the traces against time
 };
 
 // One record per channel (codes; a channel that is off reads zeros) and the
 // measurement table, as read.
 struct RawFrame : qv::client::SampleFrame {
     bool measured = false;
+    // Normal sweep with no trigger: the frame's traces are not shown, nor averaged.
+    bool untriggeredInNormalSweep = false;
 };
 
 class FrameProcessor {
@@ -57,6 +61,7 @@ private:
     RollRecord roll_;
     FrameSpectra spectra_;
     PassFailTest passFail_;
+    FrameAverager averager_;
     std::vector<std::uint16_t> interpolated_;
     std::vector<double> sincTable_;
 };

@@ -29,6 +29,10 @@ struct ShownTrace {
     double interval = 0.0;
     qv::client::ChannelScale scale;  // the math trace keeps channel 1's for its time axis only
     std::optional<MathScale> math;  // the math trace's own, in its own unit
+    // In the Envelope acquisition mode, the lowest and highest each point took
+    // over the frames gathered (frame_averager.h); empty otherwise.
+    std::vector<float> envelopeLow{};
+    std::vector<float> envelopeHigh{};
 
     // Where the trace's values sit on the screen: a channel by its volts/div
     // and position, the math trace by its own scale about the middle.
@@ -82,6 +86,8 @@ struct ShownFrame {
     std::vector<FftTrace> fft;  // one per source the FFT options turn on: CH1, CH2, math
     std::optional<PassFailCounts> passFail;
     std::optional<qv::client::DmmReading> multimeter;
+    // The frames the traces are the average or envelope of; 0 in Normal.
+    int averagedFrames = 0;
 
     const ShownTrace* Trace(int channel) const;
 };

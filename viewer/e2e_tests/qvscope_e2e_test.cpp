@@ -896,6 +896,29 @@ TEST(QvscopeLanguage, ChineseCatalogueIsBuiltIn) {
     }
 }
 
+// Infinite persistence and Average over the link's frames: the frames say
+// how many the average holds, and the map has gathered CH1's square where
+// its top lies.
+TEST_P(QvscopeAgainstQvsim, PersistenceAndAveragingGatherTheLinksFrames) {
+    OpenAndWaitForFrames();
+    Choose("persistence", int(PersistenceMode::kInfinite));
+    Choose("acquisitionMode", int(AcquisitionMode::kAverage));
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->averagedFrames >= 4; }, 20s))
+        << "frames averaged: " << window_->lastFrame()->averagedFrames;
+    ScopeView* view = window_->scopeView();
+    const PersistenceMap& map = view->persistence().map();
+    EXPECT_GE(map.Peak(0), 4.0f);
+    const ScreenLayout layout = LayoutScreen(view->rect(), window_->lastFrame().get());
+    const int top = static_cast<int>(layout.mapping.YOfVolts(1.0, window_->lastFrame()->settings.scale[0]));
+    int columns = 0;
+    for (int x = 0; x < map.width(); ++x) {
+        bool hit = false;
+        for (int y = top - 3; y <= top + 3; ++y) hit = hit || map.Hits(0, x, y) > 0.0f;
+        columns += hit ? 1 : 0;
+    }
+    EXPECT_GT(columns, map.width() / 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, QvscopeAgainstQvsim, ::testing::Values(Link::kTcp, Link::kUsb),
                          [](const auto& info) { return std::string(info.param == Link::kTcp ? "Tcp" : "Usb"); });
 

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTranslator>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kDockNames[] = {"scopeDock", "processingDock", "measurementDock", "multimeterDock", "generatorDock",
-                                  "referencesDock"};
+const char* const kDockNames[] = {"scopeDock",      "processingDock", "measurementDock", "multimeterDock",
+                                  "generatorDock",  "referencesDock", "displayDock"};
+// Every dock but the scope's is tabbed with the processing dock.
+constexpr int kTabbedWithProcessing = static_cast<int>(std::size(kDockNames)) - 2;
 
 // A window with the saved settings of a fresh user, in the language given.
 class MainWindowLayout : public ::testing::TestWithParam<const char*> {
@@ -113,8 +116,7 @@ TEST_P(MainWindowLayout, ViewMenuHidesAndShowsEachDock) {
 TEST_P(MainWindowLayout, RestoreDefaultLayoutUndoesMovedHiddenAndFloatingDocks) {
     ShowAt(1366, 768);
     const QList<QDockWidget*> tabbed = window_->tabifiedDockWidgets(Dock("processingDock"));
-    // All but the scope's dock in one tab group: the others beside the processing dock.
-    ASSERT_EQ(tabbed.size(), static_cast<qsizetype>(std::size(kDockNames)) - 2);
+    ASSERT_EQ(tabbed.size(), kTabbedWithProcessing);
     Dock("generatorDock")->toggleViewAction()->trigger();
     Dock("scopeDock")->setFloating(true);
     window_->addDockWidget(Qt::LeftDockWidgetArea, Dock("measurementDock"));
