@@ -22,10 +22,10 @@ using namespace std::chrono_literals;
 
 constexpr int kWidth = 20;
 constexpr int kHeight = 10;
-constexpr int kTimeIndex = 12;
+constexpr int kPersistenceTimeIndex = 12;
 
 ScreenMapping Mapping(int width = kWidth) {
-    return ScreenMapping{double(width), double(kHeight), qv::client::SecondsPerDivision(kTimeIndex), 0.5};
+    return ScreenMapping{double(width), double(kHeight), qv::client::SecondsPerDivision(kPersistenceTimeIndex), 0.5, {}};
 }
 
 // CH1's volts drawn in the middle of `row`.
@@ -37,7 +37,7 @@ float VoltsAtRow(int row, const qv::client::ChannelScale& scale) {
 // CH1 through the middle of each column at the rows given.
 ShownFrame Frame(const std::vector<int>& rows) {
     ShownFrame frame;
-    frame.settings = TestScopeSettings(kTimeIndex, false);
+    frame.settings = TestScopeSettings(kPersistenceTimeIndex, false);
     const ScreenMapping mapping = Mapping();
     ShownTrace trace;
     trace.channel = 1;
@@ -258,7 +258,7 @@ TEST(PersistenceGrade, RareHitsStayInSightAndTheMostHitIsFull) {
 
 TEST(PersistenceMap, XyDotsCountWhereThePairsLand) {
     ShownFrame frame;
-    frame.settings = TestScopeSettings(kTimeIndex, true);
+    frame.settings = TestScopeSettings(kPersistenceTimeIndex, true);
     frame.view = ScreenView::kXy;
     for (int c = 1; c <= 2; ++c) {
         ShownTrace trace;

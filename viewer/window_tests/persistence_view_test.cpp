@@ -34,8 +34,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::int16_t kHighCode = 200;
-constexpr std::int16_t kLowCode = 60;
+constexpr std::int16_t kSquareHighCode = 200;
+constexpr std::int16_t kSquareLowCode = 60;
 
 RawFrame Constant(std::int16_t code) {
     RawFrame raw;
@@ -108,45 +108,45 @@ protected:
 
 TEST_F(DisplayDock, PersistenceShowsWhereEarlierTracesWentInTheirColour) {
     SetMode(PersistenceMode::kInfinite);
-    Show(Constant(kHighCode), settings_);
-    const QImage image = Show(Constant(kLowCode), settings_);
+    Show(Constant(kSquareHighCode), settings_);
+    const QImage image = Show(Constant(kSquareLowCode), settings_);
     // The earlier trace, passed once as often as the most passed pixel: full grade.
-    EXPECT_EQ(image.pixel(At(kHighCode)), PersistenceColour(1, 1.0));
-    EXPECT_EQ(image.pixelColor(At(kLowCode)), TraceColour(1));
+    EXPECT_EQ(image.pixel(At(kSquareHighCode)), PersistenceColour(1, 1.0));
+    EXPECT_EQ(image.pixelColor(At(kSquareLowCode)), TraceColour(1));
     // Off: the screen shows the newest trace alone.
     SetMode(PersistenceMode::kOff);
     const QImage off = view_.grab().toImage();
-    EXPECT_NE(off.pixel(At(kHighCode)), PersistenceColour(1, 1.0));
-    EXPECT_EQ(off.pixelColor(At(kLowCode)), TraceColour(1));
+    EXPECT_NE(off.pixel(At(kSquareHighCode)), PersistenceColour(1, 1.0));
+    EXPECT_EQ(off.pixelColor(At(kSquareLowCode)), TraceColour(1));
 }
 
 TEST_F(DisplayDock, ASettingChangeOrClearEmptiesThePicture) {
     SetMode(PersistenceMode::kInfinite);
-    Show(Constant(kHighCode), settings_);
-    const QImage kept = Show(Constant(kLowCode), settings_);
-    ASSERT_EQ(kept.pixel(At(kHighCode)), PersistenceColour(1, 1.0));
-    const QPoint earlier = At(kHighCode);
+    Show(Constant(kSquareHighCode), settings_);
+    const QImage kept = Show(Constant(kSquareLowCode), settings_);
+    ASSERT_EQ(kept.pixel(At(kSquareHighCode)), PersistenceColour(1, 1.0));
+    const QPoint earlier = At(kSquareHighCode);
     qv::client::ScopeSettings other = settings_;
     other.timeIndex = 13;
-    const QImage changed = Show(Constant(kLowCode), other);
+    const QImage changed = Show(Constant(kSquareLowCode), other);
     EXPECT_NE(changed.pixel(earlier), PersistenceColour(1, 1.0));
     EXPECT_NE(changed.pixel(earlier), PersistenceColour(1, 0.5 * (1 + kLeastGrade)));
 
-    Show(Constant(kHighCode), other);
+    Show(Constant(kSquareHighCode), other);
     ASSERT_FALSE(view_.persistence().map().Empty());
     panel_.findChild<QPushButton*>("clearPersistence")->click();
     EXPECT_TRUE(view_.persistence().map().Empty());
     const QImage cleared = view_.grab().toImage();
-    EXPECT_NE(cleared.pixel(At(kLowCode)), PersistenceColour(1, 1.0));
+    EXPECT_NE(cleared.pixel(At(kSquareLowCode)), PersistenceColour(1, 1.0));
 }
 
 // A frame shown again (a window rebuilt in another language replays the
 // last one) is counted once.
 TEST_F(DisplayDock, TheSameFrameShownAgainCountsOnce) {
     SetMode(PersistenceMode::kInfinite);
-    Show(Constant(kHighCode), settings_);
+    Show(Constant(kSquareHighCode), settings_);
     session_.Replay();
-    const QPoint at = At(kHighCode) - Layout().screen.topLeft();
+    const QPoint at = At(kSquareHighCode) - Layout().screen.topLeft();
     EXPECT_EQ(view_.persistence().map().Hits(0, at.x(), at.y()), 1.0f);
 }
 
@@ -165,14 +165,14 @@ TEST_F(DisplayDock, AveragingThinsANoisySine) {
 
 TEST_F(DisplayDock, TheEnvelopeIsABandUnderTheNewestTrace) {
     SetMode(PersistenceMode::kOff, AcquisitionMode::kEnvelope, 8);
-    Show(Constant(kHighCode), settings_);
-    const QImage image = Show(Constant(kLowCode), settings_);
-    const QColor band = image.pixelColor(At(kLowCode).x(), (At(kHighCode).y() + At(kLowCode).y()) / 2);
+    Show(Constant(kSquareHighCode), settings_);
+    const QImage image = Show(Constant(kSquareLowCode), settings_);
+    const QColor band = image.pixelColor(At(kSquareLowCode).x(), (At(kSquareHighCode).y() + At(kSquareLowCode).y()) / 2);
     EXPECT_NE(band, ScreenBackground());
     EXPECT_NE(band, TraceColour(1));
     // The band's colour is the channel's, dimmed: the same ordering of its components.
     EXPECT_GT(band.red(), band.blue());
-    EXPECT_EQ(image.pixelColor(At(kLowCode)), TraceColour(1));
+    EXPECT_EQ(image.pixelColor(At(kSquareLowCode)), TraceColour(1));
 }
 
 TEST_F(DisplayDock, TheSetupSectionRoundTripsAndKeepsWhatIsMalformed) {
