@@ -10,6 +10,8 @@ set(QV_WINDOWS_LEFT_OUT
   qv_client_plot_tests
   qvctl_plot
   qv_updater_service         # libcurl
+  qv_decode                  # libsigrokdecode and its Python: qvctl.exe is made without decode
+  qv_decode_tests
   LyraAutoUpdate             # the updater program waits for its own work (updater/app is not added)
   qvsim_update_service       # cpp-httplib built with OpenSSL
   qvsim-update-service

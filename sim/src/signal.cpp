@@ -184,6 +184,7 @@ bool ParseSignalSpec(const std::string& text, SignalSpec* out, std::string* erro
     }
     const bool serial = IsSerialLine(spec.wave);
     if (serial) spec.vpp = 3.3;
+    if (serial && spec.wave != Waveform::Uart) spec.serial.bitRateHz = 100e3;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const auto eq = parts[i].find('=');
         if (eq == std::string::npos) {

@@ -52,6 +52,7 @@ TEST(SerialSignalSpec, DefaultsAreA3V3LineAndFormatRoundTrips) {
     EXPECT_EQ(uart.vpp, 3.3);
     EXPECT_EQ(uart.serial.text, "HELLO");
     EXPECT_EQ(uart.serial.bitRateHz, 9600.0);
+    EXPECT_EQ(Parsed("i2c-scl").serial.bitRateHz, 100e3);
     for (const char* text : {"uart,baud=9600,text=HELLO,vpp=3.3", "uart,bits=5,parity=odd,stop=2,gap=1,noise=10m",
                              "i2c-scl,rate=400k,addr=0x3c,data=00:ff:7,read=1,gap=4", "i2c-sda,data=48"}) {
         const SignalSpec a = Parsed(text);

@@ -26,7 +26,7 @@ enum class UartParity { None, Even, Odd };
 // address and R/W, data bytes, each acknowledged, stop). Both lines of an
 // I2C pair take the same options, so that their cycles line up.
 struct SerialOptions {
-    double bitRateHz = 9600.0;  // UART baud rate; I2C clock rate
+    double bitRateHz = 9600.0;  // UART baud rate; I2C clock rate (the parser's default 100 kHz)
     std::string text = "HELLO";
     int dataBits = 8;
     UartParity parity = UartParity::None;

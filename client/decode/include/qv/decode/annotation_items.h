@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
+// SPDX-License-Identifier: MIT
+// The items a decoder's annotations stand for. The classes and texts are
+// those of the uart, i2c and spi decoders of libsigrokdecode, run with hex
+// data (UART) and 7-bit addresses (I2C); SPI's data line is their MOSI.
+#pragma once
+
+#include <vector>
+
+#include "qv/decode/decode_config.h"
+#include "qv/decode/decoded_item.h"
+
+namespace qv::decode {
+
+std::vector<DecodedItem> ItemsFromAnnotations(Protocol protocol, const std::vector<Annotation>& annotations);
+
+}  // namespace qv::decode
