@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "qv/decode/annotation_items.h"
+#include "qv/decode/uart_sync.h"
 #include "sigrok_thread.h"
 
 namespace qv::decode {
@@ -174,6 +175,10 @@ DecodeResult FrameDecoder::Decode(std::span<const std::span<const double>> chann
     for (int channel : LineChannels(config_)) {
         const auto c = static_cast<std::size_t>(channel);
         lines.push_back(c < channels.size() ? ThresholdLine(channels[c], config_.levels[c]) : std::vector<std::uint8_t>{});
+    }
+    if (config_.protocol == Protocol::kUart && !lines[0].empty()) {
+        const double samplesPerBit = 1.0 / (sampleIntervalS * config_.uart.baudRate);
+        HoldIdleUntilSync(lines[0], UartSyncBits(config_.uart) * samplesPerBit);
     }
     const std::vector<std::uint8_t> logic = PackLines(lines);
     if (logic.empty()) return result;

@@ -139,12 +139,19 @@ TEST(FrameDecoder, ReadsADrawnSpiFrame) {
 TEST(FrameDecoder, OptionsThatDoNotFitGiveErrorsNotACrash) {
     const VoltFrame frame = SimulatedFrame("uart,baud=9600,text=HELLO", "dc", 16, 0);
     DecodeConfig config;
-    config.uart.baudRate = 2400;  // a quarter of the line's rate
+    // Four times too slow: the line never idles for a character of 2400
+    // baud, so nothing is read.
+    config.uart.baudRate = 2400;
     const DecodeResult slow = FrameDecoder(config).Decode(frame.Channels(), frame.sampleIntervalS);
     ASSERT_EQ(slow.error, "");
-    EXPECT_EQ(Text(slow).find("HEL"), std::string::npos);
+    EXPECT_TRUE(slow.items.empty());
+    // Four times too fast: characters with framing errors, not the text.
+    config.uart.baudRate = 38400;
+    const DecodeResult fast = FrameDecoder(config).Decode(frame.Channels(), frame.sampleIntervalS);
+    ASSERT_EQ(fast.error, "");
+    EXPECT_EQ(Text(fast).find("HEL"), std::string::npos);
     bool framingError = false;
-    for (const auto& item : slow.items) framingError |= item.frameError || item.kind == ItemKind::kError;
+    for (const auto& item : fast.items) framingError |= item.frameError || item.kind == ItemKind::kError;
     EXPECT_TRUE(framingError);
 
     config.uart.baudRate = 9600;

@@ -23,7 +23,9 @@ public:
 
     const DecodeConfig& config() const { return config_; }
 
-    // Decodes one frame, each frame on its own (the decoder starts afresh):
+    // Decodes one frame, each frame on its own (the decoder starts afresh; a
+    // UART line is read from its first idle long enough to be in step,
+    // uart_sync.h):
     // `channels` the volts of channel 1 and 2 (a channel not decoded may be
     // empty), one sample every `sampleIntervalS` seconds. A decoder that
     // cannot run (bad options, no decoders installed, a Python error) gives
