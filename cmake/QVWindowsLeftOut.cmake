@@ -35,6 +35,8 @@ set(QV_WINDOWS_LEFT_OUT_TEST_FILES
   sim/tests/servers_test.cpp
   sim/tests/qvsim_program_test.cpp
   sim/tests/dfu_bus_test.cpp
+  # qvctl.exe has no decode (libsigrokdecode is not built for Windows).
+  tools/qvctl/e2e_tests/qvctl_decode_e2e_test.cpp
 )
 
 # qv_windows_remove_test_files(LIST_VAR): LIST_VAR without the test files
