@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include "connection_controller.h"
+#include "decode_controller.h"
+#include "decode_panel.h"
+#include "decode_rows_view.h"
 #include "fft_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
@@ -45,7 +48,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     scope_ = new ScopeView(splitter);
     fft_ = new FftView(splitter);
     fft_->hide();
+    decodeRows_ = new DecodeRowsView(scope_, splitter);
     splitter->addWidget(scope_);
+    splitter->addWidget(decodeRows_);
     splitter->addWidget(fft_);
     setCentralWidget(splitter);
     BuildParts();
@@ -56,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), session_(new Inst
     settings_.RestoreWindow(*this);
     processingController_->SetOptions(settings_.Processing());
     generator_->SetFields(settings_.Generator(generator_->Fields()));
+    decode_->SetOptions(settings_.Decode(decode_->Options()));
 }
 
 MainWindow::~MainWindow() { session_->Close(); }
@@ -81,6 +87,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::RebuildInLanguage() {
     rebuildPending_ = false;
     const ProcessingOptions processing = processingController_->Options();
+    const QJsonObject decode = decode_->SaveSetup();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
     delete parts_;
@@ -88,6 +95,7 @@ void MainWindow::RebuildInLanguage() {
     processingController_->SetOptions(processing);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
+    decode_->LoadSetup(decode);
     for (QWidget* panel : retired_) delete panel;
     retired_.clear();
     session_->Replay();
@@ -106,6 +114,8 @@ void MainWindow::BuildControllers() {
     measurementDock_ = PlaceInDock(tr("Measurements"), "measurementDock", measurements);
     PlaceInDock(tr("Multimeter"), "multimeterDock", multimeter);
     PlaceInDock(tr("Generator"), "generatorDock", generator_);
+    auto* decodePanel = new DecodePanel(this);
+    PlaceInDock(tr("Decode"), "decodeDock", decodePanel);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -123,6 +133,7 @@ void MainWindow::BuildControllers() {
     new MultimeterController(session_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
     new ScreenNoticeController(session_, scope_, parts_);
+    decode_ = new DecodeController(session_, decodePanel, decodeRows_, parts_);
     // Until the instrument's settings are read the controls would show placeholders.
     for (QWidget* panel : std::initializer_list<QWidget*>{controls, multimeter, generator_}) {
         panel->setEnabled(session_->settingsRead());
@@ -205,6 +216,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings_.SaveWindow(*this);
     settings_.SetProcessing(processingController_->Options());
     settings_.SetGenerator(generator_->Fields());
+    settings_.SetDecode(decode_->Options());
     session_->Close();
     event->accept();
 }

@@ -23,6 +23,8 @@ class QDockWidget;
 namespace qvscope {
 
 class ConnectionController;
+class DecodeController;
+class DecodeRowsView;
 class FftView;
 class GeneratorPanel;
 class InstrumentSession;
@@ -100,6 +102,8 @@ private:
     SaveController* save_ = nullptr;
     ScopeShortcuts* shortcuts_ = nullptr;
     ConnectionController* connection_ = nullptr;
+    DecodeRowsView* decodeRows_;
+    DecodeController* decode_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "viewer_settings.h"
 
+#include <QJsonDocument>
 #include <QMainWindow>
 #include <QSettings>
 
+#include "decode_setup.h"
 #include "instrument_picker.h"
 
 namespace qvscope {
@@ -56,6 +58,15 @@ void ViewerSettings::SetProcessing(const ProcessingOptions& options) {
     store_->setValue("processing/softwareTrigger", options.softwareTrigger);
     store_->setValue("processing/math", int(options.math));
     store_->setValue("processing/fft", options.fftChannel);
+}
+
+DecodeViewOptions ViewerSettings::Decode(const DecodeViewOptions& defaults) const {
+    const QJsonDocument saved = QJsonDocument::fromJson(store_->value("decode/options").toByteArray());
+    return DecodeOptionsFromJson(saved.object(), defaults);
+}
+
+void ViewerSettings::SetDecode(const DecodeViewOptions& options) {
+    store_->setValue("decode/options", QJsonDocument(DecodeOptionsToJson(options)).toJson(QJsonDocument::Compact));
 }
 
 void ViewerSettings::RestoreWindow(QMainWindow& window) const {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "acquisition_worker.h"
+#include "frame_decode_worker.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
 
@@ -49,6 +50,9 @@ public:
     // The generator's fields; a field never saved keeps its value in `defaults`.
     GeneratorFields Generator(const GeneratorFields& defaults) const;
     void SetGenerator(const GeneratorFields& fields);
+    // The protocol decoding's options (decode/...); what was never saved keeps its value in `defaults`.
+    DecodeViewOptions Decode(const DecodeViewOptions& defaults) const;
+    void SetDecode(const DecodeViewOptions& options);
 
 private:
     std::unique_ptr<QSettings> store_;

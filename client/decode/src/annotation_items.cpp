@@ -133,6 +133,20 @@ std::vector<DecodedItem> SpiItems(const std::vector<Annotation>& annotations) {
 
 }  // namespace
 
+void ShowUartCharacters(std::vector<Annotation>& annotations) {
+    for (Annotation& a : annotations) {
+        if (a.annotationClass != kUartData) continue;
+        const auto value = TrailingHex(FirstText(a));
+        if (!value) continue;
+        DecodedItem item;
+        item.value = *value;
+        const std::string hex = ItemHex(item);
+        const std::string printable = ItemPrintable(item);
+        if (printable.empty()) a.texts = {hex, hex.substr(2)};
+        else a.texts = {hex + " '" + printable + "'", "'" + printable + "'", printable};
+    }
+}
+
 std::vector<DecodedItem> ItemsFromAnnotations(Protocol protocol, const std::vector<Annotation>& annotations) {
     std::vector<DecodedItem> items;
     switch (protocol) {

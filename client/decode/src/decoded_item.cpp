@@ -18,6 +18,10 @@ std::string ItemPrintable(const DecodedItem& item) {
     return std::string(1, static_cast<char>(item.value));
 }
 
+std::string ItemText(const DecodedItem& item) {
+    return item.kind == ItemKind::kError ? item.note : ItemPrintable(item);
+}
+
 std::string ItemLabel(const DecodedItem& item) {
     switch (item.kind) {
         case ItemKind::kByte: {

@@ -195,7 +195,10 @@ DecodeResult FrameDecoder::Decode(std::span<const std::span<const double>> chann
         result.annotations = std::move(session.annotations);
         result.rowNames = session.rowNames;
     });
-    if (result.error.empty()) result.items = ItemsFromAnnotations(config_.protocol, result.annotations);
+    if (result.error.empty()) {
+        result.items = ItemsFromAnnotations(config_.protocol, result.annotations);
+        if (config_.protocol == Protocol::kUart) ShowUartCharacters(result.annotations);
+    }
     return result;
 }
 

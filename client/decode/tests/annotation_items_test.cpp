@@ -36,6 +36,16 @@ TEST(AnnotationItems, UartBytesCarryTheirFramingAndParityErrors) {
     EXPECT_EQ(items[2].startSample, 300u);
 }
 
+TEST(AnnotationItems, UartDataShowsItsCharacterWherePrintable) {
+    std::vector<Annotation> annotations = {Ann(0, 0, {"48"}), Ann(10, 0, {"0A"}), Ann(20, 2, {"Start bit"}),
+                                           Ann(30, 0, {"zz"})};
+    ShowUartCharacters(annotations);
+    EXPECT_EQ(annotations[0].texts, (std::vector<std::string>{"0x48 'H'", "'H'", "H"}));
+    EXPECT_EQ(annotations[1].texts, (std::vector<std::string>{"0x0A", "0A"}));
+    EXPECT_EQ(annotations[2].texts, (std::vector<std::string>{"Start bit"}));
+    EXPECT_EQ(annotations[3].texts, (std::vector<std::string>{"zz"}));
+}
+
 TEST(AnnotationItems, I2cTransactionInSampleOrder) {
     const std::vector<Annotation> annotations = {
         Ann(5, 5, {"1"}),  // bits come before their byte: not items

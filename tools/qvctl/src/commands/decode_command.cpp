@@ -89,8 +89,7 @@ void PrintItem(const DecodedItem& item, const std::vector<double>& time) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.9g", time[at]);
     line = std::string(seconds) + "\t" + qv::decode::ItemLabel(item) + "\t" + qv::decode::ItemHex(item) + "\t" +
-           qv::decode::ItemPrintable(item);
-    if (item.kind == qv::decode::ItemKind::kError) line += item.note;
+           qv::decode::ItemText(item);
     std::cout << line << '\n';
 }
 

@@ -14,4 +14,9 @@ namespace qv::decode {
 
 std::vector<DecodedItem> ItemsFromAnnotations(Protocol protocol, const std::vector<Annotation>& annotations);
 
+// The texts of the UART decoder's data annotations as a reader wants them in
+// the rows: the character where it is printable, with its hex ("0x48 'H'",
+// "'H'", "H"), else the hex alone ("0x0A", "0A"). Other annotations stay.
+void ShowUartCharacters(std::vector<Annotation>& annotations);
+
 }  // namespace qv::decode

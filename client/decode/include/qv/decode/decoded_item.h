@@ -52,6 +52,9 @@ struct DecodeResult {
 std::string ItemHex(const DecodedItem& item);
 // The byte as text when it is printable ASCII, else empty.
 std::string ItemPrintable(const DecodedItem& item);
+// What a table shows as the item's text: the printable character, or what
+// the decoder said of an error.
+std::string ItemText(const DecodedItem& item);
 // A short label of the item: "byte", "address R", "start", "ack", ...; with
 // " framing error" / " parity error" added to a bad character.
 std::string ItemLabel(const DecodedItem& item);
