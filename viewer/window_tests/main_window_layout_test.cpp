@@ -26,7 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kDockNames[] = {"scopeDock", "processingDock", "measurementDock", "multimeterDock", "generatorDock"};
+const char* const kDockNames[] = {"scopeDock",     "processingDock", "measurementDock",
+                                  "multimeterDock", "generatorDock",  "decodeDock"};
 
 // A window with the saved settings of a fresh user, in the language given.
 class MainWindowLayout : public ::testing::TestWithParam<const char*> {
@@ -112,7 +113,8 @@ TEST_P(MainWindowLayout, ViewMenuHidesAndShowsEachDock) {
 TEST_P(MainWindowLayout, RestoreDefaultLayoutUndoesMovedHiddenAndFloatingDocks) {
     ShowAt(1366, 768);
     const QList<QDockWidget*> tabbed = window_->tabifiedDockWidgets(Dock("processingDock"));
-    ASSERT_EQ(tabbed.size(), 3);
+    // Every dock but the scope's in one tab group with the processing dock.
+    ASSERT_EQ(tabbed.size(), static_cast<qsizetype>(std::size(kDockNames)) - 2);
     Dock("generatorDock")->toggleViewAction()->trigger();
     Dock("scopeDock")->setFloating(true);
     window_->addDockWidget(Qt::LeftDockWidgetArea, Dock("measurementDock"));
