@@ -20,8 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using qv::decode::Annotation;
-using qv::decode::DecodedItem;
-using qv::decode::ItemKind;
 
 constexpr double kUartPointSeconds = 10e-6;
 

@@ -80,14 +80,19 @@ TEST(FrameDecoder, ReadsTheSimulatedUartText) {
     EXPECT_EQ(Text(decoder.Decode(frame.Channels(), frame.sampleIntervalS)), Text(result));
 }
 
+// A clock and data protocol with the clock on channel 1, the data on 2.
+DecodeConfig ClockOnOneDataOnTwo(Protocol protocol) {
+    DecodeConfig config;
+    config.protocol = protocol;
+    config.clockChannel = 0;
+    config.dataChannel = 1;
+    return config;
+}
+
 TEST(FrameDecoder, ReadsTheSimulatedI2cTransaction) {
     // 100 us/div: 1 us per point, ten points per bit at 100 kHz.
     const VoltFrame frame = SimulatedFrame("i2c-scl,addr=0x50,data=48:65:6c", "i2c-sda,addr=0x50,data=48:65:6c", 13, 1);
-    DecodeConfig config;
-    config.protocol = Protocol::kI2c;
-    config.clockChannel = 0;
-    config.dataChannel = 1;
-    const DecodeResult result = FrameDecoder(config).Decode(frame.Channels(), frame.sampleIntervalS);
+    const DecodeResult result = FrameDecoder(ClockOnOneDataOnTwo(Protocol::kI2c)).Decode(frame.Channels(), frame.sampleIntervalS);
     ASSERT_EQ(result.error, "");
     std::vector<std::string> seen;
     for (const auto& item : result.items) seen.push_back(ItemLabel(item) + " " + ItemHex(item));
@@ -120,10 +125,7 @@ VoltFrame SpiFrame(const std::vector<std::uint8_t>& bytes) {
 
 TEST(FrameDecoder, ReadsADrawnSpiFrame) {
     const VoltFrame frame = SpiFrame({0xA5, 0x3C, 0x00});
-    DecodeConfig config;
-    config.protocol = Protocol::kSpi;
-    config.clockChannel = 0;
-    config.dataChannel = 1;
+    DecodeConfig config = ClockOnOneDataOnTwo(Protocol::kSpi);
     const DecodeResult result = FrameDecoder(config).Decode(frame.Channels(), frame.sampleIntervalS);
     ASSERT_EQ(result.error, "");
     std::vector<std::uint32_t> values;
