@@ -118,6 +118,18 @@ TEST_F(DecodeAgainstQvsim, I2cReadsTheTransaction) {
                                         "stop "}));
 }
 
+TEST_F(DecodeAgainstQvsim, WatchDecodesFrameAfterFrameUntilCtrlC) {
+    QvctlChild child({"decode", "uart", "--watch", "--timebase", "1m", "--volts", "1", "--tcp", Tcp(*uart_)},
+                     {"QV_USB_SIM=" + uart_->BusAddress()});
+    // Two frames' worth: the text's last character from two triggers.
+    ASSERT_TRUE(child.WaitForOut("\tO\n", 20s, 2)) << child.out();
+    child.Signal(SIGINT);
+    const ChildResult result = child.Finish(5s);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(DecodeAgainstQvsim, RefusesOptionsTheDecoderCannotTake) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"decode", "i2c", "--scl", "1", "--sda", "1"},
