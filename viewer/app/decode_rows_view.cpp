@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "decode_rows_view.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -19,10 +20,17 @@ const QColor kRowName(150, 150, 150);
 
 }  // namespace
 
-DecodeRowsView::DecodeRowsView(const ScopeView* screen, QWidget* parent) : QWidget(parent), screen_(screen) {
+DecodeRowsView::DecodeRowsView(ScopeView* screen, QWidget* parent) : QWidget(parent), screen_(screen) {
     setObjectName("decodeRows");
+    screen->installEventFilter(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     hide();
+}
+
+// The screen painted (a new frame, another layout of it): the boxes follow.
+bool DecodeRowsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == screen_ && event->type() == QEvent::Paint && isVisible()) update();
+    return QWidget::eventFilter(watched, event);
 }
 
 int DecodeRowsView::RowHeight() const { return fontMetrics().height() + 4; }
@@ -43,7 +51,7 @@ void DecodeRowsView::ShowDecoding(std::shared_ptr<const FrameDecoding> decoding)
 
 DecodeRowsPicture DecodeRowsView::Picture() const {
     if (!decoding_ || !screen_->frame()) return {};
-    const ScreenLayout layout = LayoutScreen(screen_->rect(), screen_->frame().get());
+    const ScreenLayout layout = screen_->Layout();
     const QFontMetricsF metrics(font());
     return LayOutDecodeRows(*decoding_, layout.mapping,
                             [&](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); });
@@ -53,7 +61,7 @@ void DecodeRowsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
     if (!screen_->frame()) return;
-    const ScreenLayout layout = LayoutScreen(screen_->rect(), screen_->frame().get());
+    const ScreenLayout layout = screen_->Layout();
     const DecodeRowsPicture picture = Picture();
     const int rowHeight = RowHeight();
     const QFontMetricsF metrics(font());

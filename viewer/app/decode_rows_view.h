@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The annotation rows under the screen: the decoder's boxes along the
 // screen's time axis (decode_rows_layout.h), lined up with the screen of the
-// ScopeView above them, a row per kind with its name beside it.
+// ScopeView above them (its Layout: what it shows of the record, as it
+// shows it), a row per kind with its name beside it, drawn again whenever
+// the screen is.
 #pragma once
 
 #include <QWidget>
@@ -20,7 +22,7 @@ class DecodeRowsView : public QWidget {
     Q_OBJECT
 public:
     // Takes the screen's place and time axis from `screen`.
-    explicit DecodeRowsView(const ScopeView* screen, QWidget* parent = nullptr);
+    explicit DecodeRowsView(ScopeView* screen, QWidget* parent = nullptr);
     // The rows of `decoding`; null hides them.
     void ShowDecoding(std::shared_ptr<const FrameDecoding> decoding);
     const std::shared_ptr<const FrameDecoding>& decoding() const { return decoding_; }
@@ -30,6 +32,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int RowHeight() const;

@@ -34,6 +34,8 @@ public:
     // drawn where it was let go until a frame holds that change (0: it went
     // nowhere, and the marker is back where the frame has it).
     void HoldDraggedMarkerUntil(std::uint64_t number);
+    // The screen as laid out for the frame shown.
+    ScreenLayout Layout() const { return LayoutScreen(rect(), frame_.get()); }
 
 signals:
     void positionDragged(int channel, int position);  // channel 0 or 1
