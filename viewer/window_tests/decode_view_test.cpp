@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
