@@ -10,6 +10,8 @@ set(QV_WINDOWS_LEFT_OUT
   qv_client_plot_tests
   qvctl_plot
   qv_updater_service         # libcurl
+  qv_decode                  # libsigrokdecode and its Python: qvctl.exe is made without decode
+  qv_decode_tests
   LyraAutoUpdate             # the updater program waits for its own work (updater/app is not added)
   qvsim_update_service       # cpp-httplib built with OpenSSL
   qvsim-update-service
@@ -35,6 +37,8 @@ set(QV_WINDOWS_LEFT_OUT_TEST_FILES
   sim/tests/servers_test.cpp
   sim/tests/qvsim_program_test.cpp
   sim/tests/dfu_bus_test.cpp
+  # qvctl.exe has no decode (libsigrokdecode is not built for Windows).
+  tools/qvctl/e2e_tests/qvctl_decode_e2e_test.cpp
 )
 
 # qv_windows_remove_test_files(LIST_VAR): LIST_VAR without the test files

@@ -79,6 +79,10 @@ Instrument (applies to every simulated instrument):
       WAVE: sine, square, triangle, dc (value = offset), noise (uniform, vpp
       wide). noise= adds Gaussian noise of that RMS. Numbers take the
       suffixes n u m k M G, e.g. freq=1.5k, vpp=200m.
+      Serial lines (low at offset, high at offset+vpp, default vpp 3.3):
+      uart[,baud=B][,text=TEXT][,bits=5..8][,parity=none|even|odd][,stop=1|2][,gap=BITS]
+      i2c-scl|i2c-sda[,rate=HZ][,addr=0x50][,data=48:65:6c][,read=0|1][,gap=BITS]
+      (give both I2C lines the same options).
   --seed N             seed of all noise (default 1)
   --name TEXT          device name (default QVSIM)
   --serial TEXT        serial number (default QVSIM-00000k; TCP: QVSIM-TCP)

@@ -80,7 +80,7 @@ TEST_P(Scope, FrameMeasuresTheConfiguredSignals) {
 }
 
 TEST_P(Scope, InterpolatedFastTimeBase) {
-    OnInstrument([](Instrument& m) { m.state().signals[0] = SignalSpec{Waveform::Sine, 10e6, 2.0, 0.0, 0.0, 0.5}; });
+    OnInstrument([](Instrument& m) { m.state().signals[0] = SignalSpec{Waveform::Sine, 10e6, 2.0, 0.0, 0.0, 0.5, {}}; });
     ASSERT_EQ(dsoQVSetCHOnOff(slot(), 0, 1, 1), 0);  // one channel: 250 MS/s
     ASSERT_EQ(dsoQVSetCHVolt(slot(), 6, 0, 1), 6);   // 1 V/div
     ASSERT_EQ(dsoQVSetTimeDiv(slot(), 3, 1), 3);     // 50 ns/div: eight points per sample
@@ -98,7 +98,7 @@ TEST_P(Scope, InterpolatedFastTimeBase) {
 
 TEST_P(Scope, AutosetThenFrame) {
     OnInstrument([](Instrument& m) {
-        m.state().signals[0] = SignalSpec{Waveform::Triangle, 20e3, 6.0, 0.5, 0.0, 0.5};
+        m.state().signals[0] = SignalSpec{Waveform::Triangle, 20e3, 6.0, 0.5, 0.0, 0.5, {}};
         m.state().scope[6] = 0;
     });
     ASSERT_EQ(dsoQVScopeAutoSet(slot()), 1);

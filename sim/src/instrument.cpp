@@ -121,8 +121,8 @@ std::array<std::uint8_t, wire::scope::kBlockSize> DefaultScopeBlock() {
 InstrumentState DefaultInstrumentState() {
     InstrumentState s;
     s.scope = DefaultScopeBlock();
-    s.signals[0] = SignalSpec{Waveform::Square, 1e6, 2.0, 0.0, 0.0, 0.5};
-    s.signals[1] = SignalSpec{Waveform::Sine, 250e3, 1.0, 0.0, 0.0, 0.5};
+    s.signals[0] = SignalSpec{Waveform::Square, 1e6, 2.0, 0.0, 0.0, 0.5, {}};
+    s.signals[1] = SignalSpec{Waveform::Sine, 250e3, 1.0, 0.0, 0.0, 0.5, {}};
     s.dmmReadings[0] = DmmReading{false, 3, {1, 2, 3, 4}, 0xFF};  // 1.234
     s.dmmReadings[1] = DmmReading{false, 2, {1, 2, 3, 4}, 2};     // 12.34 m
     s.dmmReadings[2] = DmmReading{false, 3, {4, 7, 0, 0}, 3};     // 4.700 k
@@ -561,7 +561,7 @@ void Instrument::Autoset() {
         while (volt < 10 && VoltsPerDivision(volt) * 6.0 < span) ++volt;
         block[base + sc::kChVolt] = volt;
         // Put the middle of the signal on the centre line (level 128).
-        const double zero = 128.0 - s.offsetV / VoltsPerDivision(volt) * 32.0;
+        const double zero = 128.0 - SignalCentre(s) / VoltsPerDivision(volt) * 32.0;
         const double pos = 200.0 - (255.0 - zero) / c1275;
         block[base + sc::kChPos] = static_cast<std::uint8_t>(std::clamp(std::lround(pos), 0L, 200L));
         if (source < 0 && s.wave != Waveform::Dc && s.wave != Waveform::Noise) source = c;
@@ -577,7 +577,7 @@ void Instrument::Autoset() {
     block[sc::kBlockTriggerSource] = static_cast<std::uint8_t>(source);
     const int base = source * sc::kChannelStride;
     const double zero = ZeroLevel(block[base + sc::kChPos]);
-    const double level = zero + s.offsetV / VoltsPerDivision(block[base + sc::kChVolt]) * 32.0;
+    const double level = zero + SignalCentre(s) / VoltsPerDivision(block[base + sc::kChVolt]) * 32.0;
     block[sc::kBlockTriggerLevel] = static_cast<std::uint8_t>(std::clamp(std::lround(level / c1275), 0L, 200L));
     block[sc::kBlockHPosLo] = 150;
     block[sc::kBlockHPosHi] = 0;

@@ -22,15 +22,32 @@ double Pow10Int(int e) {
 double Mantissa(int r) { return r == 0 ? 1.0 : (r == 1 ? 2.0 : 5.0); }
 
 bool IsPeriodic(Waveform w) {
-    return w == Waveform::Sine || w == Waveform::Square || w == Waveform::Triangle;
+    return w == Waveform::Sine || w == Waveform::Square || w == Waveform::Triangle || IsSerialLine(w);
 }
+
+// The periodic shape of one channel's signal in -1..1; a serial line's
+// pattern is built once per frame.
+class ChannelShape {
+public:
+    explicit ChannelShape(const SignalSpec& s) : spec_(s), levels_(SerialLevels(s)) {}
+    double At(double phase) const {
+        if (levels_.empty()) return WaveShape(spec_.wave, phase, spec_.duty);
+        const double p = phase - std::floor(phase);
+        const auto slot = std::min(static_cast<std::size_t>(p * static_cast<double>(levels_.size())), levels_.size() - 1);
+        return levels_[slot] ? 1.0 : -1.0;
+    }
+
+private:
+    const SignalSpec& spec_;
+    std::vector<std::uint8_t> levels_;
+};
 
 // The signal as the channel's input stage passes it on (coupling byte:
 // 0 DC, 1 AC, anything else ground).
 SignalSpec Coupled(const SignalSpec& s, std::uint8_t coupling) {
     SignalSpec out = s;
     if (coupling == 1) {
-        out.offsetV = 0.0;
+        out.offsetV = IsSerialLine(s.wave) ? -s.vpp / 2.0 : 0.0;
         if (out.wave == Waveform::Dc) out.vpp = 0.0;
     } else if (coupling > 1) {
         out.wave = Waveform::Dc;
@@ -43,10 +60,10 @@ SignalSpec Coupled(const SignalSpec& s, std::uint8_t coupling) {
 
 // Phase (in cycles, 0..1) at which the periodic shape crosses `u` (in -1..1
 // units of the half span) in the given direction; false when it never does.
-bool FindCrossingPhase(const SignalSpec& s, double u, bool falling, double* phase) {
+bool FindCrossingPhase(const ChannelShape& shape, double u, bool falling, double* phase) {
     constexpr int kSteps = 4096;
     auto beyond = [&](double p) {
-        const double w = WaveShape(s.wave, p, s.duty);
+        const double w = shape.At(p);
         return falling ? w <= u : w >= u;
     };
     for (int j = 0; j < kSteps; ++j) {
@@ -126,8 +143,8 @@ std::vector<std::uint8_t> SynthesiseFrame(const InstrumentState& state, const Fr
         const double levelV = (TriggerLevel(block[sc::kBlockTriggerLevel]) - zero) / kStepsPerDivision * vdiv;
         const double half = s.vpp / 2.0;
         if (IsPeriodic(s.wave) && s.frequencyHz > 0 && half > 0) {
-            const double u = (levelV - s.offsetV) / half;
-            if (u > -1.0 && u < 1.0 && FindCrossingPhase(s, u, falling, &sourcePhase)) {
+            const double u = (levelV - SignalCentre(s)) / half;
+            if (u > -1.0 && u < 1.0 && FindCrossingPhase(ChannelShape(s), u, falling, &sourcePhase)) {
                 const double now = s.frequencyHz * tAcq;
                 double wait = sourcePhase - (now - std::floor(now));
                 wait -= std::floor(wait);
@@ -152,15 +169,17 @@ std::vector<std::uint8_t> SynthesiseFrame(const InstrumentState& state, const Fr
             const double p = s.frequencyHz * tTrig;
             phase0 = p - std::floor(p);
         }
+        const ChannelShape shape(s);
+        const double centre = SignalCentre(s);
         NoiseSource noise(state.seed ^ (frameIndex * 0x9E3779B97F4A7C15ull) ^
                           (static_cast<std::uint64_t>(c + 1) << 56));
         for (std::size_t i = 0; i < kPoints; ++i) {
             const double t = (static_cast<double>(i) - k0) * dt;
-            double v = s.offsetV;
+            double v = centre;
             if (s.wave == Waveform::Noise) {
                 v += s.vpp / 2.0 * (2.0 * noise.Uniform() - 1.0);
             } else if (IsPeriodic(s.wave)) {
-                v += s.vpp / 2.0 * WaveShape(s.wave, phase0 + s.frequencyHz * t, s.duty);
+                v += s.vpp / 2.0 * shape.At(phase0 + s.frequencyHz * t);
             }
             if (s.noiseRmsV > 0) v += s.noiseRmsV * noise.Gaussian();
             const double level = zero + v / vdiv * kStepsPerDivision;

@@ -45,15 +45,117 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     return parts;
 }
 
+struct WaveNameEntry {
+    Waveform wave;
+    const char* name;
+};
+
+constexpr WaveNameEntry kWaveNames[] = {
+    {Waveform::Sine, "sine"},   {Waveform::Square, "square"},  {Waveform::Triangle, "triangle"},
+    {Waveform::Dc, "dc"},       {Waveform::Noise, "noise"},    {Waveform::Uart, "uart"},
+    {Waveform::I2cScl, "i2c-scl"}, {Waveform::I2cSda, "i2c-sda"},
+};
+
 const char* WaveName(Waveform w) {
-    switch (w) {
-        case Waveform::Sine: return "sine";
-        case Waveform::Square: return "square";
-        case Waveform::Triangle: return "triangle";
-        case Waveform::Dc: return "dc";
-        case Waveform::Noise: return "noise";
+    for (const auto& e : kWaveNames) {
+        if (e.wave == w) return e.name;
     }
     return "sine";
+}
+
+bool ParseWaveName(const std::string& name, Waveform* out) {
+    for (const auto& e : kWaveNames) {
+        if (name == e.name) {
+            *out = e.wave;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* ParityName(UartParity p) {
+    return p == UartParity::Even ? "even" : p == UartParity::Odd ? "odd" : "none";
+}
+
+// "48:65:6c" -> the bytes; hex digits, one or two per byte.
+bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>* out) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& item : Split(text, ':')) {
+        if (item.empty() || item.size() > 2) return false;
+        char* end = nullptr;
+        const long v = std::strtol(item.c_str(), &end, 16);
+        if (*end != '\0') return false;
+        bytes.push_back(static_cast<std::uint8_t>(v));
+    }
+    *out = bytes;
+    return true;
+}
+
+bool IsWholeIn(double v, double lo, double hi) { return v == std::floor(v) && v >= lo && v <= hi; }
+
+// One key=value of a serial line; false with the reason when it is not one.
+bool ParseSerialKey(Waveform wave, const std::string& key, const std::string& value, SerialOptions& o,
+                    std::string* error) {
+    const bool uart = wave == Waveform::Uart;
+    if (uart && key == "text") {
+        if (value.empty()) { *error = "text must not be empty"; return false; }
+        o.text = value;
+        return true;
+    }
+    if (uart && key == "parity") {
+        if (value == "none" || value == "n") o.parity = UartParity::None;
+        else if (value == "even" || value == "e") o.parity = UartParity::Even;
+        else if (value == "odd" || value == "o") o.parity = UartParity::Odd;
+        else { *error = "parity is none, even or odd"; return false; }
+        return true;
+    }
+    if (!uart && key == "data") {
+        if (!ParseHexBytes(value, &o.data)) { *error = "data is hex bytes joined by ':', e.g. 48:65:6c"; return false; }
+        return true;
+    }
+    double v = 0;
+    if (!ParseNumber(value, &v)) { *error = "bad number in '" + key + "=" + value + "'"; return false; }
+    if (key == (uart ? "baud" : "rate")) {
+        if (v <= 0) { *error = key + " must be positive"; return false; }
+        o.bitRateHz = v;
+    } else if (key == "gap") {
+        if (!IsWholeIn(v, 1, 100000)) { *error = "gap is a whole number of bit times, at least 1"; return false; }
+        o.gapBits = static_cast<int>(v);
+    } else if (uart && key == "bits") {
+        if (!IsWholeIn(v, 5, 8)) { *error = "bits is 5 to 8"; return false; }
+        o.dataBits = static_cast<int>(v);
+    } else if (uart && key == "stop") {
+        if (!IsWholeIn(v, 1, 2)) { *error = "stop is 1 or 2"; return false; }
+        o.stopBits = static_cast<int>(v);
+    } else if (!uart && key == "addr") {
+        if (!IsWholeIn(v, 0, 127)) { *error = "addr is a 7-bit address, 0 to 0x7f"; return false; }
+        o.address = static_cast<int>(v);
+    } else if (!uart && key == "read") {
+        if (!IsWholeIn(v, 0, 1)) { *error = "read is 0 or 1"; return false; }
+        o.read = v == 1;
+    } else {
+        *error = uart ? "unknown key '" + key + "' (baud, text, bits, parity, stop, gap, vpp, offset, noise)"
+                      : "unknown key '" + key + "' (rate, addr, data, read, gap, vpp, offset, noise)";
+        return false;
+    }
+    return true;
+}
+
+// The analog keys every waveform takes; false when `key` is not one of them.
+bool ParseAnalogKey(const std::string& key, double v, SignalSpec& spec, bool* ok, std::string* error) {
+    *ok = true;
+    if (key == "vpp") {
+        if (v < 0) { *error = "vpp must not be negative"; *ok = false; }
+        spec.vpp = v;
+    } else if (key == "offset") {
+        spec.offsetV = v;
+    } else if (key == "noise") {
+        if (v < 0) { *error = "noise must not be negative"; *ok = false; }
+        spec.noiseRmsV = v;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,7 +167,10 @@ double WaveShape(Waveform wave, double phase, double duty) {
         case Waveform::Square: return p < duty ? 1.0 : -1.0;
         case Waveform::Triangle: return p < 0.5 ? -1.0 + 4.0 * p : 3.0 - 4.0 * p;
         case Waveform::Dc:
-        case Waveform::Noise: return 0.0;
+        case Waveform::Noise:
+        case Waveform::Uart:
+        case Waveform::I2cScl:
+        case Waveform::I2cSda: return 0.0;
     }
     return 0.0;
 }
@@ -73,16 +178,13 @@ double WaveShape(Waveform wave, double phase, double duty) {
 bool ParseSignalSpec(const std::string& text, SignalSpec* out, std::string* error) {
     SignalSpec spec;
     const auto parts = Split(text, ',');
-    const std::string& wave = parts[0];
-    if (wave == "sine") spec.wave = Waveform::Sine;
-    else if (wave == "square") spec.wave = Waveform::Square;
-    else if (wave == "triangle") spec.wave = Waveform::Triangle;
-    else if (wave == "dc") spec.wave = Waveform::Dc;
-    else if (wave == "noise") spec.wave = Waveform::Noise;
-    else {
-        *error = "unknown waveform '" + wave + "' (sine, square, triangle, dc, noise)";
+    if (!ParseWaveName(parts[0], &spec.wave)) {
+        *error = "unknown waveform '" + parts[0] + "' (sine, square, triangle, dc, noise, uart, i2c-scl, i2c-sda)";
         return false;
     }
+    const bool serial = IsSerialLine(spec.wave);
+    if (serial) spec.vpp = 3.3;
+    if (serial && spec.wave != Waveform::Uart) spec.serial.bitRateHz = 100e3;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const auto eq = parts[i].find('=');
         if (eq == std::string::npos) {
@@ -90,22 +192,29 @@ bool ParseSignalSpec(const std::string& text, SignalSpec* out, std::string* erro
             return false;
         }
         const std::string key = parts[i].substr(0, eq);
+        const std::string value = parts[i].substr(eq + 1);
         double v = 0;
-        if (!ParseNumber(parts[i].substr(eq + 1), &v)) {
+        const bool numeric = ParseNumber(value, &v);
+        bool ok = true;
+        if (numeric && ParseAnalogKey(key, v, spec, &ok, error)) {
+            if (!ok) return false;
+            continue;
+        }
+        if (serial) {
+            if (key == "vpp" || key == "offset" || key == "noise") {
+                *error = "bad number in '" + parts[i] + "'";
+                return false;
+            }
+            if (!ParseSerialKey(spec.wave, key, value, spec.serial, error)) return false;
+            continue;
+        }
+        if (!numeric) {
             *error = "bad number in '" + parts[i] + "'";
             return false;
         }
         if (key == "freq") {
             if (v < 0) { *error = "freq must not be negative"; return false; }
             spec.frequencyHz = v;
-        } else if (key == "vpp") {
-            if (v < 0) { *error = "vpp must not be negative"; return false; }
-            spec.vpp = v;
-        } else if (key == "offset") {
-            spec.offsetV = v;
-        } else if (key == "noise") {
-            if (v < 0) { *error = "noise must not be negative"; return false; }
-            spec.noiseRmsV = v;
         } else if (key == "duty") {
             if (v <= 0 || v >= 1) { *error = "duty must lie between 0 and 1"; return false; }
             spec.duty = v;
@@ -114,6 +223,7 @@ bool ParseSignalSpec(const std::string& text, SignalSpec* out, std::string* erro
             return false;
         }
     }
+    if (serial) spec.frequencyHz = SerialSlotRate(spec) / static_cast<double>(SerialLevels(spec).size());
     *out = spec;
     return true;
 }
@@ -121,8 +231,23 @@ bool ParseSignalSpec(const std::string& text, SignalSpec* out, std::string* erro
 std::string FormatSignalSpec(const SignalSpec& spec) {
     std::ostringstream os;
     os.precision(17);
-    os << WaveName(spec.wave) << ",freq=" << spec.frequencyHz << ",vpp=" << spec.vpp
-       << ",offset=" << spec.offsetV << ",noise=" << spec.noiseRmsV << ",duty=" << spec.duty;
+    os << WaveName(spec.wave);
+    const SerialOptions& o = spec.serial;
+    if (spec.wave == Waveform::Uart) {
+        os << ",baud=" << o.bitRateHz << ",text=" << o.text << ",bits=" << o.dataBits
+           << ",parity=" << ParityName(o.parity) << ",stop=" << o.stopBits << ",gap=" << o.gapBits;
+    } else if (IsSerialLine(spec.wave)) {
+        os << ",rate=" << o.bitRateHz << ",addr=" << o.address << ",data=";
+        for (std::size_t i = 0; i < o.data.size(); ++i) {
+            static const char kHex[] = "0123456789abcdef";
+            os << (i ? ":" : "") << kHex[o.data[i] >> 4] << kHex[o.data[i] & 15];
+        }
+        os << ",read=" << (o.read ? 1 : 0) << ",gap=" << o.gapBits;
+    } else {
+        os << ",freq=" << spec.frequencyHz;
+    }
+    os << ",vpp=" << spec.vpp << ",offset=" << spec.offsetV << ",noise=" << spec.noiseRmsV;
+    if (!IsSerialLine(spec.wave)) os << ",duty=" << spec.duty;
     return os.str();
 }
 

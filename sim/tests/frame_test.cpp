@@ -151,7 +151,7 @@ TEST(FrameContent, SquareMeasuresItsFrequencyAndAmplitude) {
 TEST(FrameContent, TriggerLevelAndSlopeOnASine) {
     InstrumentState s = DefaultInstrumentState();
     s.scope[6] = 0;  // channel 2 off: one channel
-    s.signals[0] = SignalSpec{Waveform::Sine, 100e3, 2.0, 0.0, 0.0, 0.5};
+    s.signals[0] = SignalSpec{Waveform::Sine, 100e3, 2.0, 0.0, 0.0, 0.5, {}};
     s.scope[18] = 1;           // falling
     s.scope[20] = 120;         // level 153: 25 steps above zero = 0.39 V
     for (std::size_t point : {300u, 600u, 900u}) {
@@ -166,7 +166,7 @@ TEST(FrameContent, TriggerLevelAndSlopeOnASine) {
 
 TEST(FrameContent, FollowsVoltsPerDivisionAndPosition) {
     InstrumentState s = DefaultInstrumentState();
-    s.signals[0] = SignalSpec{Waveform::Dc, 0, 0, 1.0, 0.0, 0.5};
+    s.signals[0] = SignalSpec{Waveform::Dc, 0, 0, 1.0, 0.0, 0.5, {}};
     s.scope[6] = 0;
     struct Case {
         std::uint8_t volt, pos;
@@ -197,7 +197,7 @@ TEST(FrameContent, DeterministicNoiseBySeed) {
 
 TEST(FrameContent, ClipsAtTheCodeRange) {
     InstrumentState s = DefaultInstrumentState();
-    s.signals[0] = SignalSpec{Waveform::Square, 1e6, 100.0, 0.0, 0.0, 0.5};
+    s.signals[0] = SignalSpec{Waveform::Square, 1e6, 100.0, 0.0, 0.0, 0.5, {}};
     const auto frame = SynthesiseFrame(s, FrameRequest{1, 600}, 0);
     EXPECT_EQ(*std::max_element(frame.begin(), frame.end()), 255);
     EXPECT_EQ(*std::min_element(frame.begin(), frame.end()), 0);

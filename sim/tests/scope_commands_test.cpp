@@ -89,7 +89,7 @@ TEST(ScopeCommands, AutosetFitsTheSignals) {
     InstrumentState s = DefaultInstrumentState();
     s.scope[4] = 0;   // 10 mV/div: far too sensitive
     s.scope[14] = 20; // far too slow
-    s.signals[0] = SignalSpec{Waveform::Sine, 10e3, 4.0, 1.0, 0.0, 0.5};
+    s.signals[0] = SignalSpec{Waveform::Sine, 10e3, 4.0, 1.0, 0.0, 0.5, {}};
     s.scope[6] = 0;   // channel 2 off
     Instrument m(s);
     Send(m, Req(0, 0, 19));

@@ -18,6 +18,9 @@
 #include "fft_pane.h"
 #include "display_controller.h"
 #include "display_panel.h"
+#include "decode_controller.h"
+#include "decode_panel.h"
+#include "decode_rows_view.h"
 #include "generator_controller.h"
 #include "generator_panel.h"
 #include "help_menu.h"
@@ -71,6 +74,8 @@ MainWindow::MainWindow(QWidget* parent)
     overview_ = new OverviewStrip(screenColumn);
     historyStrip_ = new HistoryStrip(screenColumn);
     column->addWidget(scope_, 1);
+    decodeRows_ = new DecodeRowsView(scope_, screenColumn);
+    column->addWidget(decodeRows_);
     column->addWidget(chips_);
     column->addWidget(overview_);
     column->addWidget(historyStrip_);
@@ -89,6 +94,7 @@ MainWindow::MainWindow(QWidget* parent)
     processingController_->SetOptions(settings_.Processing());
     generator_->SetFields(settings_.Generator(generator_->Fields()));
     display_->SetOptions(settings_.Display());
+    decode_->SetOptions(settings_.Decode(decode_->Options()));
 }
 
 MainWindow::~MainWindow() { session_->Close(); }
@@ -116,6 +122,7 @@ void MainWindow::RebuildInLanguage() {
     const ProcessingOptions processing = processingController_->Options();
     const StatisticsController::State statistics = statistics_->state();
     const DisplayOptions display = display_->Options();
+    const QJsonObject decode = decode_->SaveSetup();
     GeneratorPanel* earlierGenerator = generator_;
     ProcessingControls* earlierProcessing = processing_;
     HistoryController::State history = history_->Release();
@@ -127,6 +134,7 @@ void MainWindow::RebuildInLanguage() {
     display_->SetOptions(display);
     processing_->TakeOver(*earlierProcessing);
     generator_->TakeOver(*earlierGenerator);
+    decode_->LoadSetup(decode);
     for (QWidget* panel : retired_) delete panel;
     retired_.clear();
     session_->Replay();
@@ -149,6 +157,8 @@ void MainWindow::BuildControllers() {
     PlaceInDock(tr("References"), "referencesDock", referencesPanel);
     auto* display = new DisplayPanel(this);
     PlaceInDock(tr("Display"), "displayDock", display);
+    auto* decodePanel = new DecodePanel(this);
+    PlaceInDock(tr("Decode"), "decodeDock", decodePanel);
 
     auto* link = new QLabel(this);
     link->setObjectName("linkStatus");
@@ -169,6 +179,7 @@ void MainWindow::BuildControllers() {
     multimeter_ = new MultimeterController(session_, multimeterRecorder_, multimeter, parts_);
     new GeneratorController(session_, generator_, parts_);
     new ScreenNoticeController(session_, scope_, parts_);
+    decode_ = new DecodeController(session_, decodePanel, decodeRows_, parts_);
     // Until the instrument's settings are read the controls would show placeholders.
     for (QWidget* panel : std::initializer_list<QWidget*>{controls, multimeter, generator_}) {
         panel->setEnabled(session_->settingsRead());
@@ -267,6 +278,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings_.SetProcessing(processingController_->Options());
     settings_.SetGenerator(generator_->Fields());
     settings_.SetDisplay(display_->Options());
+    settings_.SetDecode(decode_->Options());
     session_->Close();
     event->accept();
 }
@@ -317,6 +329,7 @@ std::vector<SetupPart> MainWindow::SetupParts() {
         ControllerPart("statistics", statistics_),
         ControllerPart("references", references_),
         ControllerPart("display", display_),
+        ControllerPart("decode", decode_),
     };
 }
 

@@ -26,6 +26,8 @@ class ConnectionController;
 class FftController;
 class FftPane;
 class DisplayController;
+class DecodeController;
+class DecodeRowsView;
 class GeneratorPanel;
 class HistoryController;
 class HistoryStrip;
@@ -136,6 +138,8 @@ private:
     SetupController* setup_;
     ReferencesController* references_ = nullptr;
     DisplayController* display_ = nullptr;
+    DecodeRowsView* decodeRows_;
+    DecodeController* decode_ = nullptr;
     // In the order LayOutDocks puts them: the scope's, then the tabbed ones.
     std::vector<QDockWidget*> docks_;
     QDockWidget* measurementDock_ = nullptr;

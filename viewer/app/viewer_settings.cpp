@@ -3,9 +3,11 @@
 #include "viewer_settings.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QMainWindow>
 #include <QSettings>
 
+#include "decode_setup.h"
 #include "fft_settings.h"
 #include "instrument_picker.h"
 
@@ -86,6 +88,15 @@ void ViewerSettings::SetDisplay(const DisplayOptions& options) {
     store_->setValue("persistence/decaySeconds", options.persistence.decaySeconds);
     store_->setValue("averaging/mode", int(options.averaging.mode));
     store_->setValue("averaging/frames", options.averaging.frames);
+}
+
+DecodeViewOptions ViewerSettings::Decode(const DecodeViewOptions& defaults) const {
+    const QJsonDocument saved = QJsonDocument::fromJson(store_->value("decode/options").toByteArray());
+    return DecodeOptionsFromJson(saved.object(), defaults);
+}
+
+void ViewerSettings::SetDecode(const DecodeViewOptions& options) {
+    store_->setValue("decode/options", QJsonDocument(DecodeOptionsToJson(options)).toJson(QJsonDocument::Compact));
 }
 
 void ViewerSettings::RestoreWindow(QMainWindow& window) const {

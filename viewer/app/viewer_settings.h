@@ -15,6 +15,7 @@
 #include "acquisition_worker.h"
 #include "frame_history.h"
 #include "display_panel.h"
+#include "frame_decode_worker.h"
 #include "frame_processor.h"
 #include "generator_panel.h"
 #include "measurement_statistics.h"
@@ -57,6 +58,9 @@ public:
     // The generator's fields; a field never saved keeps its value in `defaults`.
     GeneratorFields Generator(const GeneratorFields& defaults) const;
     void SetGenerator(const GeneratorFields& fields);
+    // The protocol decoding's options (decode/...); what was never saved keeps its value in `defaults`.
+    DecodeViewOptions Decode(const DecodeViewOptions& defaults) const;
+    void SetDecode(const DecodeViewOptions& options);
 
     // How many frames and bytes the frame history keeps.
     HistoryBounds History() const;

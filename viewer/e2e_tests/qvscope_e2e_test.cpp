@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -40,6 +41,8 @@
 #include "history_controller.h"
 #include "code_spin_box.h"
 #include "chip_choice_button.h"
+#include "decode_panel.h"
+#include "decode_rows_view.h"
 #include "language.h"
 #include "fft_view.h"
 #include "main_window.h"
@@ -133,9 +136,10 @@ protected:
         StopSim();
     }
 
-    void StartSim(const std::string& port) {
-        sim_ = std::make_unique<QvsimChild>(std::vector<std::string>{
-            "--tcp", port, "--usb-bus", Socket(), "--ch1", "square,freq=1M,vpp=2", "--ch2", "sine,freq=250k,vpp=1"});
+    void StartSim(const std::string& port, const std::string& ch1 = "square,freq=1M,vpp=2",
+                  const std::string& ch2 = "sine,freq=250k,vpp=1") {
+        sim_ = std::make_unique<QvsimChild>(
+            std::vector<std::string>{"--tcp", port, "--usb-bus", Socket(), "--ch1", ch1, "--ch2", ch2});
         ASSERT_TRUE(sim_->WaitForOut("qvsim: ready", 10s)) << sim_->err();
         port_ = sim_->TcpPort();
         ASSERT_NE(port_, 0) << sim_->out();
@@ -917,6 +921,38 @@ TEST_P(QvscopeAgainstQvsim, PersistenceAndAveragingGatherTheLinksFrames) {
         columns += hit ? 1 : 0;
     }
     EXPECT_GT(columns, map.width() / 4);
+}
+
+// Decoding on: qvsim's UART text in the decode table and in the rows under the screen.
+TEST_P(QvscopeAgainstQvsim, DecodesTheUartTextQvsimSends) {
+    StopSim();
+    StartSim("0", "uart,baud=9600,text=HELLO,vpp=3.3", "dc");
+    OpenAndWaitForFrames();
+    int oneVolt = 0;
+    while (qv::client::VoltsPerDivision(oneVolt) < 1.0) ++oneVolt;
+    Choose("voltsDiv1", oneVolt);
+    Choose("timeDiv", 16);  // 1 ms/div: ten points a bit at 9600 baud
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto& settings = window_->lastFrame()->settings;
+        return settings.scale[0].voltsIndex == oneVolt && settings.timeIndex == 16;
+    }, 20s));
+    DragTriggerLevelTo(1.65);  // 1.65 V at 1 V/div
+    auto* on = window_->findChild<QCheckBox*>("decodeOn");
+    ASSERT_NE(on, nullptr);
+    on->setChecked(true);
+    auto* panel = window_->findChild<DecodePanel*>();
+    const auto text = [&] {
+        std::string shown;
+        for (const DecodeTableRow& row : panel->rows()) shown += row.text;
+        return shown;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return text().find("HELLO") != std::string::npos; }, 20s)) << text();
+    auto* rows = window_->findChild<DecodeRowsView*>("decodeRows");
+    EXPECT_FALSE(rows->isHidden());
+    std::string boxes;
+    for (const AnnotationBox& box : rows->Picture().boxes) boxes += box.text + " ";
+    EXPECT_NE(boxes.find("'H'"), std::string::npos) << boxes;
+    on->setChecked(false);  // the suite's settings stay as the other cases expect them
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, QvscopeAgainstQvsim, ::testing::Values(Link::kTcp, Link::kUsb),

@@ -28,7 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const char* const kDockNames[] = {"scopeDock",      "processingDock", "measurementDock", "multimeterDock",
-                                  "generatorDock",  "referencesDock", "displayDock"};
+                                  "generatorDock",  "referencesDock", "displayDock",     "decodeDock"};
 // Every dock but the scope's is tabbed with the processing dock.
 constexpr int kTabbedWithProcessing = static_cast<int>(std::size(kDockNames)) - 2;
 

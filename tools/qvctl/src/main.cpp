@@ -16,6 +16,12 @@
 
 namespace {
 
+#ifdef QVCTL_WITH_DECODE
+const std::string kCommandNames = "list, info, dmm, capture, gen, fpga-update, decode";
+#else
+const std::string kCommandNames = "list, info, dmm, capture, gen, fpga-update";
+#endif
+
 // CLI11 prints a hint line after each error; qvctl keeps to one line.
 int ReportParseError(const CLI::App& app, const CLI::ParseError& error) {
     if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
@@ -33,7 +39,7 @@ void RequireKnownCommand(CLI::App& app, int argc, char** argv) {
         if (command->get_name() == argv[1]) return;
     }
     throw qvctl::UsageError(std::string("unknown command '") + argv[1] +
-                            "' (list, info, dmm, capture, gen, fpga-update; see --help)");
+                            "' (" + kCommandNames + "; see --help)");
 }
 
 }  // namespace
@@ -62,6 +68,9 @@ int main(int argc, char** systemArgv) {
     qvctl::AddCaptureCommand(app);
     qvctl::AddGenCommand(app);
     qvctl::AddFpgaUpdateCommand(app);
+#ifdef QVCTL_WITH_DECODE
+    qvctl::AddDecodeCommand(app);
+#endif
     try {
         RequireKnownCommand(app, argc, argv);
         app.parse(argc, argv);

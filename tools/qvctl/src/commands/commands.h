@@ -15,5 +15,8 @@ void AddDmmCommand(CLI::App& app);
 void AddCaptureCommand(CLI::App& app);
 void AddGenCommand(CLI::App& app);
 void AddFpgaUpdateCommand(CLI::App& app);
+#ifdef QVCTL_WITH_DECODE
+void AddDecodeCommand(CLI::App& app);  // not on Windows: libsigrokdecode is not built there
+#endif
 
 }  // namespace qvctl
