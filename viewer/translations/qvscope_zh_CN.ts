@@ -463,6 +463,372 @@
     </message>
 </context>
 <context>
+    <name>qvscope::DecodeController</name>
+    <message>
+        <location filename="../app/decode_controller.cpp" line="61"/>
+        <source>Cannot decode: %1</source>
+        <translation>无法解码：%1</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_controller.cpp" line="75"/>
+        <source>Cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_controller.cpp" line="82"/>
+        <location filename="../app/decode_controller.cpp" line="85"/>
+        <source>Save decoded items</source>
+        <translation>保存解码结果</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_controller.cpp" line="82"/>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::DecodePanel</name>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="47"/>
+        <source>byte</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="48"/>
+        <source>byte framing error</source>
+        <translation>字节 帧错误</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="49"/>
+        <source>byte parity error</source>
+        <translation>字节 校验错误</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="50"/>
+        <source>byte framing error parity error</source>
+        <translation>字节 帧错误 校验错误</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="51"/>
+        <source>address R</source>
+        <translation>地址 读</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="52"/>
+        <source>address W</source>
+        <translation>地址 写</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="53"/>
+        <source>start</source>
+        <translation>起始</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="54"/>
+        <source>repeated start</source>
+        <translation>重复起始</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="55"/>
+        <source>stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="56"/>
+        <source>ack</source>
+        <translation>应答</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="57"/>
+        <source>nack</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="58"/>
+        <source>error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="75"/>
+        <location filename="../app/decode_panel.cpp" line="91"/>
+        <source>Protocol</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="77"/>
+        <source>Decode</source>
+        <translation>解码</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="88"/>
+        <source>The level changes only where the signal crosses the threshold plus or minus half of this</source>
+        <translation>信号越过阈值加减此值的一半时电平才改变</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="92"/>
+        <location filename="../app/decode_panel.cpp" line="190"/>
+        <source>Data</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="93"/>
+        <location filename="../app/decode_panel.cpp" line="191"/>
+        <source>Clock</source>
+        <translation>时钟</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="96"/>
+        <source>CH%1 threshold</source>
+        <translation>CH%1 阈值</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="98"/>
+        <source>Hysteresis</source>
+        <translation>迟滞</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="101"/>
+        <source>UART</source>
+        <translation>UART</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="107"/>
+        <source> baud</source>
+        <translation> 波特</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="114"/>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="115"/>
+        <source>Even</source>
+        <translation>偶</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="116"/>
+        <source>Odd</source>
+        <translation>奇</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="121"/>
+        <source>Baud rate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="122"/>
+        <source>Data bits</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="123"/>
+        <source>Parity</source>
+        <translation>校验</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="124"/>
+        <source>Stop bits</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="127"/>
+        <source>SPI</source>
+        <translation>SPI</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="131"/>
+        <source>0: idles low</source>
+        <translation>0：空闲为低</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="132"/>
+        <source>1: idles high</source>
+        <translation>1：空闲为高</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="135"/>
+        <source>0: leading edge</source>
+        <translation>0：前沿</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="136"/>
+        <source>1: trailing edge</source>
+        <translation>1：后沿</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="139"/>
+        <source>MSB first</source>
+        <translation>高位在前</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="140"/>
+        <source>LSB first</source>
+        <translation>低位在前</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="145"/>
+        <source>Clock polarity</source>
+        <translation>时钟极性</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="146"/>
+        <source>Clock phase</source>
+        <translation>时钟相位</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="147"/>
+        <source>Bit order</source>
+        <translation>位序</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="148"/>
+        <source>Word bits</source>
+        <translation>字长（位）</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="156"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="156"/>
+        <source>Item</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="156"/>
+        <source>Hex</source>
+        <translation>十六进制</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="156"/>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="161"/>
+        <source>Save table as CSV...</source>
+        <translation>将表格保存为 CSV...</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="190"/>
+        <source>SDA</source>
+        <translation>SDA</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="191"/>
+        <source>SCL</source>
+        <translation>SCL</translation>
+    </message>
+    <message>
+        <location filename="../app/decode_panel.cpp" line="257"/>
+        <source>Decoding is off</source>
+        <translation>解码已关闭</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../app/decode_panel.cpp" line="258"/>
+        <source>%n item(s) in the frame</source>
+        <translation>
+            <numerusform>帧中有 %n 项</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qvscope::DisplayPanel</name>
+    <message>
+        <location filename="../app/display_panel.cpp" line="21"/>
+        <source>Persistence</source>
+        <translation>余辉</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="25"/>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="26"/>
+        <source>Variable decay</source>
+        <translation>可变衰减</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="27"/>
+        <source>Infinite</source>
+        <translation>无限</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="28"/>
+        <source>Every trace leaves its path on the screen, brighter where it passes more often. Any setting change starts it afresh.</source>
+        <translation>每条波形都会在屏幕上留下轨迹，经过越频繁处越亮。任一设置改变时重新开始。</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="35"/>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="37"/>
+        <source>The time in which a path fades to 1/e (about a third) of its brightness.</source>
+        <translation>轨迹亮度衰减到 1/e（约三分之一）所需的时间。</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="38"/>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="40"/>
+        <location filename="../app/display_panel.cpp" line="62"/>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="41"/>
+        <source>Decay</source>
+        <translation>衰减</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="45"/>
+        <source>Acquisition</source>
+        <translation>采集</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="49"/>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="50"/>
+        <source>Average</source>
+        <translation>平均</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="51"/>
+        <source>Envelope</source>
+        <translation>包络</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="52"/>
+        <source>Average: the mean of each point over the last N frames, which the screen shows and the saved frame holds. Envelope: the newest frame over a band from the lowest to the highest of the last N. Against time only; any setting change starts again.</source>
+        <translation>平均：每个点在最近 N 帧上的均值，屏幕显示的和保存的帧都是它。包络：最新一帧叠加在最近 N 帧最低到最高的色带上。仅用于时域显示；任一设置改变时重新开始。</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="59"/>
+        <source> frames</source>
+        <translation> 帧</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="63"/>
+        <source>Over</source>
+        <translation>帧数</translation>
+    </message>
+    <message>
+        <location filename="../app/display_panel.cpp" line="102"/>
+        <source>Gathered %1 of %2 frames</source>
+        <translation>已采集 %1/%2 帧</translation>
+    </message>
+</context>
+<context>
     <name>qvscope::DmmTrendChart</name>
     <message>
         <location filename="../app/dmm_trend_chart.cpp" line="44"/>
@@ -880,102 +1246,112 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>无仪器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="138"/>
+        <location filename="../app/main_window.cpp" line="151"/>
         <source>Scope</source>
         <translation>示波器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="139"/>
+        <location filename="../app/main_window.cpp" line="152"/>
         <source>Processing</source>
         <translation>处理</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="140"/>
+        <location filename="../app/main_window.cpp" line="153"/>
         <source>Measurements</source>
         <translation>测量</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="141"/>
+        <location filename="../app/main_window.cpp" line="154"/>
         <source>Multimeter</source>
         <translation>万用表</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="142"/>
+        <location filename="../app/main_window.cpp" line="155"/>
         <source>Generator</source>
         <translation>信号发生器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="144"/>
+        <location filename="../app/main_window.cpp" line="157"/>
         <source>References</source>
         <translation>参考波形</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="208"/>
+        <location filename="../app/main_window.cpp" line="159"/>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="161"/>
+        <source>Decode</source>
+        <translation>解码</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="227"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="209"/>
+        <location filename="../app/main_window.cpp" line="228"/>
         <source>&amp;Open instrument...</source>
         <translation>打开仪器(&amp;O)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="211"/>
+        <location filename="../app/main_window.cpp" line="230"/>
         <source>Save frame as &amp;CSV...</source>
         <translation>将帧保存为 &amp;CSV...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="212"/>
+        <location filename="../app/main_window.cpp" line="231"/>
         <source>Save frame as &amp;NPY...</source>
         <translation>将帧保存为 &amp;NPY...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="213"/>
+        <location filename="../app/main_window.cpp" line="232"/>
         <source>Save screen as &amp;PNG...</source>
         <translation>将屏幕保存为 &amp;PNG...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="214"/>
+        <location filename="../app/main_window.cpp" line="233"/>
         <source>Save frame as &amp;sigrok session...</source>
         <translation>将帧保存为 &amp;sigrok 会话...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="216"/>
+        <location filename="../app/main_window.cpp" line="235"/>
         <source>&amp;Load references from sigrok session...</source>
         <translation>从 sigrok 会话载入参考波形(&amp;L)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="219"/>
+        <location filename="../app/main_window.cpp" line="238"/>
         <source>Save &amp;setup...</source>
         <translation>保存设置方案(&amp;S)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="220"/>
+        <location filename="../app/main_window.cpp" line="239"/>
         <source>&amp;Load setup...</source>
         <translation>载入设置方案(&amp;L)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="222"/>
+        <location filename="../app/main_window.cpp" line="241"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="240"/>
+        <location filename="../app/main_window.cpp" line="259"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="229"/>
+        <location filename="../app/main_window.cpp" line="248"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="234"/>
+        <location filename="../app/main_window.cpp" line="253"/>
         <source>&amp;Restore default layout</source>
         <translation>恢复默认布局(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="243"/>
+        <location filename="../app/main_window.cpp" line="262"/>
         <source>System language</source>
         <translation>系统语言</translation>
     </message>
@@ -1089,12 +1465,12 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>单次：完成</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="540"/>
+        <location filename="../app/scope_painter.cpp" line="542"/>
         <source>Disconnected: the last picture</source>
         <translation>已断开：最后的画面</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="550"/>
+        <location filename="../app/scope_painter.cpp" line="552"/>
         <source>CH%1 clipped</source>
         <translation>CH%1 削波</translation>
     </message>
@@ -1266,22 +1642,22 @@ count %8 (frames since the last reset)</source>
         <translation>%1 削波</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="435"/>
+        <location filename="../app/scope_painter.cpp" line="437"/>
         <source>t1 %1   t2 %2</source>
         <translation>t1 %1   t2 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="437"/>
+        <location filename="../app/scope_painter.cpp" line="439"/>
         <source>Δt %1   1/Δt %2</source>
         <translation>Δt %1   1/Δt %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="441"/>
+        <location filename="../app/scope_painter.cpp" line="443"/>
         <source>CH%1 v1 %2   v2 %3</source>
         <translation>CH%1 v1 %2   v2 %3</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="444"/>
+        <location filename="../app/scope_painter.cpp" line="446"/>
         <source>ΔV %1</source>
         <translation>ΔV %1</translation>
     </message>
@@ -1750,57 +2126,57 @@ count %8 (frames since the last reset)</source>
 <context>
     <name>qvscope::ScopePainter</name>
     <message>
-        <location filename="../app/scope_painter.cpp" line="113"/>
+        <location filename="../app/scope_painter.cpp" line="114"/>
         <source>XY needs CH1 and CH2 on: shown against time</source>
         <translation>XY 需要 CH1 和 CH2 都打开：按时间显示</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="115"/>
+        <location filename="../app/scope_painter.cpp" line="116"/>
         <source>Roll from 100 ms/div: shown triggered at faster time bases</source>
         <translation>滚动从 100 ms/格起：更快的时基按触发显示</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="218"/>
+        <location filename="../app/scope_painter.cpp" line="219"/>
         <source>CH%1 %2/div</source>
         <translation>CH%1 %2/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="219"/>
+        <location filename="../app/scope_painter.cpp" line="220"/>
         <source>CH1 %1/div across</source>
         <translation>CH1 横向 %1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="220"/>
+        <location filename="../app/scope_painter.cpp" line="221"/>
         <source>CH2 %1/div up</source>
         <translation>CH2 纵向 %1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="244"/>
+        <location filename="../app/scope_painter.cpp" line="245"/>
         <source>%1/div</source>
         <translation>%1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="339"/>
+        <location filename="../app/scope_painter.cpp" line="340"/>
         <source>%1 %2/div</source>
         <translation>%1 %2/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="358"/>
+        <location filename="../app/scope_painter.cpp" line="359"/>
         <source>M %1/div</source>
         <translation>M %1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="372"/>
+        <location filename="../app/scope_painter.cpp" line="373"/>
         <source>zoom x%1 across, x%2 up</source>
         <translation>缩放 横向 x%1，纵向 x%2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="375"/>
+        <location filename="../app/scope_painter.cpp" line="376"/>
         <source>zoom x%1 up</source>
         <translation>缩放 纵向 x%1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="376"/>
+        <location filename="../app/scope_painter.cpp" line="377"/>
         <source>zoom x%1</source>
         <translation>缩放 x%1</translation>
     </message>
@@ -1856,37 +2232,37 @@ count %8 (frames since the last reset)</source>
 <context>
     <name>qvscope::ScopeView</name>
     <message>
-        <location filename="../app/scope_painter.cpp" line="286"/>
+        <location filename="../app/scope_painter.cpp" line="287"/>
         <source>CH%1 offset %2 (%3 div)</source>
         <translation>CH%1 偏移 %2（%3 格）</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="291"/>
+        <location filename="../app/scope_painter.cpp" line="292"/>
         <source>Trigger level %1 (CH%2)</source>
         <translation>触发电平 %1（CH%2）</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="295"/>
+        <location filename="../app/scope_painter.cpp" line="296"/>
         <source>Trigger at %1 %, middle %2</source>
         <translation>触发在 %1 %，中间 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="299"/>
+        <location filename="../app/scope_painter.cpp" line="300"/>
         <source>t1 %1</source>
         <translation>t1 %1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="301"/>
+        <location filename="../app/scope_painter.cpp" line="302"/>
         <source>t2 %1</source>
         <translation>t2 %1</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="303"/>
+        <location filename="../app/scope_painter.cpp" line="304"/>
         <source>CH%1 v1 %2</source>
         <translation>CH%1 v1 %2</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="307"/>
+        <location filename="../app/scope_painter.cpp" line="308"/>
         <source>CH%1 v2 %2</source>
         <translation>CH%1 v2 %2</translation>
     </message>
