@@ -9,9 +9,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "connection_controller.h"
 #include "fft_controller.h"
@@ -91,6 +96,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(session_, &InstrumentSession::linkChanged, this,
             [this](const LinkStatus& status) { emit linkChanged(status.state); });
     settings_.RestoreWindow(*this);
+    LetDockTabsScroll();
     processingController_->SetOptions(settings_.Processing());
     generator_->SetFields(settings_.Generator(generator_->Fields()));
     display_->SetOptions(settings_.Display());
@@ -221,6 +227,25 @@ void MainWindow::LayOutDocks() {
     }
     for (std::size_t i = 2; i < docks_.size(); ++i) tabifyDockWidget(docks_[i - 1], docks_[i]);
     measurementDock_->raise();
+    LetDockTabsScroll();
+    // As wide as the widest panel wants, and as the row of tab titles would
+    // up to a third of the screen: the rest of the titles scroll.
+    int width = 0;
+    for (QDockWidget* dock : docks_) width = std::max(width, dock->widget()->sizeHint().width());
+    int titles = 0;
+    for (QTabBar* tabs : findChildren<QTabBar*>()) titles = std::max(titles, tabs->sizeHint().width());
+    const int third = screen() != nullptr ? screen()->availableGeometry().width() / 3 : width;
+    resizeDocks({docks_.front()}, {std::max(width, std::min(titles, third))}, Qt::Horizontal);
+}
+
+// The tabs of the tabbed docks scroll rather than widen the docks to hold
+// every title: at 1366 x 768 the screen keeps its width.
+void MainWindow::LetDockTabsScroll() {
+    for (QTabBar* tabs : findChildren<QTabBar*>()) {
+        if (qobject_cast<QTabWidget*>(tabs->parentWidget()) != nullptr) continue;  // a panel's own tabs
+        tabs->setUsesScrollButtons(true);
+        tabs->setElideMode(Qt::ElideNone);
+    }
 }
 
 void MainWindow::BuildMenus() {

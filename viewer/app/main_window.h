@@ -105,6 +105,7 @@ private:
     // The docks where the window first puts them, each shown; what the
     // View menu's "Restore default layout" applies again.
     void LayOutDocks();
+    void LetDockTabsScroll();
     // Every part of the window a setup holds besides the scope's settings:
     // a part that has SaveSetup/LoadSetup is one ControllerPart line.
     std::vector<SetupPart> SetupParts();
