@@ -907,11 +907,12 @@ TEST_P(QvscopeAgainstQvsim, PersistenceAndAveragingGatherTheLinksFrames) {
     OpenAndWaitForFrames();
     Choose("persistence", int(PersistenceMode::kInfinite));
     Choose("acquisitionMode", int(AcquisitionMode::kAverage));
-    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->averagedFrames >= 4; }, 20s))
-        << "frames averaged: " << window_->lastFrame()->averagedFrames;
     ScopeView* view = window_->scopeView();
     const PersistenceMap& map = view->persistence().map();
-    EXPECT_GE(map.Peak(0), 4.0f);
+    // The screen may be handed fewer frames than the worker averaged (it
+    // shows the newest), so each count is waited for on its own.
+    ASSERT_TRUE(WaitUntil([&] { return window_->lastFrame()->averagedFrames >= 4 && map.Peak(0) >= 4.0f; }, 20s))
+        << "frames averaged: " << window_->lastFrame()->averagedFrames << ", hits at the peak: " << map.Peak(0);
     const ScreenLayout layout = LayoutScreen(view->rect(), window_->lastFrame().get());
     const int top = static_cast<int>(layout.mapping.YOfVolts(1.0, window_->lastFrame()->settings.scale[0]));
     int columns = 0;
