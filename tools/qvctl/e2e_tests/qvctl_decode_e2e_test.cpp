@@ -98,6 +98,22 @@ TEST_F(DecodeAgainstQvsim, UartReadsTheTextOverTcpAndUsb) {
     }
 }
 
+// A time base too fast for the line decodes nothing and says so; without
+// --timebase a UART's is chosen from its rate.
+TEST_F(DecodeAgainstQvsim, UartWithoutATimebaseTakesOneThatHoldsTheText) {
+    const ChildResult fast = Run({"decode", "uart", "--baud", "9600", "--timebase", "5u", "--volts", "1", "--tcp",
+                                  Tcp(*uart_)});
+    ASSERT_EQ(fast.exitStatus, 0) << fast.err;
+    EXPECT_EQ(fast.out, "");
+    EXPECT_NE(fast.err.find("nothing decoded in a record of 12 x 5.000 us/div"), std::string::npos) << fast.err;
+
+    const ChildResult chosen = Run({"decode", "uart", "--baud", "9600", "--volts", "1", "--tcp", Tcp(*uart_)});
+    ASSERT_EQ(chosen.exitStatus, 0) << chosen.err;
+    std::string text;
+    for (const Line& line : Lines(chosen.out)) text += line.text;
+    EXPECT_EQ(text.substr(0, 5), "HELLO") << chosen.out;
+}
+
 TEST_F(DecodeAgainstQvsim, UartAtTheWrongRateMarksErrors) {
     const ChildResult r = Run({"decode", "uart", "--baud", "38400", "--timebase", "1m", "--volts", "1", "--frames", "2",
                                "--tcp", Tcp(*uart_)});

@@ -54,6 +54,19 @@ DecodeConfig ConfigOf(const DecodeOptions& o) {
     return config;
 }
 
+// For a UART line whose rate is known: the fastest time/div whose record
+// (12 divisions) holds eight characters, unless a bit would then span fewer
+// than four samples, where the slowest that still gives four.
+int UartTimeIndex(const qv::decode::UartOptions& uart) {
+    const double bit = 1.0 / uart.baudRate;
+    const double character =
+        bit * (1 + uart.dataBits + (uart.parity == qv::decode::Parity::kNone ? 0 : 1) + uart.stopBits);
+    int index = 0;
+    while (index < qv::client::kHighestTimeIndex && 12 * qv::client::SecondsPerDivision(index) < 8 * character) ++index;
+    while (index > 0 && qv::client::SampleInterval(index) > bit / 4) --index;
+    return index;
+}
+
 // The channels the lines are on, switched on (the others off), and unless
 // asked otherwise the trigger at the threshold on the line whose edge starts
 // a transfer: the UART line and SDA falling, the SPI clock leaving its idle level.
@@ -72,6 +85,8 @@ ScopeRequest RequestOf(const DecodeOptions& o, const DecodeConfig& config) {
         if (!request.timeIndex) {
             throw UsageError("--timebase " + o.timebase + ": time/div is one of 5n, 10n, 20n, 50n ... (1-2-5 steps)");
         }
+    } else if (config.protocol == Protocol::kUart) {
+        request.timeIndex = UartTimeIndex(config.uart);
     }
     if (!o.keepTrigger) {
         const bool spi = config.protocol == Protocol::kSpi;
@@ -93,8 +108,10 @@ void PrintItem(const DecodedItem& item, const std::vector<double>& time) {
     std::cout << line << '\n';
 }
 
-void DecodeCapture(const Capture& capture, qv::decode::FrameDecoder& decoder) {
-    if (capture.time.empty()) return;
+// How many items were printed.
+std::size_t DecodeCapture(const Capture& capture, qv::decode::FrameDecoder& decoder) {
+    std::size_t printed = 0;
+    if (capture.time.empty()) return printed;
     for (const Frame& frame : capture.frames) {
         std::array<std::span<const double>, 2> channels{};
         for (std::size_t k = 0; k < capture.channels.size() && k < frame.channels.size(); ++k) {
@@ -103,8 +120,10 @@ void DecodeCapture(const Capture& capture, qv::decode::FrameDecoder& decoder) {
         const qv::decode::DecodeResult result = decoder.Decode(channels, capture.sampleInterval);
         if (!result.error.empty()) throw RunError("decoding: " + result.error);
         for (const DecodedItem& item : result.items) PrintItem(item, capture.time);
+        printed += result.items.size();
     }
     std::cout.flush();
+    return printed;
 }
 
 void Run(const DecodeOptions& options) {
@@ -113,7 +132,12 @@ void Run(const DecodeOptions& options) {
     const ScopeSettings settings = ApplyScopeRequest(instrument, RequestOf(options, config));
     qv::decode::FrameDecoder decoder(config);
     if (!options.watch) {
-        DecodeCapture(AcquireFrames(instrument, settings, options.frames, false, [](int) {}), decoder);
+        if (DecodeCapture(AcquireFrames(instrument, settings, options.frames, false, [](int) {}), decoder) == 0) {
+            // An empty answer is a valid one, but say what the record spanned.
+            std::cerr << "qvctl decode: nothing decoded in a record of 12 x "
+                      << qv::client::FormatEngineering(qv::client::SecondsPerDivision(settings.timeIndex), "s")
+                      << "/div; check the channel, the threshold, the rate and --timebase\n";
+        }
         return;
     }
     CatchStopSignals();
