@@ -7,7 +7,7 @@
 //   env NAME    "[value]" ("[]" when not set) on standard output
 //   args        every later argument as "<argument>" on its own line, then ends
 //   sleep MS    waits
-//   until-stop  says "ready", waits for a stop request (Ctrl+C), then ends with 0
+//   until-stop  says "ready", waits for a stop request (Ctrl+C), says "stopped", ends with 0
 //   exit N      ends with N
 #include <chrono>
 #include <cstdio>
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
             std::printf("ready\n");
             std::fflush(stdout);
             while (!qv::portable::StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::printf("stopped\n");
+            std::fflush(stdout);
             return 0;
         }
         ++i;
