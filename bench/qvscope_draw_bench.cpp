@@ -214,7 +214,7 @@ void BM_DrawYtFrameWithFourReferences(benchmark::State& state) {
     qvscope::FrameProcessor processor;
     const qvscope::ShownFrame frame = processor.Process(FrameAsRead(), SettingsFor(12, QV_FORMAT_YT), {});
     qvscope::ReferenceTraces references;
-    for (int slot = 0; slot < qvscope::kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < qvscope::kReferenceCount; ++slot) {
         references.traces[slot] = qvscope::ReferenceOf(frame, 1 + slot % 2);
         references.traces[slot]->scale.zeroCode += 20 * slot;  // apart on the screen
     }

@@ -3,7 +3,6 @@
 #include "references_controller.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,8 +27,10 @@ QString SlotFile(const QString& folder, int slot) {
     return folder + "/" + QString::fromStdString(ReferenceName(slot)) + ".sr";
 }
 
-QString ChannelWord(int channel) {
-    return channel == kMathTrace ? ReferencesController::tr("math") : ReferencesController::tr("CH%1").arg(channel);
+// "CH1", "CH2" or "M", as the screen names the trace.
+QString TraceName(int channel) {
+    const std::optional<MeasuredSource> source = SourceOfTrace(channel);
+    return source ? QString::fromUtf8(SourceName(*source)) : QString::number(channel);
 }
 
 // The samples as little-endian float32 in base64: exact and a quarter the
@@ -99,7 +100,7 @@ ReferencesController::ReferencesController(InstrumentSession* session, Reference
 }
 
 void ReferencesController::LoadSlotFiles() {
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         const QString path = SlotFile(settings_->ReferenceFolder(), slot);
         if (!QFile::exists(path)) continue;
         try {
@@ -135,7 +136,7 @@ void ReferencesController::Publish() {
     view_->SetDisplay(display);
     panel_->ShowReferences(references_);
     settings_->SetReferences(references_.options);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         const ReferenceTrace* shown = references_.Shown(slot);
         std::optional<ShownTrace> measured;
         if (shown) measured = TraceToMeasure(*shown);
@@ -152,14 +153,14 @@ void ReferencesController::Publish() {
 
 MeasuredReferences ReferencesController::Measured() const {
     MeasuredReferences measured{};
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         if (measured_[slot]) measured[slot] = &*measured_[slot];
     }
     return measured;
 }
 
 void ReferencesController::Take(int slot) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
     const int channel = references_.options.source[slot];
     const QString name = QString::fromStdString(ReferenceName(slot));
@@ -169,7 +170,7 @@ void ReferencesController::Take(int slot) {
     }
     std::optional<ReferenceTrace> trace = ReferenceOf(*frame, channel);
     if (!trace) {
-        status_->ShowNote(tr("%1: the frame shown has no %2 trace").arg(name, ChannelWord(channel)));
+        status_->ShowNote(tr("%1: the frame shown has no %2 trace").arg(name, TraceName(channel)));
         return;
     }
     references_.traces[slot] = std::move(trace);
@@ -179,19 +180,19 @@ void ReferencesController::Take(int slot) {
 }
 
 void ReferencesController::SetShown(int slot, bool shown) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     references_.options.shown[slot] = shown;
     Publish();
 }
 
 void ReferencesController::SetSource(int slot, int channel) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     references_.options.source[slot] = ReferenceSourceOf(channel);
     Publish();
 }
 
 void ReferencesController::Clear(int slot) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     references_.traces[slot].reset();
     SaveSlotFile(slot);
     Publish();
@@ -207,7 +208,7 @@ int ReferencesController::LoadReferences(const QString& path) {
     const qv::client::SigrokSession session = qv::client::ReadSigrokSessionFile(path.toStdString());
     const std::vector<ReferenceTrace> loaded = ReferencesOfSession(session);
     const int placed = references_.PlaceInFreeSlots(loaded);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) SaveSlotFile(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) SaveSlotFile(slot);
     Publish();
     QStringList notes;
     for (const std::string& note : session.notes) notes << QString::fromStdString(note);
@@ -224,7 +225,7 @@ void ReferencesController::AskSaveFrameSession() {
     if (path.isEmpty()) return;
     try {
         SaveFrameSession(path);
-        status_->ShowNote(QCoreApplication::translate("qvscope::MainWindow", "Saved %1").arg(path));
+        status_->ShowNote(tr("Saved %1").arg(path));
     } catch (const qv::client::SigrokSessionError& error) {
         QMessageBox::warning(window_, tr("Save frame as sigrok session"), QString::fromStdString(error.what()));
     }
@@ -243,7 +244,7 @@ void ReferencesController::AskLoadReferences() {
 
 QJsonObject ReferencesController::SaveSetup() const {
     QJsonArray shown, sources, traces;
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         shown.append(references_.options.shown[slot]);
         sources.append(references_.options.source[slot]);
         traces.append(references_.traces[slot] ? QJsonValue(TraceObject(*references_.traces[slot])) : QJsonValue());
@@ -255,7 +256,7 @@ void ReferencesController::LoadSetup(const QJsonObject& section) {
     const QJsonArray shown = section.value("shown").toArray();
     const QJsonArray sources = section.value("source").toArray();
     const QJsonArray traces = section.value("traces").toArray();
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         if (slot < shown.size() && shown[slot].isBool()) references_.options.shown[slot] = shown[slot].toBool();
         const int source = slot < sources.size() && sources[slot].isDouble() ? sources[slot].toInt() : 0;
         if (source == 1 || source == 2 || source == kMathTrace) references_.options.source[slot] = source;

@@ -76,7 +76,7 @@ private:
     StatusLineController* status_;
     QWidget* window_;
     ReferenceTraces references_;
-    std::array<std::optional<ShownTrace>, kReferenceSlots> measured_;
+    std::array<std::optional<ShownTrace>, kReferenceCount> measured_;
 };
 
 }  // namespace qvscope

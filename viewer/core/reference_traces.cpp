@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kSmallestPerDivision = 1e-3;
 
-std::string SourceName(int channel) { return channel == kMathTrace ? "M" : "CH" + std::to_string(channel); }
-
 }  // namespace
 
 bool ReferenceTrace::operator==(const ReferenceTrace& other) const {
@@ -24,10 +22,11 @@ bool ReferenceTrace::operator==(const ReferenceTrace& other) const {
 }
 
 std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel) {
+    const std::optional<MeasuredSource> source = SourceOfTrace(channel);
     const ShownTrace* trace = frame.Trace(channel);
-    if (trace == nullptr || trace->volts.empty()) return std::nullopt;
+    if (!source || trace == nullptr || trace->volts.empty()) return std::nullopt;
     ReferenceTrace reference;
-    reference.source = SourceName(channel);
+    reference.source = std::string(SourceName(*source));
     reference.values = trace->volts;
     reference.firstTime = trace->firstTime;
     reference.interval = trace->interval;
@@ -44,14 +43,14 @@ std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel) 
 int ReferenceSourceOf(int channel) { return channel == 2 || channel == kMathTrace ? channel : 1; }
 
 const ReferenceTrace* ReferenceTraces::Shown(int slot) const {
-    if (slot < 0 || slot >= kReferenceSlots || !traces[slot] || !options.shown[slot]) return nullptr;
+    if (slot < 0 || slot >= kReferenceCount || !traces[slot] || !options.shown[slot]) return nullptr;
     return &*traces[slot];
 }
 
 int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded) {
     int placed = 0;
     auto next = loaded.begin();
-    for (int slot = 0; slot < kReferenceSlots && next != loaded.end(); ++slot) {
+    for (int slot = 0; slot < kReferenceCount && next != loaded.end(); ++slot) {
         if (traces[slot]) continue;
         traces[slot] = *next++;
         options.shown[slot] = true;
@@ -60,7 +59,7 @@ int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded)
     return placed;
 }
 
-std::string ReferenceName(int slot) { return "R" + std::to_string(slot + 1); }
+std::string ReferenceName(int slot) { return std::string(SourceName(ReferenceSource(slot))); }
 
 double PerDivisionHolding(double spread) {
     for (double decade = kSmallestPerDivision; decade < 1e12; decade *= 10) {

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "chosen_measurement.h"
 #include "qv/client/plot/screen_span.h"
 #include "shown_frame.h"
 
 namespace qvscope {
-
-inline constexpr int kReferenceSlots = 4;
 
 struct ReferenceTrace {
     std::string source;         // what it was taken from: "CH1", "CH2", "M" or a file's channel name
@@ -36,9 +35,9 @@ std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel);
 
 // The user's choices beside the traces themselves.
 struct ReferenceOptions {
-    std::array<bool, kReferenceSlots> shown{true, true, true, true};
+    std::array<bool, kReferenceCount> shown{true, true, true, true};
     // What the slot's Take button takes: 1, 2 or kMathTrace.
-    std::array<int, kReferenceSlots> source{1, 2, kMathTrace, 1};
+    std::array<int, kReferenceCount> source{1, 2, kMathTrace, 1};
 
     bool operator==(const ReferenceOptions&) const = default;
 };
@@ -47,7 +46,7 @@ struct ReferenceOptions {
 int ReferenceSourceOf(int channel);
 
 struct ReferenceTraces {
-    std::array<std::optional<ReferenceTrace>, kReferenceSlots> traces;
+    std::array<std::optional<ReferenceTrace>, kReferenceCount> traces;
     ReferenceOptions options;
 
     // The filled slot `slot` (0..3) when it is switched on, else nullptr.

@@ -22,6 +22,7 @@
 #include "instrument_session.h"
 #include "language.h"
 #include "main_window.h"
+#include "overview_strip.h"
 #include "qv/client/sigrok_session.h"
 #include "qv/testing/sigrok_cli.h"
 #include "references_controller.h"
@@ -80,7 +81,7 @@ protected:
     References() {
         NewWindow();
         const ReferenceOptions defaults;
-        for (int slot = 0; slot < kReferenceSlots; ++slot) {
+        for (int slot = 0; slot < kReferenceCount; ++slot) {
             Controller()->Clear(slot);
             Controller()->SetShown(slot, defaults.shown[slot]);
             Controller()->SetSource(slot, defaults.source[slot]);
@@ -151,7 +152,7 @@ TEST_F(References, AMissingTraceIsNotedAndTheSlotKept) {
     EXPECT_EQ(Controller()->references().options.source[1], kMathTrace);
     Panel()->takeButton(1)->click();
     EXPECT_FALSE(Controller()->references().traces[1]);
-    EXPECT_EQ(Note(), "R2: the frame shown has no math trace");
+    EXPECT_EQ(Note(), "R2: the frame shown has no M trace");
 }
 
 // The painter draws a reference under the live traces, where the two meet.
@@ -178,6 +179,78 @@ TEST_F(References, PainterDrawsReferencesUnderTheLiveTracesAndNotInXy) {
     xy->view = ScreenView::kXy;
     view.ShowFrame(xy);
     EXPECT_FALSE(PaintedOnRow(view.grab().toImage(), layout, RowOfVolts(layout, scale, -2.0), ReferenceColour(3)));
+}
+
+// A rising CH1 ramp, 1000 points across the screen, and the same frame with no traces.
+std::shared_ptr<ShownFrame> RampFrame() {
+    auto frame = LevelFrame(0.0f, 0.0f);
+    frame->traces.resize(1);
+    for (std::size_t i = 0; i < kSamples; ++i) frame->traces[0].volts[i] = -3.5f + 7.0f * i / kSamples;
+    return frame;
+}
+
+// The pixels of the picture in `colour`, within `area` (all of it when empty).
+std::vector<QPoint> PixelsIn(const QImage& image, const QColor& colour, QRect area = {}) {
+    if (area.isEmpty()) area = image.rect();
+    std::vector<QPoint> pixels;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) == colour) pixels.emplace_back(x, y);
+        }
+    }
+    return pixels;
+}
+
+// Zoomed across and up, a reference taken of CH1 covers the very pixels
+// CH1 itself did: same place, same width, same stretch.
+TEST_F(References, AReferenceIsZoomedAsTheLiveTracesAre) {
+    const auto ramp = RampFrame();
+    auto empty = std::make_shared<ShownFrame>(*ramp);
+    empty->traces.clear();
+    auto references = std::make_shared<ReferenceTraces>();
+    references->traces[0] = ReferenceOf(*ramp, 1);
+    const ViewWindow zoom{0.3, 0.25, 64.0, 192.0};  // x4 across, x2 up
+
+    ScopeView live;
+    live.resize(800, 600);
+    live.ShowFrame(ramp);
+    live.SetZoom(zoom);
+    // The screen above its labels, which name the two apart, and off the markers in the margins.
+    const QRect traces = LayoutScreen(live.rect(), ramp.get(), zoom).screen.adjusted(0, 0, 0, -24);
+    const std::vector<QPoint> traced = PixelsIn(live.grab().toImage(), TraceColour(1), traces);
+
+    ScopeView referenced;
+    referenced.resize(800, 600);
+    referenced.ShowFrame(empty);
+    DisplayState display = referenced.display();
+    display.references = references;
+    referenced.SetDisplay(display);
+    referenced.SetZoom(zoom);
+    ASSERT_EQ(referenced.display().zoom, zoom);
+    const std::vector<QPoint> drawn = PixelsIn(referenced.grab().toImage(), ReferenceColour(0), traces);
+
+    EXPECT_GT(traced.size(), 400u);
+    EXPECT_EQ(drawn, traced);
+    // Its label counts the divisions of the screen, as CH1's does.
+    EXPECT_EQ(ReferenceLabel(0, *references->traces[0]), "R1 1.00 V/div");
+    EXPECT_EQ(ReferenceLabel(0, *references->traces[0], zoom), "R1 502 mV/div");
+}
+
+TEST_F(References, TheOverviewStripDrawsTheReferencesSwitchedOn) {
+    const auto ramp = RampFrame();
+    auto empty = std::make_shared<ShownFrame>(*ramp);
+    empty->traces.clear();
+    auto references = std::make_shared<ReferenceTraces>();
+    references->traces[1] = ReferenceOf(*ramp, 1);
+    OverviewStrip strip;
+    strip.resize(800, OverviewStrip::kHeight);
+    strip.Show(empty, ZoomedAcross(ViewWindow{}, 4.0, 0.5));
+    EXPECT_TRUE(PixelsIn(strip.grab().toImage(), ReferenceColour(1)).empty());
+    strip.ShowReferences(references);
+    EXPECT_GT(PixelsIn(strip.grab().toImage(), ReferenceColour(1)).size(), 100u);
+    references->options.shown[1] = false;
+    strip.ShowReferences(references);
+    EXPECT_TRUE(PixelsIn(strip.grab().toImage(), ReferenceColour(1)).empty());
 }
 
 TEST_F(References, TheNextRunAndALanguageChangeKeepThem) {
@@ -254,7 +327,7 @@ TEST_F(References, FrameSavedAsSigrokSessionLoadsBackIntoTheFreeSlots) {
 
     std::ofstream(File("broken.sr")) << "not a zip";
     EXPECT_THROW(Controller()->LoadReferences(QString::fromStdString(File("broken.sr"))), qv::client::SigrokSessionError);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) Controller()->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
 }
 
 TEST_F(References, SetupSectionRoundTripsAndKeepsWhatIsMissing) {
@@ -264,7 +337,7 @@ TEST_F(References, SetupSectionRoundTripsAndKeepsWhatIsMissing) {
     Controller()->SetShown(1, false);
     const ReferenceTraces saved = Controller()->references();
     const QJsonObject section = Controller()->SaveSetup();
-    for (int slot = 0; slot < kReferenceSlots; ++slot) Controller()->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
     Controller()->SetSource(3, 1);
     Controller()->SetShown(1, true);
 
@@ -285,7 +358,7 @@ TEST_F(References, SetupSectionRoundTripsAndKeepsWhatIsMissing) {
     odd.insert("source", sources);
     Controller()->LoadSetup(odd);
     EXPECT_EQ(Controller()->references(), saved);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) Controller()->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
 }
 
 }  // namespace
