@@ -75,7 +75,7 @@ std::optional<ReferenceTrace> TraceOf(const QJsonObject& object) {
     trace.interval = object.value("interval").toDouble();
     trace.values = std::move(*values);
     if (!(trace.perDivision > 0) || !(trace.scale.voltsPerStep > 0) || !(trace.interval > 0)) return std::nullopt;
-    return trace;
+    return WithinPointLimit(std::move(trace));
 }
 
 }  // namespace
@@ -136,17 +136,13 @@ void ReferencesController::Publish() {
     view_->SetDisplay(display);
     panel_->ShowReferences(references_);
     settings_->SetReferences(references_.options);
+    // Each slot's trace is measured once, when another takes its place: a
+    // switch or a source chosen leaves the others as they are.
     for (int slot = 0; slot < kReferenceCount; ++slot) {
-        const ReferenceTrace* shown = references_.Shown(slot);
-        std::optional<ShownTrace> measured;
-        if (shown) measured = TraceToMeasure(*shown);
-        const bool same = measured.has_value() == measured_[slot].has_value() &&
-                          (!measured || (measured->volts == measured_[slot]->volts &&
-                                         measured->firstTime == measured_[slot]->firstTime &&
-                                         measured->interval == measured_[slot]->interval &&
-                                         measured->math == measured_[slot]->math));
-        if (same) continue;
-        measured_[slot] = std::move(measured);
+        const SharedReference shown = references_.options.shown[slot] ? references_.traces[slot] : SharedReference();
+        if (shown.SameAs(measuredFrom_[slot])) continue;
+        measuredFrom_[slot] = shown;
+        measured_[slot] = shown ? std::optional<ShownTrace>(TraceToMeasure(*shown)) : std::nullopt;
         emit referenceChanged(slot);
     }
 }
@@ -207,11 +203,23 @@ void ReferencesController::SaveFrameSession(const QString& path) const {
 int ReferencesController::LoadReferences(const QString& path) {
     const qv::client::SigrokSession session = qv::client::ReadSigrokSessionFile(path.toStdString());
     const std::vector<ReferenceTrace> loaded = ReferencesOfSession(session);
+    const std::array<SharedReference, kReferenceCount> before = references_.traces;
     const int placed = references_.PlaceInFreeSlots(loaded);
-    for (int slot = 0; slot < kReferenceCount; ++slot) SaveSlotFile(slot);
+    // Only the slots filled now: the others' files hold what they did.
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
+        if (!references_.traces[slot].SameAs(before[slot])) SaveSlotFile(slot);
+    }
     Publish();
     QStringList notes;
     for (const std::string& note : session.notes) notes << QString::fromStdString(note);
+    for (std::size_t k = 0; k < loaded.size() && k < session.analog.size(); ++k) {
+        const std::size_t read = session.analog[k].values.size();
+        if (loaded[k].values.size() == read) continue;
+        notes << tr("%1: %2 points kept as %3 (lowest and highest of each run)")
+                     .arg(QString::fromStdString(loaded[k].source))
+                     .arg(read)
+                     .arg(loaded[k].values.size());
+    }
     if (placed < static_cast<int>(loaded.size())) {
         notes << tr("%1 of %2 channels loaded: no free slot for the rest").arg(placed).arg(loaded.size());
     }
@@ -261,11 +269,15 @@ void ReferencesController::LoadSetup(const QJsonObject& section) {
         const int source = slot < sources.size() && sources[slot].isDouble() ? sources[slot].toInt() : 0;
         if (source == 1 || source == 2 || source == kMathTrace) references_.options.source[slot] = source;
         if (slot >= traces.size()) continue;
+        SharedReference trace = references_.traces[slot];
         if (traces[slot].isNull()) {
-            references_.traces[slot].reset();
-        } else if (std::optional<ReferenceTrace> trace = TraceOf(traces[slot].toObject())) {
-            references_.traces[slot] = std::move(trace);
+            trace.reset();
+        } else if (std::optional<ReferenceTrace> read = TraceOf(traces[slot].toObject())) {
+            trace = std::move(read);
         }
+        // A setup loaded again rewrites none of the slot files it leaves as they were.
+        if (trace == references_.traces[slot]) continue;
+        references_.traces[slot] = std::move(trace);
         SaveSlotFile(slot);
     }
     Publish();

@@ -123,7 +123,7 @@ std::vector<ReferenceTrace> ReferencesOfSession(const SigrokSession& session) {
         }
         const std::string* unit = session.Key(ChannelKey("unit", k + 1));
         if (unit != nullptr && !unit->empty() && unit->size() <= 8) reference.unit = *unit;
-        references.push_back(std::move(reference));
+        references.push_back(WithinPointLimit(std::move(reference)));
     }
     return references;
 }

@@ -43,8 +43,8 @@ std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel) 
 int ReferenceSourceOf(int channel) { return channel == 2 || channel == kMathTrace ? channel : 1; }
 
 const ReferenceTrace* ReferenceTraces::Shown(int slot) const {
-    if (slot < 0 || slot >= kReferenceCount || !traces[slot] || !options.shown[slot]) return nullptr;
-    return &*traces[slot];
+    if (slot < 0 || slot >= kReferenceCount || !options.shown[slot]) return nullptr;
+    return traces[slot].get();
 }
 
 int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded) {
@@ -57,6 +57,29 @@ int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded)
         ++placed;
     }
     return placed;
+}
+
+ReferenceTrace WithinPointLimit(ReferenceTrace reference) {
+    const std::vector<float>& values = reference.values;
+    if (values.size() <= kMostReferencePoints) return reference;
+    constexpr std::size_t kRuns = kMostReferencePoints / 2;
+    const std::size_t run = (values.size() + kRuns - 1) / kRuns;
+    std::vector<float> kept;
+    kept.reserve(2 * ((values.size() + run - 1) / run));
+    for (std::size_t first = 0; first < values.size(); first += run) {
+        const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = values.begin() + static_cast<std::ptrdiff_t>(std::min(first + run, values.size()));
+        // NaN (no sample there) is neither lowest nor highest unless the whole run is NaN.
+        const auto less = [](float a, float b) { return std::isnan(b) ? !std::isnan(a) : a < b; };
+        const auto greater = [](float a, float b) { return std::isnan(b) ? !std::isnan(a) : a > b; };
+        const auto low = std::min_element(begin, end, less);
+        const auto high = std::min_element(begin, end, greater);
+        kept.push_back(low < high ? *low : *high);
+        kept.push_back(low < high ? *high : *low);
+    }
+    reference.interval = reference.interval * static_cast<double>(run) / 2;
+    reference.values = std::move(kept);
+    return reference;
 }
 
 std::string ReferenceName(int slot) { return std::string(SourceName(ReferenceSource(slot))); }

@@ -31,6 +31,7 @@
 #include "scope_view.h"
 #include "test_application.h"
 #include "trace_colours.h"
+#include "viewer_settings.h"
 
 namespace qvscope {
 namespace {
@@ -327,6 +328,41 @@ TEST_F(References, FrameSavedAsSigrokSessionLoadsBackIntoTheFreeSlots) {
 
     std::ofstream(File("broken.sr")) << "not a zip";
     EXPECT_THROW(Controller()->LoadReferences(QString::fromStdString(File("broken.sr"))), qv::client::SigrokSessionError);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
+}
+
+// A long capture from a file: kept within a frame's points, its spike
+// still there; the slots it leaves keep their files untouched, and the
+// screen shares the slots' traces rather than copying them.
+TEST_F(References, ALongCaptureIsKeptWithinAFramesPointsAndOnlyItsSlotFileWritten) {
+    session_->Show(LevelFrame(2.0f, -0.5f));
+    Controller()->Take(0);
+    const std::string r1File = (ViewerSettings().ReferenceFolder() + "/R1.sr").toStdString();
+    ASSERT_TRUE(std::filesystem::exists(r1File));
+    std::ofstream(r1File, std::ios::binary) << "left as it was";
+
+    constexpr std::size_t kLong = 1'000'000;
+    qv::client::SigrokSession capture;
+    capture.sampleRate = 1'000'000;
+    capture.analog = {{"A0", std::vector<float>(kLong, 0.5f)}};
+    capture.analog[0].values[654'321] = 3.0f;
+    const std::string path = File("long.sr");
+    qv::client::WriteSigrokSessionFile(capture, path);
+    EXPECT_EQ(Controller()->LoadReferences(QString::fromStdString(path)), 1);
+
+    const ReferenceTraces& references = Controller()->references();
+    ASSERT_TRUE(references.traces[1]);
+    const std::vector<float>& kept = references.traces[1]->values;
+    EXPECT_LE(kept.size(), kMostReferencePoints);
+    EXPECT_GT(kept.size(), kMostReferencePoints / 2);
+    EXPECT_EQ(*std::max_element(kept.begin(), kept.end()), 3.0f);
+    EXPECT_EQ(Note(), QString("A0: %1 points kept as %2 (lowest and highest of each run)").arg(kLong).arg(kept.size()));
+    std::ifstream r1(r1File, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(r1), {}), "left as it was");
+
+    Controller()->SetShown(0, false);
+    const ReferenceTraces& published = *window_->scopeView()->display().references;
+    EXPECT_EQ(published.traces[1].get(), references.traces[1].get());
     for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
 }
 
