@@ -190,6 +190,18 @@ std::shared_ptr<ShownFrame> RampFrame() {
     return frame;
 }
 
+// The ramp, the same frame with no traces of its own, and the ramp's CH1
+// as the reference in `slot`: what a reference draws is then all there is.
+struct RampAsReference {
+    explicit RampAsReference(int slot) : empty(std::make_shared<ShownFrame>(*ramp)) {
+        empty->traces.clear();
+        references->traces[slot] = ReferenceOf(*ramp, 1);
+    }
+    std::shared_ptr<ShownFrame> ramp = RampFrame();
+    std::shared_ptr<ShownFrame> empty;
+    std::shared_ptr<ReferenceTraces> references = std::make_shared<ReferenceTraces>();
+};
+
 // The pixels of the picture in `colour`, within `area` (all of it when empty).
 std::vector<QPoint> PixelsIn(const QImage& image, const QColor& colour, QRect area = {}) {
     if (area.isEmpty()) area = image.rect();
@@ -205,11 +217,8 @@ std::vector<QPoint> PixelsIn(const QImage& image, const QColor& colour, QRect ar
 // Zoomed across and up, a reference taken of CH1 covers the very pixels
 // CH1 itself did: same place, same width, same stretch.
 TEST_F(References, AReferenceIsZoomedAsTheLiveTracesAre) {
-    const auto ramp = RampFrame();
-    auto empty = std::make_shared<ShownFrame>(*ramp);
-    empty->traces.clear();
-    auto references = std::make_shared<ReferenceTraces>();
-    references->traces[0] = ReferenceOf(*ramp, 1);
+    const RampAsReference given(0);
+    const auto& [ramp, empty, references] = given;
     const ViewWindow zoom{0.3, 0.25, 64.0, 192.0};  // x4 across, x2 up
 
     ScopeView live;
@@ -238,11 +247,8 @@ TEST_F(References, AReferenceIsZoomedAsTheLiveTracesAre) {
 }
 
 TEST_F(References, TheOverviewStripDrawsTheReferencesSwitchedOn) {
-    const auto ramp = RampFrame();
-    auto empty = std::make_shared<ShownFrame>(*ramp);
-    empty->traces.clear();
-    auto references = std::make_shared<ReferenceTraces>();
-    references->traces[1] = ReferenceOf(*ramp, 1);
+    const RampAsReference given(1);
+    const auto& [ramp, empty, references] = given;
     OverviewStrip strip;
     strip.resize(800, OverviewStrip::kHeight);
     strip.Show(empty, ZoomedAcross(ViewWindow{}, 4.0, 0.5));
