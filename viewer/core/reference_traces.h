@@ -47,6 +47,7 @@ ReferenceTrace WithinPointLimit(ReferenceTrace reference);
 class SharedReference {
 public:
     SharedReference() = default;
+    // Not explicit: a slot takes a trace, or a trace that may not be there, as it is.
     SharedReference(ReferenceTrace trace) : trace_(std::make_shared<const ReferenceTrace>(std::move(trace))) {}
     SharedReference(std::optional<ReferenceTrace> trace) {
         if (trace) trace_ = std::make_shared<const ReferenceTrace>(std::move(*trace));

@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <array>
+#include <cstddef>
 
 namespace qv::client::plot {
 
