@@ -214,9 +214,10 @@ void BM_DrawYtFrameWithFourReferences(benchmark::State& state) {
     qvscope::FrameProcessor processor;
     const qvscope::ShownFrame frame = processor.Process(FrameAsRead(), SettingsFor(12, QV_FORMAT_YT), {});
     qvscope::ReferenceTraces references;
-    for (int slot = 0; slot < qvscope::kReferenceSlots; ++slot) {
-        references.traces[slot] = qvscope::ReferenceOf(frame, 1 + slot % 2);
-        references.traces[slot]->scale.zeroCode += 20 * slot;  // apart on the screen
+    for (int slot = 0; slot < qvscope::kReferenceCount; ++slot) {
+        std::optional<qvscope::ReferenceTrace> reference = qvscope::ReferenceOf(frame, 1 + slot % 2);
+        reference->scale.zeroCode += 20 * slot;  // apart on the screen
+        references.traces[slot] = std::move(reference);
     }
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     const qvscope::ScreenLayout layout = qvscope::LayoutScreen(image.rect(), &frame);

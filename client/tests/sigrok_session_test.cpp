@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "qv/portable/temp_directory.h"
 #include "qv/testing/sigrok_cli.h"
 
 namespace qv::client {
@@ -221,11 +222,16 @@ TEST(SigrokSession, SigrokCliReadsTheFilesWritten) {
     // A reference put on a frame's axis has no samples beyond its ends: NaN there.
     session.analog[1].values[0] = std::numeric_limits<float>::quiet_NaN();
     session.deviceKeys = {{std::string(kSampleIntervalKey), "8e-08"}, {std::string(kFirstTimeKey), "-2e-05"}};
-    const std::string path = (std::filesystem::temp_directory_path() / "qv_sigrok_session_test.sr").string();
+    // A folder of this run's own: test runs side by side would overwrite a fixed name.
+    std::error_code folderError;
+    const std::filesystem::path folder = portable::MakeTempDirectory("qv_sigrok_session_", folderError);
+    ASSERT_FALSE(folderError) << folderError.message();
+    const std::string path = (folder / "session.sr").string();
     WriteSigrokSessionFile(session, path);
     std::string error;
     const std::optional<qv::test::SigrokCliTable> table = qv::test::ReadWithSigrokCli(*program, path, error);
-    std::filesystem::remove(path);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->samplerate, "12.5 MHz");
     EXPECT_EQ(table->channels, (std::vector<std::string>{"CH1", "M"}));

@@ -195,8 +195,11 @@ void MainWindow::BuildControllers() {
     save_ = new SaveController(session_, this, status_, parts_);
     references_ = new ReferencesController(session_, referencesPanel, scope_, &settings_, status_, this, parts_);
     statistics_->SetReferences([this] { return references_->Measured(); });
+    overview_->ShowReferences(scope_->display().references);
+    connect(references_, &ReferencesController::referenceChanged, overview_,
+            [this] { overview_->ShowReferences(scope_->display().references); });
     connect(references_, &ReferencesController::referenceChanged, statistics_, [this](int slot) {
-        statistics_->ReferenceChanged(static_cast<MeasuredSource>(static_cast<int>(MeasuredSource::kReference1) + slot));
+        statistics_->ReferenceChanged(ReferenceSource(slot));
     });
     connection_ = new ConnectionController(session_, &settings_, status_, this, parts_);
     history_ = new HistoryController(session_, scope_, historyStrip_, overview_, &settings_, this, parts_);

@@ -48,7 +48,7 @@ QColor SourceColour(MeasuredSource source) {
         case MeasuredSource::kChannel1: return TraceColour(1);
         case MeasuredSource::kChannel2: return TraceColour(2);
         case MeasuredSource::kMath: return TraceColour(qv::client::plot::kMathTraceColour);
-        default: return ReferenceColour(static_cast<int>(source) - static_cast<int>(MeasuredSource::kReference1));
+        default: return ReferenceColour(ReferenceSlotOf(source).value_or(0));
     }
 }
 

@@ -22,6 +22,11 @@ void OverviewStrip::Show(std::shared_ptr<const ShownFrame> frame, const ViewWind
     update();
 }
 
+void OverviewStrip::ShowReferences(std::shared_ptr<const ReferenceTraces> references) {
+    references_ = std::move(references);
+    update();
+}
+
 // The screen's own margins left and right: each column of the strip lies
 // under the same time on the whole screen as the screen's would unzoomed.
 QRect OverviewStrip::ScreenArea() const { return rect().adjusted(kMarkerMargin, 3, -kMarkerMargin, -3); }
@@ -42,6 +47,7 @@ void OverviewStrip::paintEvent(QPaintEvent*) {
         layout.screen = area;
         layout.mapping.width = std::max(1, area.width());
         layout.mapping.height = std::max(1, area.height());
+        if (references_) PaintReferences(painter, layout, *frame_, *references_);
         painter.save();
         painter.setClipRect(area);
         for (const ShownTrace& trace : frame_->traces) PaintShownTrace(painter, layout, trace);

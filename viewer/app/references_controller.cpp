@@ -3,7 +3,6 @@
 #include "references_controller.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,8 +27,10 @@ QString SlotFile(const QString& folder, int slot) {
     return folder + "/" + QString::fromStdString(ReferenceName(slot)) + ".sr";
 }
 
-QString ChannelWord(int channel) {
-    return channel == kMathTrace ? ReferencesController::tr("math") : ReferencesController::tr("CH%1").arg(channel);
+// "CH1", "CH2" or "M", as the screen names the trace.
+QString TraceName(int channel) {
+    const std::optional<MeasuredSource> source = SourceOfTrace(channel);
+    return source ? QString::fromUtf8(SourceName(*source)) : QString::number(channel);
 }
 
 // The samples as little-endian float32 in base64: exact and a quarter the
@@ -74,7 +75,7 @@ std::optional<ReferenceTrace> TraceOf(const QJsonObject& object) {
     trace.interval = object.value("interval").toDouble();
     trace.values = std::move(*values);
     if (!(trace.perDivision > 0) || !(trace.scale.voltsPerStep > 0) || !(trace.interval > 0)) return std::nullopt;
-    return trace;
+    return WithinPointLimit(std::move(trace));
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ ReferencesController::ReferencesController(InstrumentSession* session, Reference
 }
 
 void ReferencesController::LoadSlotFiles() {
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         const QString path = SlotFile(settings_->ReferenceFolder(), slot);
         if (!QFile::exists(path)) continue;
         try {
@@ -135,31 +136,27 @@ void ReferencesController::Publish() {
     view_->SetDisplay(display);
     panel_->ShowReferences(references_);
     settings_->SetReferences(references_.options);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
-        const ReferenceTrace* shown = references_.Shown(slot);
-        std::optional<ShownTrace> measured;
-        if (shown) measured = TraceToMeasure(*shown);
-        const bool same = measured.has_value() == measured_[slot].has_value() &&
-                          (!measured || (measured->volts == measured_[slot]->volts &&
-                                         measured->firstTime == measured_[slot]->firstTime &&
-                                         measured->interval == measured_[slot]->interval &&
-                                         measured->math == measured_[slot]->math));
-        if (same) continue;
-        measured_[slot] = std::move(measured);
+    // Each slot's trace is measured once, when another takes its place: a
+    // switch or a source chosen leaves the others as they are.
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
+        const SharedReference shown = references_.options.shown[slot] ? references_.traces[slot] : SharedReference();
+        if (shown.SameAs(measuredFrom_[slot])) continue;
+        measuredFrom_[slot] = shown;
+        measured_[slot] = shown ? std::optional<ShownTrace>(TraceToMeasure(*shown)) : std::nullopt;
         emit referenceChanged(slot);
     }
 }
 
 MeasuredReferences ReferencesController::Measured() const {
     MeasuredReferences measured{};
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         if (measured_[slot]) measured[slot] = &*measured_[slot];
     }
     return measured;
 }
 
 void ReferencesController::Take(int slot) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
     const int channel = references_.options.source[slot];
     const QString name = QString::fromStdString(ReferenceName(slot));
@@ -169,7 +166,7 @@ void ReferencesController::Take(int slot) {
     }
     std::optional<ReferenceTrace> trace = ReferenceOf(*frame, channel);
     if (!trace) {
-        status_->ShowNote(tr("%1: the frame shown has no %2 trace").arg(name, ChannelWord(channel)));
+        status_->ShowNote(tr("%1: the frame shown has no %2 trace").arg(name, TraceName(channel)));
         return;
     }
     references_.traces[slot] = std::move(trace);
@@ -179,19 +176,19 @@ void ReferencesController::Take(int slot) {
 }
 
 void ReferencesController::SetShown(int slot, bool shown) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     references_.options.shown[slot] = shown;
     Publish();
 }
 
 void ReferencesController::SetSource(int slot, int channel) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     references_.options.source[slot] = ReferenceSourceOf(channel);
     Publish();
 }
 
 void ReferencesController::Clear(int slot) {
-    if (slot < 0 || slot >= kReferenceSlots) return;
+    if (slot < 0 || slot >= kReferenceCount) return;
     references_.traces[slot].reset();
     SaveSlotFile(slot);
     Publish();
@@ -206,11 +203,23 @@ void ReferencesController::SaveFrameSession(const QString& path) const {
 int ReferencesController::LoadReferences(const QString& path) {
     const qv::client::SigrokSession session = qv::client::ReadSigrokSessionFile(path.toStdString());
     const std::vector<ReferenceTrace> loaded = ReferencesOfSession(session);
+    const std::array<SharedReference, kReferenceCount> before = references_.traces;
     const int placed = references_.PlaceInFreeSlots(loaded);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) SaveSlotFile(slot);
+    // Only the slots filled now: the others' files hold what they did.
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
+        if (!references_.traces[slot].SameAs(before[slot])) SaveSlotFile(slot);
+    }
     Publish();
     QStringList notes;
     for (const std::string& note : session.notes) notes << QString::fromStdString(note);
+    for (std::size_t k = 0; k < loaded.size() && k < session.analog.size(); ++k) {
+        const std::size_t read = session.analog[k].values.size();
+        if (loaded[k].values.size() == read) continue;
+        notes << tr("%1: %2 points kept as %3 (lowest and highest of each run)")
+                     .arg(QString::fromStdString(loaded[k].source))
+                     .arg(read)
+                     .arg(loaded[k].values.size());
+    }
     if (placed < static_cast<int>(loaded.size())) {
         notes << tr("%1 of %2 channels loaded: no free slot for the rest").arg(placed).arg(loaded.size());
     }
@@ -224,7 +233,7 @@ void ReferencesController::AskSaveFrameSession() {
     if (path.isEmpty()) return;
     try {
         SaveFrameSession(path);
-        status_->ShowNote(QCoreApplication::translate("qvscope::MainWindow", "Saved %1").arg(path));
+        status_->ShowNote(tr("Saved %1").arg(path));
     } catch (const qv::client::SigrokSessionError& error) {
         QMessageBox::warning(window_, tr("Save frame as sigrok session"), QString::fromStdString(error.what()));
     }
@@ -243,7 +252,7 @@ void ReferencesController::AskLoadReferences() {
 
 QJsonObject ReferencesController::SaveSetup() const {
     QJsonArray shown, sources, traces;
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         shown.append(references_.options.shown[slot]);
         sources.append(references_.options.source[slot]);
         traces.append(references_.traces[slot] ? QJsonValue(TraceObject(*references_.traces[slot])) : QJsonValue());
@@ -255,16 +264,20 @@ void ReferencesController::LoadSetup(const QJsonObject& section) {
     const QJsonArray shown = section.value("shown").toArray();
     const QJsonArray sources = section.value("source").toArray();
     const QJsonArray traces = section.value("traces").toArray();
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         if (slot < shown.size() && shown[slot].isBool()) references_.options.shown[slot] = shown[slot].toBool();
         const int source = slot < sources.size() && sources[slot].isDouble() ? sources[slot].toInt() : 0;
         if (source == 1 || source == 2 || source == kMathTrace) references_.options.source[slot] = source;
         if (slot >= traces.size()) continue;
+        SharedReference trace = references_.traces[slot];
         if (traces[slot].isNull()) {
-            references_.traces[slot].reset();
-        } else if (std::optional<ReferenceTrace> trace = TraceOf(traces[slot].toObject())) {
-            references_.traces[slot] = std::move(trace);
+            trace.reset();
+        } else if (std::optional<ReferenceTrace> read = TraceOf(traces[slot].toObject())) {
+            trace = std::move(read);
         }
+        // A setup loaded again rewrites none of the slot files it leaves as they were.
+        if (trace == references_.traces[slot]) continue;
+        references_.traces[slot] = std::move(trace);
         SaveSlotFile(slot);
     }
     Publish();

@@ -76,7 +76,9 @@ private:
     StatusLineController* status_;
     QWidget* window_;
     ReferenceTraces references_;
-    std::array<std::optional<ShownTrace>, kReferenceSlots> measured_;
+    // What each slot measures and the trace it was made of.
+    std::array<std::optional<ShownTrace>, kReferenceCount> measured_;
+    std::array<SharedReference, kReferenceCount> measuredFrom_;
 };
 
 }  // namespace qvscope

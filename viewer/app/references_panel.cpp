@@ -18,7 +18,7 @@ namespace qvscope {
 ReferencesPanel::ReferencesPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         Row& row = rows_[slot];
         auto* name = new QLabel(QString::fromStdString(ReferenceName(slot)), this);
         QFont bold = name->font();
@@ -68,7 +68,7 @@ ReferencesPanel::ReferencesPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void ReferencesPanel::ShowReferences(const ReferenceTraces& references) {
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         Row& row = rows_[slot];
         const ReferenceTrace* reference = references.traces[slot] ? &*references.traces[slot] : nullptr;
         SelectData(row.source, references.options.source[slot]);

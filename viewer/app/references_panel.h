@@ -49,7 +49,7 @@ private:
         QPushButton* clear = nullptr;
         QLabel* description = nullptr;
     };
-    std::array<Row, kReferenceSlots> rows_;
+    std::array<Row, kReferenceCount> rows_;
 };
 
 // What the slot holds, as its row describes it: "CH1 500 mV/div, 1200 points" or "empty".

@@ -231,11 +231,11 @@ void PaintLabels(QPainter& painter, const QRegion& exposed, const ScreenLayout& 
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
-    for (int slot = 0; slot < kReferenceSlots && display.references && !xy; ++slot) {
+    for (int slot = 0; slot < kReferenceCount && display.references && !xy; ++slot) {
         const ReferenceTrace* reference = display.references->Shown(slot);
         if (reference == nullptr) continue;
         painter.setPen(ReferenceColour(slot));
-        const QString text = ReferenceLabel(slot, *reference);
+        const QString text = ReferenceLabel(slot, *reference, layout.mapping.window);
         DrawText(painter, QPoint(x, s.bottom() - 4), text);
         x += static_cast<int>(LaidOut(text, painter.font()).size().width()) + 16;
     }
@@ -323,22 +323,22 @@ QColor MarkerColour(const MarkerDrag& drag) {
     }
 }
 
-// A reference in its slot's colour, at its own scale and on its own time axis.
+// A reference in its slot's colour, at its own scale and on its own time
+// axis, zoomed as the live traces are.
 void PaintReference(QPainter& painter, const ScreenLayout& layout, const ReferenceTrace& reference, int slot) {
-    const plot::PlotScreen screen =
-        plot::ScreenOf(layout.screen, layout.mapping.LeftTime(), layout.mapping.secondsPerDiv);
-    plot::ScreenPalette palette = WindowPalette();
-    palette.math = ReferenceColour(slot);
-    const plot::PlotTrace plotted{plot::kMathTraceColour, reference.values.data(), reference.values.size(),
+    const plot::PlotTrace plotted{plot::ReferenceTraceColour(slot), reference.values.data(), reference.values.size(),
                                   reference.firstTime, reference.interval, reference.scale};
-    plot::PaintTrace(painter, screen, plotted, palette);
+    plot::PaintTrace(painter, PlotScreenOf(layout), plotted, WindowPalette());
 }
 
 }  // namespace
 
-QString ReferenceLabel(int slot, const ReferenceTrace& reference) {
+QString ReferenceLabel(int slot, const ReferenceTrace& reference, const ViewWindow& window) {
+    // Zoomed up, a division of the screen holds less than one of the reference's.
+    const double shownShare = (window.top - window.bottom) / kSampleSteps;
     return QCoreApplication::translate("qvscope::ScopePainter", "%1 %2/div")
-        .arg(QString::fromStdString(ReferenceName(slot)), Eng(reference.perDivision, reference.unit.c_str()));
+        .arg(QString::fromStdString(ReferenceName(slot)),
+             Eng(reference.perDivision * shownShare, reference.unit.c_str()));
 }
 
 void PaintReferences(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame,
@@ -348,7 +348,7 @@ void PaintReferences(QPainter& painter, const ScreenLayout& layout, const ShownF
     painter.save();
     painter.setClipRect(layout.screen);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         if (const ReferenceTrace* reference = references.Shown(slot)) PaintReference(painter, layout, *reference, slot);
     }
     painter.restore();

@@ -84,7 +84,8 @@ QString MathLabel(const MathScale& scale);
 // The references switched on, under the frame's traces (none in XY).
 void PaintReferences(QPainter& painter, const ScreenLayout& layout, const ShownFrame& frame,
                      const ReferenceTraces& references);
-// A reference's scale as the screen labels it: "R1 500 mV/div".
-QString ReferenceLabel(int slot, const ReferenceTrace& reference);
+// A reference's scale as the screen labels it: "R1 500 mV/div", for the
+// share of the codes that `window` shows (zoomed x2 up, "R1 250 mV/div").
+QString ReferenceLabel(int slot, const ReferenceTrace& reference, const ViewWindow& window = {});
 
 }  // namespace qvscope

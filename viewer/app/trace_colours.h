@@ -20,11 +20,7 @@ inline QColor ScreenBackground() { return WindowPalette().background; }
 inline QColor GridColour() { return WindowPalette().grid; }
 inline QColor TriggerColour() { return WindowPalette().trigger; }
 inline QColor CursorColour() { return WindowPalette().text; }
-// R1..R4 (slot 0..3): apart from the channels', the math trace's and the trigger's.
-inline QColor ReferenceColour(int slot) {
-    static const QColor colours[] = {QColor(0xff, 0x70, 0x70), QColor(0x70, 0xf0, 0x70), QColor(0xf0, 0xf0, 0xf0),
-                                     QColor(0x90, 0x90, 0xff)};
-    return colours[slot & 3];
-}
+// R1..R4 (slot 0..3).
+inline QColor ReferenceColour(int slot) { return WindowPalette().Reference(slot); }
 
 }  // namespace qvscope

@@ -153,7 +153,7 @@ void ViewerSettings::SetStatistics(const StatisticsOptions& options) {
 
 ReferenceOptions ViewerSettings::References() const {
     ReferenceOptions options;
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         const QString number = QString::number(slot + 1);
         options.shown[slot] = store_->value("references/shown" + number, options.shown[slot]).toBool();
         options.source[slot] =
@@ -163,7 +163,7 @@ ReferenceOptions ViewerSettings::References() const {
 }
 
 void ViewerSettings::SetReferences(const ReferenceOptions& options) {
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         const QString number = QString::number(slot + 1);
         store_->setValue("references/shown" + number, options.shown[slot]);
         store_->setValue("references/source" + number, options.source[slot]);

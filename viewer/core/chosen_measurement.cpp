@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "shown_frame.h"
+
 namespace qvscope {
 namespace {
 
@@ -27,6 +29,22 @@ int ChannelOf(MeasuredSource source) {
     if (source == MeasuredSource::kChannel1) return 1;
     if (source == MeasuredSource::kChannel2) return 2;
     return 0;
+}
+
+std::optional<MeasuredSource> SourceOfTrace(int channel) {
+    if (channel == 1) return MeasuredSource::kChannel1;
+    if (channel == 2) return MeasuredSource::kChannel2;
+    if (channel == kMathTrace) return MeasuredSource::kMath;
+    return std::nullopt;
+}
+
+MeasuredSource ReferenceSource(int slot) {
+    return static_cast<MeasuredSource>(static_cast<int>(MeasuredSource::kReference1) + slot);
+}
+
+std::optional<int> ReferenceSlotOf(MeasuredSource source) {
+    const int slot = static_cast<int>(source) - static_cast<int>(MeasuredSource::kReference1);
+    return slot >= 0 && slot < kReferenceCount ? std::optional<int>(slot) : std::nullopt;
 }
 
 std::string KeyOf(const ChosenMeasurement& chosen) {

@@ -16,6 +16,7 @@ namespace qvscope {
 
 enum class MeasuredSource { kChannel1, kChannel2, kMath, kReference1, kReference2, kReference3, kReference4 };
 inline constexpr int kMeasuredSourceCount = 7;
+// The reference slots R1-R4, the last sources.
 inline constexpr int kReferenceCount = 4;
 
 // "CH1", "CH2", "M", "R1" .. "R4": the source's name on the screen and in files.
@@ -23,6 +24,13 @@ std::string_view SourceName(MeasuredSource source);
 std::optional<MeasuredSource> SourceNamed(std::string_view name);
 // 1 or 2 for a channel; 0 for the others.
 int ChannelOf(MeasuredSource source);
+// CH1, CH2 or M for a frame's trace on channel 1, 2 or kMathTrace
+// (shown_frame.h); nullopt for any other number.
+std::optional<MeasuredSource> SourceOfTrace(int channel);
+// R1..R4 for slot 0..3 (no other slot is asked for).
+MeasuredSource ReferenceSource(int slot);
+// 0..3 for R1..R4; nullopt for a channel or the math trace.
+std::optional<int> ReferenceSlotOf(MeasuredSource source);
 
 struct ChosenMeasurement {
     MeasuredSource source = MeasuredSource::kChannel1;

@@ -13,11 +13,9 @@ namespace {
 
 using qv::client::MeasurementRow;
 
-int IndexOf(MeasuredSource source) { return static_cast<int>(source); }
-
 const ShownTrace* ReferenceOf(MeasuredSource source, const MeasuredReferences& references) {
-    const int index = IndexOf(source) - IndexOf(MeasuredSource::kReference1);
-    return index >= 0 && index < kReferenceCount ? references[static_cast<std::size_t>(index)] : nullptr;
+    const std::optional<int> slot = ReferenceSlotOf(source);
+    return slot ? references[static_cast<std::size_t>(*slot)] : nullptr;
 }
 
 MeasurementRow Undetermined() {
@@ -96,9 +94,9 @@ void MeasurementStatistics::Add(const ShownFrame& frame, const MeasuredReference
             if (reading.chosen.source != source) continue;
             auto& row = measured[static_cast<std::size_t>(s)];
             if (!row) {
-                const int reference = s - IndexOf(MeasuredSource::kReference1);
-                row = !in.present                         ? Undetermined()
-                      : in.trace != nullptr && reference >= 0 ? ReferenceRow(reference, *in.trace)
+                const std::optional<int> reference = ReferenceSlotOf(source);
+                row = !in.present                    ? Undetermined()
+                      : in.trace != nullptr && reference ? ReferenceRow(*reference, *in.trace)
                       : in.trace != nullptr               ? MeasureTrace(*in.trace)
                       : in.instrumentRow                  ? *in.instrumentRow
                                                           : Undetermined();
@@ -122,8 +120,8 @@ const MeasurementRow& MeasurementStatistics::ReferenceRow(int reference, const S
 }
 
 void MeasurementStatistics::ResetSource(MeasuredSource source) {
-    if (const int reference = IndexOf(source) - IndexOf(MeasuredSource::kReference1); reference >= 0) {
-        measuredReferences_[static_cast<std::size_t>(reference)] = MeasuredReference{};
+    if (const std::optional<int> reference = ReferenceSlotOf(source)) {
+        measuredReferences_[static_cast<std::size_t>(*reference)] = MeasuredReference{};
     }
     for (MeasurementReading& reading : readings_) {
         if (reading.chosen.source == source) reading.statistics.Reset();

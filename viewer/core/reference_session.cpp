@@ -82,7 +82,7 @@ SigrokSession SessionOfFrame(const ShownFrame& frame, const ReferenceTraces& ref
         // The traces of one frame share its axis; one read in another length is put on it.
         AddChannel(session, kept->source, ValuesOnAxis(*kept, axis.firstTime, axis.interval, axis.volts.size()), *kept);
     }
-    for (int slot = 0; slot < kReferenceSlots; ++slot) {
+    for (int slot = 0; slot < kReferenceCount; ++slot) {
         const ReferenceTrace* reference = references.Shown(slot);
         if (reference == nullptr) continue;
         AddChannel(session, ReferenceName(slot),
@@ -123,7 +123,7 @@ std::vector<ReferenceTrace> ReferencesOfSession(const SigrokSession& session) {
         }
         const std::string* unit = session.Key(ChannelKey("unit", k + 1));
         if (unit != nullptr && !unit->empty() && unit->size() <= 8) reference.unit = *unit;
-        references.push_back(std::move(reference));
+        references.push_back(WithinPointLimit(std::move(reference)));
     }
     return references;
 }

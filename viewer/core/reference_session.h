@@ -28,7 +28,8 @@ qv::client::SigrokSession SessionOfReference(const ReferenceTrace& reference);
 // Each analog channel of the session as a reference, named as the file
 // names it. Without the extra keys a channel is fitted to the screen
 // (reference_traces.h's FittedScale), its samples at the file's sample
-// rate and centred on the trigger.
+// rate and centred on the trigger. A channel longer than a frame is kept
+// within kMostReferencePoints (reference_traces.h's WithinPointLimit).
 std::vector<ReferenceTrace> ReferencesOfSession(const qv::client::SigrokSession& session);
 
 // The reference's values at first + i * interval, i < count.

@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kSmallestPerDivision = 1e-3;
 
-std::string SourceName(int channel) { return channel == kMathTrace ? "M" : "CH" + std::to_string(channel); }
-
 }  // namespace
 
 bool ReferenceTrace::operator==(const ReferenceTrace& other) const {
@@ -24,10 +22,11 @@ bool ReferenceTrace::operator==(const ReferenceTrace& other) const {
 }
 
 std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel) {
+    const std::optional<MeasuredSource> source = SourceOfTrace(channel);
     const ShownTrace* trace = frame.Trace(channel);
-    if (trace == nullptr || trace->volts.empty()) return std::nullopt;
+    if (!source || trace == nullptr || trace->volts.empty()) return std::nullopt;
     ReferenceTrace reference;
-    reference.source = SourceName(channel);
+    reference.source = std::string(SourceName(*source));
     reference.values = trace->volts;
     reference.firstTime = trace->firstTime;
     reference.interval = trace->interval;
@@ -44,14 +43,14 @@ std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel) 
 int ReferenceSourceOf(int channel) { return channel == 2 || channel == kMathTrace ? channel : 1; }
 
 const ReferenceTrace* ReferenceTraces::Shown(int slot) const {
-    if (slot < 0 || slot >= kReferenceSlots || !traces[slot] || !options.shown[slot]) return nullptr;
-    return &*traces[slot];
+    if (slot < 0 || slot >= kReferenceCount || !options.shown[slot]) return nullptr;
+    return traces[slot].get();
 }
 
 int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded) {
     int placed = 0;
     auto next = loaded.begin();
-    for (int slot = 0; slot < kReferenceSlots && next != loaded.end(); ++slot) {
+    for (int slot = 0; slot < kReferenceCount && next != loaded.end(); ++slot) {
         if (traces[slot]) continue;
         traces[slot] = *next++;
         options.shown[slot] = true;
@@ -60,7 +59,30 @@ int ReferenceTraces::PlaceInFreeSlots(const std::vector<ReferenceTrace>& loaded)
     return placed;
 }
 
-std::string ReferenceName(int slot) { return "R" + std::to_string(slot + 1); }
+ReferenceTrace WithinPointLimit(ReferenceTrace reference) {
+    const std::vector<float>& values = reference.values;
+    if (values.size() <= kMostReferencePoints) return reference;
+    constexpr std::size_t kRuns = kMostReferencePoints / 2;
+    const std::size_t run = (values.size() + kRuns - 1) / kRuns;
+    std::vector<float> kept;
+    kept.reserve(2 * ((values.size() + run - 1) / run));
+    for (std::size_t first = 0; first < values.size(); first += run) {
+        const auto begin = values.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = values.begin() + static_cast<std::ptrdiff_t>(std::min(first + run, values.size()));
+        // NaN (no sample there) is neither lowest nor highest unless the whole run is NaN.
+        const auto less = [](float a, float b) { return std::isnan(b) ? !std::isnan(a) : a < b; };
+        const auto greater = [](float a, float b) { return std::isnan(b) ? !std::isnan(a) : a > b; };
+        const auto low = std::min_element(begin, end, less);
+        const auto high = std::min_element(begin, end, greater);
+        kept.push_back(low < high ? *low : *high);
+        kept.push_back(low < high ? *high : *low);
+    }
+    reference.interval = reference.interval * static_cast<double>(run) / 2;
+    reference.values = std::move(kept);
+    return reference;
+}
+
+std::string ReferenceName(int slot) { return std::string(SourceName(ReferenceSource(slot))); }
 
 double PerDivisionHolding(double spread) {
     for (double decade = kSmallestPerDivision; decade < 1e12; decade *= 10) {

@@ -7,16 +7,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "chosen_measurement.h"
 #include "qv/client/plot/screen_span.h"
 #include "shown_frame.h"
 
 namespace qvscope {
-
-inline constexpr int kReferenceSlots = 4;
 
 struct ReferenceTrace {
     std::string source;         // what it was taken from: "CH1", "CH2", "M" or a file's channel name
@@ -30,15 +31,53 @@ struct ReferenceTrace {
     bool operator==(const ReferenceTrace& other) const;
 };
 
+// The longest record a frame brings (the interpolated record's window). A
+// reference with more points (a long capture from a file) is kept as this
+// many, so that drawing and measuring it costs what a frame does.
+inline constexpr std::size_t kMostReferencePoints = 73'728;
+
+// The reference with at most kMostReferencePoints points: beyond that, each
+// run of samples kept as its lowest and highest value, in the order they
+// came, on an axis of equal steps from the same first time (peaks stay
+// visible, as a peak-detect record keeps them).
+ReferenceTrace WithinPointLimit(ReferenceTrace reference);
+
+// A slot's trace, shared: the screen, the overview strip and the setup take
+// the one copy however often the slots are published. Compared by value.
+class SharedReference {
+public:
+    SharedReference() = default;
+    // Not explicit: a slot takes a trace, or a trace that may not be there, as it is.
+    SharedReference(ReferenceTrace trace) : trace_(std::make_shared<const ReferenceTrace>(std::move(trace))) {}
+    SharedReference(std::optional<ReferenceTrace> trace) {
+        if (trace) trace_ = std::make_shared<const ReferenceTrace>(std::move(*trace));
+    }
+
+    explicit operator bool() const { return trace_ != nullptr; }
+    const ReferenceTrace& operator*() const { return *trace_; }
+    const ReferenceTrace* operator->() const { return trace_.get(); }
+    const ReferenceTrace* get() const { return trace_.get(); }
+    void reset() { trace_.reset(); }
+    // The very same copy, not one of equal values.
+    bool SameAs(const SharedReference& other) const { return trace_ == other.trace_; }
+
+    bool operator==(const SharedReference& other) const {
+        return trace_ == other.trace_ || (trace_ && other.trace_ && *trace_ == *other.trace_);
+    }
+
+private:
+    std::shared_ptr<const ReferenceTrace> trace_;
+};
+
 // The trace of `frame` on `channel` (1, 2 or kMathTrace) as a reference;
 // nullopt when the frame has no such trace or it has no samples.
 std::optional<ReferenceTrace> ReferenceOf(const ShownFrame& frame, int channel);
 
 // The user's choices beside the traces themselves.
 struct ReferenceOptions {
-    std::array<bool, kReferenceSlots> shown{true, true, true, true};
+    std::array<bool, kReferenceCount> shown{true, true, true, true};
     // What the slot's Take button takes: 1, 2 or kMathTrace.
-    std::array<int, kReferenceSlots> source{1, 2, kMathTrace, 1};
+    std::array<int, kReferenceCount> source{1, 2, kMathTrace, 1};
 
     bool operator==(const ReferenceOptions&) const = default;
 };
@@ -47,7 +86,7 @@ struct ReferenceOptions {
 int ReferenceSourceOf(int channel);
 
 struct ReferenceTraces {
-    std::array<std::optional<ReferenceTrace>, kReferenceSlots> traces;
+    std::array<SharedReference, kReferenceCount> traces;
     ReferenceOptions options;
 
     // The filled slot `slot` (0..3) when it is switched on, else nullptr.

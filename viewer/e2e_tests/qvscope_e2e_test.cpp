@@ -702,7 +702,7 @@ TEST_P(QvscopeAgainstQvsim, ReferenceTakenFromCh1StaysAndSavesAsASigrokSession) 
         ASSERT_NEAR(table->columns[2][i], taken.values[i], 1e-5) << i;
         ASSERT_NEAR(table->columns[0][i], saved->Trace(1)->volts[i], 1e-5) << i;
     }
-    for (int slot = 0; slot < kReferenceSlots; ++slot) references->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) references->Clear(slot);
 }
 
 // What the user chose is there again at the next start.

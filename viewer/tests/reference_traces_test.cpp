@@ -78,6 +78,43 @@ TEST(ReferenceTraces, LoadedTracesFillTheFreeSlotsInOrderSwitchedOn) {
     EXPECT_EQ(references.Shown(4), nullptr);
 }
 
+TEST(ReferenceTraces, ALongTraceIsKeptWithinAFramesPointsWithItsPeaks) {
+    ReferenceTrace frameLong;
+    frameLong.values.assign(kMostReferencePoints, 1.0f);
+    frameLong.interval = 1e-6;
+    EXPECT_EQ(WithinPointLimit(frameLong), frameLong);
+
+    // Ten times a frame: runs of 20 samples, each kept as its lowest and highest.
+    ReferenceTrace capture;
+    capture.values.assign(10 * kMostReferencePoints, 0.0f);
+    capture.firstTime = -0.25;
+    capture.interval = 1e-6;
+    capture.values[45] = -2.0f;  // run 2, after its highest
+    capture.values[41] = 4.0f;
+    capture.values[100] = std::nanf("");  // a gap in run 5 is passed over
+    for (std::size_t i = 120; i < 140; ++i) capture.values[i] = std::nanf("");  // run 6 a gap throughout
+    const ReferenceTrace kept = WithinPointLimit(capture);
+    ASSERT_EQ(kept.values.size(), kMostReferencePoints);
+    EXPECT_EQ(kept.firstTime, -0.25);
+    EXPECT_EQ(kept.interval, 1e-6 * 20 / 2);
+    EXPECT_EQ(kept.values[4], 4.0f);
+    EXPECT_EQ(kept.values[5], -2.0f);
+    EXPECT_EQ(kept.values[10], 0.0f);
+    EXPECT_EQ(kept.values[11], 0.0f);
+    EXPECT_TRUE(std::isnan(kept.values[12]));
+    EXPECT_TRUE(std::isnan(kept.values[13]));
+    EXPECT_EQ(kept.scale.voltsPerStep, capture.scale.voltsPerStep);
+
+    // Read from a file, the same.
+    SigrokSession session;
+    session.sampleRate = 1'000'000;
+    session.analog = {{"A0", capture.values}};
+    const std::vector<ReferenceTrace> loaded = ReferencesOfSession(session);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].values.size(), kMostReferencePoints);
+    EXPECT_EQ(loaded[0].values[4], 4.0f);
+}
+
 TEST(ReferenceTraces, FittedScaleHoldsTheRangeInEightDivisionsAboutTheMiddle) {
     const struct {
         double spread;

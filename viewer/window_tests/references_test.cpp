@@ -22,6 +22,7 @@
 #include "instrument_session.h"
 #include "language.h"
 #include "main_window.h"
+#include "overview_strip.h"
 #include "qv/client/sigrok_session.h"
 #include "qv/testing/sigrok_cli.h"
 #include "references_controller.h"
@@ -30,6 +31,7 @@
 #include "scope_view.h"
 #include "test_application.h"
 #include "trace_colours.h"
+#include "viewer_settings.h"
 
 namespace qvscope {
 namespace {
@@ -80,7 +82,7 @@ protected:
     References() {
         NewWindow();
         const ReferenceOptions defaults;
-        for (int slot = 0; slot < kReferenceSlots; ++slot) {
+        for (int slot = 0; slot < kReferenceCount; ++slot) {
             Controller()->Clear(slot);
             Controller()->SetShown(slot, defaults.shown[slot]);
             Controller()->SetSource(slot, defaults.source[slot]);
@@ -151,7 +153,7 @@ TEST_F(References, AMissingTraceIsNotedAndTheSlotKept) {
     EXPECT_EQ(Controller()->references().options.source[1], kMathTrace);
     Panel()->takeButton(1)->click();
     EXPECT_FALSE(Controller()->references().traces[1]);
-    EXPECT_EQ(Note(), "R2: the frame shown has no math trace");
+    EXPECT_EQ(Note(), "R2: the frame shown has no M trace");
 }
 
 // The painter draws a reference under the live traces, where the two meet.
@@ -178,6 +180,84 @@ TEST_F(References, PainterDrawsReferencesUnderTheLiveTracesAndNotInXy) {
     xy->view = ScreenView::kXy;
     view.ShowFrame(xy);
     EXPECT_FALSE(PaintedOnRow(view.grab().toImage(), layout, RowOfVolts(layout, scale, -2.0), ReferenceColour(3)));
+}
+
+// A rising CH1 ramp, 1000 points across the screen, and the same frame with no traces.
+std::shared_ptr<ShownFrame> RampFrame() {
+    auto frame = LevelFrame(0.0f, 0.0f);
+    frame->traces.resize(1);
+    for (std::size_t i = 0; i < kSamples; ++i) frame->traces[0].volts[i] = -3.5f + 7.0f * i / kSamples;
+    return frame;
+}
+
+// The ramp, the same frame with no traces of its own, and the ramp's CH1
+// as the reference in `slot`: what a reference draws is then all there is.
+struct RampAsReference {
+    explicit RampAsReference(int slot) : empty(std::make_shared<ShownFrame>(*ramp)) {
+        empty->traces.clear();
+        references->traces[slot] = ReferenceOf(*ramp, 1);
+    }
+    std::shared_ptr<ShownFrame> ramp = RampFrame();
+    std::shared_ptr<ShownFrame> empty;
+    std::shared_ptr<ReferenceTraces> references = std::make_shared<ReferenceTraces>();
+};
+
+// The pixels of the picture in `colour`, within `area` (all of it when empty).
+std::vector<QPoint> PixelsIn(const QImage& image, const QColor& colour, QRect area = {}) {
+    if (area.isEmpty()) area = image.rect();
+    std::vector<QPoint> pixels;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) == colour) pixels.emplace_back(x, y);
+        }
+    }
+    return pixels;
+}
+
+// Zoomed across and up, a reference taken of CH1 covers the very pixels
+// CH1 itself did: same place, same width, same stretch.
+TEST_F(References, AReferenceIsZoomedAsTheLiveTracesAre) {
+    const RampAsReference given(0);
+    const auto& [ramp, empty, references] = given;
+    const ViewWindow zoom{0.3, 0.25, 64.0, 192.0};  // x4 across, x2 up
+
+    ScopeView live;
+    live.resize(800, 600);
+    live.ShowFrame(ramp);
+    live.SetZoom(zoom);
+    // The screen above its labels, which name the two apart, and off the markers in the margins.
+    const QRect traces = LayoutScreen(live.rect(), ramp.get(), zoom).screen.adjusted(0, 0, 0, -24);
+    const std::vector<QPoint> traced = PixelsIn(live.grab().toImage(), TraceColour(1), traces);
+
+    ScopeView referenced;
+    referenced.resize(800, 600);
+    referenced.ShowFrame(empty);
+    DisplayState display = referenced.display();
+    display.references = references;
+    referenced.SetDisplay(display);
+    referenced.SetZoom(zoom);
+    ASSERT_EQ(referenced.display().zoom, zoom);
+    const std::vector<QPoint> drawn = PixelsIn(referenced.grab().toImage(), ReferenceColour(0), traces);
+
+    EXPECT_GT(traced.size(), 400u);
+    EXPECT_EQ(drawn, traced);
+    // Its label counts the divisions of the screen, as CH1's does.
+    EXPECT_EQ(ReferenceLabel(0, *references->traces[0]), "R1 1.00 V/div");
+    EXPECT_EQ(ReferenceLabel(0, *references->traces[0], zoom), "R1 502 mV/div");
+}
+
+TEST_F(References, TheOverviewStripDrawsTheReferencesSwitchedOn) {
+    const RampAsReference given(1);
+    const auto& [ramp, empty, references] = given;
+    OverviewStrip strip;
+    strip.resize(800, OverviewStrip::kHeight);
+    strip.Show(empty, ZoomedAcross(ViewWindow{}, 4.0, 0.5));
+    EXPECT_TRUE(PixelsIn(strip.grab().toImage(), ReferenceColour(1)).empty());
+    strip.ShowReferences(references);
+    EXPECT_GT(PixelsIn(strip.grab().toImage(), ReferenceColour(1)).size(), 100u);
+    references->options.shown[1] = false;
+    strip.ShowReferences(references);
+    EXPECT_TRUE(PixelsIn(strip.grab().toImage(), ReferenceColour(1)).empty());
 }
 
 TEST_F(References, TheNextRunAndALanguageChangeKeepThem) {
@@ -254,7 +334,42 @@ TEST_F(References, FrameSavedAsSigrokSessionLoadsBackIntoTheFreeSlots) {
 
     std::ofstream(File("broken.sr")) << "not a zip";
     EXPECT_THROW(Controller()->LoadReferences(QString::fromStdString(File("broken.sr"))), qv::client::SigrokSessionError);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) Controller()->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
+}
+
+// A long capture from a file: kept within a frame's points, its spike
+// still there; the slots it leaves keep their files untouched, and the
+// screen shares the slots' traces rather than copying them.
+TEST_F(References, ALongCaptureIsKeptWithinAFramesPointsAndOnlyItsSlotFileWritten) {
+    session_->Show(LevelFrame(2.0f, -0.5f));
+    Controller()->Take(0);
+    const std::string r1File = (ViewerSettings().ReferenceFolder() + "/R1.sr").toStdString();
+    ASSERT_TRUE(std::filesystem::exists(r1File));
+    std::ofstream(r1File, std::ios::binary) << "left as it was";
+
+    constexpr std::size_t kLong = 1'000'000;
+    qv::client::SigrokSession capture;
+    capture.sampleRate = 1'000'000;
+    capture.analog = {{"A0", std::vector<float>(kLong, 0.5f)}};
+    capture.analog[0].values[654'321] = 3.0f;
+    const std::string path = File("long.sr");
+    qv::client::WriteSigrokSessionFile(capture, path);
+    EXPECT_EQ(Controller()->LoadReferences(QString::fromStdString(path)), 1);
+
+    const ReferenceTraces& references = Controller()->references();
+    ASSERT_TRUE(references.traces[1]);
+    const std::vector<float>& kept = references.traces[1]->values;
+    EXPECT_LE(kept.size(), kMostReferencePoints);
+    EXPECT_GT(kept.size(), kMostReferencePoints / 2);
+    EXPECT_EQ(*std::max_element(kept.begin(), kept.end()), 3.0f);
+    EXPECT_EQ(Note(), QString("A0: %1 points kept as %2 (lowest and highest of each run)").arg(kLong).arg(kept.size()));
+    std::ifstream r1(r1File, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(r1), {}), "left as it was");
+
+    Controller()->SetShown(0, false);
+    const ReferenceTraces& published = *window_->scopeView()->display().references;
+    EXPECT_EQ(published.traces[1].get(), references.traces[1].get());
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
 }
 
 TEST_F(References, SetupSectionRoundTripsAndKeepsWhatIsMissing) {
@@ -264,7 +379,7 @@ TEST_F(References, SetupSectionRoundTripsAndKeepsWhatIsMissing) {
     Controller()->SetShown(1, false);
     const ReferenceTraces saved = Controller()->references();
     const QJsonObject section = Controller()->SaveSetup();
-    for (int slot = 0; slot < kReferenceSlots; ++slot) Controller()->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
     Controller()->SetSource(3, 1);
     Controller()->SetShown(1, true);
 
@@ -285,7 +400,7 @@ TEST_F(References, SetupSectionRoundTripsAndKeepsWhatIsMissing) {
     odd.insert("source", sources);
     Controller()->LoadSetup(odd);
     EXPECT_EQ(Controller()->references(), saved);
-    for (int slot = 0; slot < kReferenceSlots; ++slot) Controller()->Clear(slot);
+    for (int slot = 0; slot < kReferenceCount; ++slot) Controller()->Clear(slot);
 }
 
 }  // namespace
