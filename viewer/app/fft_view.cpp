@@ -303,7 +303,7 @@ void PaintFft(QPainter& painter, const QRect& area, const std::vector<FftTrace>&
 }
 
 FftView::FftView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(240, 160);
+    setMinimumSize(240, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(tr("Wheel: zoom the band about the pointer. Drag: move it. Double click: the whole band."));
 }
