@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include "enum_names.h"
 #include "instrument_session.h"
 #include "scope_view.h"
 
@@ -20,21 +21,6 @@ constexpr std::array kPersistenceNames = {std::pair{PersistenceMode::kOff, "off"
 constexpr std::array kAcquisitionNames = {std::pair{AcquisitionMode::kNormal, "normal"},
                                           std::pair{AcquisitionMode::kAverage, "average"},
                                           std::pair{AcquisitionMode::kEnvelope, "envelope"}};
-
-template <typename Mode, std::size_t N>
-QString NameOf(const std::array<std::pair<Mode, const char*>, N>& names, Mode mode) {
-    for (const auto& [value, name] : names) {
-        if (value == mode) return name;
-    }
-    return {};
-}
-
-template <typename Mode, std::size_t N>
-void ReadName(const QJsonValue& value, const std::array<std::pair<Mode, const char*>, N>& names, Mode& mode) {
-    for (const auto& [candidate, name] : names) {
-        if (value.toString() == QLatin1String(name)) mode = candidate;
-    }
-}
 
 }  // namespace
 
@@ -77,8 +63,10 @@ QJsonObject DisplayController::SaveSetup() const {
 
 void DisplayController::LoadSetup(const QJsonObject& section) {
     DisplayOptions options = Options();
-    ReadName(section.value("persistence"), kPersistenceNames, options.persistence.mode);
-    ReadName(section.value("acquisition"), kAcquisitionNames, options.averaging.mode);
+    options.persistence.mode =
+        ValueOf(kPersistenceNames, section.value("persistence").toString()).value_or(options.persistence.mode);
+    options.averaging.mode =
+        ValueOf(kAcquisitionNames, section.value("acquisition").toString()).value_or(options.averaging.mode);
     const QJsonValue decay = section.value("decaySeconds");
     if (decay.isDouble() && decay.toDouble() >= kShortestDecaySeconds && decay.toDouble() <= kLongestDecaySeconds) {
         options.persistence.decaySeconds = decay.toDouble();

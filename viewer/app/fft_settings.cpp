@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "enum_names.h"
+
 namespace qvscope {
 namespace {
 
@@ -26,22 +28,6 @@ constexpr std::array<std::pair<FftLevelUnit, const char*>, 2> kUnitNames{{
     {FftLevelUnit::kVoltsRms, "Vrms"},
 }};
 constexpr std::array<const char*, 3> kSourceKeys{"ch1", "ch2", "math"};
-
-template <typename Enum, std::size_t N>
-QString NameOf(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
-    for (const auto& [each, name] : names) {
-        if (each == value) return name;
-    }
-    return names[0].second;
-}
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> ValueOf(const std::array<std::pair<Enum, const char*>, N>& names, const QString& name) {
-    for (const auto& [each, known] : names) {
-        if (name == known) return each;
-    }
-    return std::nullopt;
-}
 
 // One source of values by key: QSettings' and a JSON object's differ only
 // in how a value is looked up and what its absence looks like.

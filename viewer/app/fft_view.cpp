@@ -12,6 +12,7 @@
 
 #include "qv/client/engineering_value.h"
 #include "qv/client/plot/screen_painter.h"
+#include "one_two_five.h"
 #include "screen_mapping.h"
 #include "trace_colours.h"
 
@@ -52,16 +53,6 @@ QRect CentredWithin(int x, int top, int width, int height, int left, int right) 
 QFont LabelFont(QFont font) {
     font.setPixelSize(kLabelPixels);
     return font;
-}
-
-// The smallest of 1, 2, 5 times a power of ten at or above `value`.
-double StepAbove(double value) {
-    if (!(value > 0.0)) return 1.0;
-    const double decade = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-        if (step * decade >= value) return step * decade;
-    }
-    return 10.0 * decade;
 }
 
 std::size_t BinAtOrAbove(double hz, double binHz) {
@@ -214,7 +205,7 @@ FftLevelAxis LevelAxisFor(FftLevelUnit unit, const std::vector<FftTrace>& spectr
         const std::size_t last = std::min(BinAtOrBelow(band.highHz, trace.binHz), trace.rms.size() - 1);
         for (std::size_t k = first; k <= last; ++k) highest = std::max<double>(highest, trace.rms[k]);
     }
-    axis.top = StepAbove(highest);
+    axis.top = OneTwoFiveAtOrAbove(highest);
     axis.bottom = 0.0;
     axis.rows = 5;
     return axis;
@@ -303,7 +294,7 @@ void PaintFft(QPainter& painter, const QRect& area, const std::vector<FftTrace>&
 }
 
 FftView::FftView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(240, 160);
+    setMinimumSize(240, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(tr("Wheel: zoom the band about the pointer. Drag: move it. Double click: the whole band."));
 }

@@ -19,8 +19,8 @@ public:
     HistoryBounds Bounds() const;
 
     // The most a user can ask for: beyond them a history outgrows a laptop's memory.
-    static constexpr int kMostFrames = 100000;
-    static constexpr int kMostMegabytes = 16384;
+    static constexpr int kMostFrames = static_cast<int>(kMostHistoryFrames);
+    static constexpr int kMostMegabytes = static_cast<int>(kMostHistoryBytes >> 20);
 
 private:
     QSpinBox* frames_;

@@ -24,7 +24,7 @@ constexpr double kZoomPerNotch = 1.4142135623730951;
 }  // namespace
 
 ScopeView::ScopeView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(500, 380);
+    setMinimumSize(500, 240);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
 }

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <utility>
 
+#include "enum_names.h"
+
 namespace qvscope {
 namespace {
 
@@ -24,23 +26,6 @@ constexpr std::array kMaths = {std::pair{MathOperation::kNone, "none"}, std::pai
                                std::pair{MathOperation::kSubtract, "subtract"},
                                std::pair{MathOperation::kMultiply, "multiply"},
                                std::pair{MathOperation::kDivide, "divide"}};
-
-
-template <typename Enum, std::size_t N>
-QString NameOf(const std::array<std::pair<Enum, const char*>, N>& names, Enum value) {
-    for (const auto& [v, name] : names) {
-        if (v == value) return name;
-    }
-    return QString();
-}
-
-template <typename Enum, std::size_t N>
-Enum ValueOf(const std::array<std::pair<Enum, const char*>, N>& names, const QJsonValue& given, Enum current) {
-    for (const auto& [v, name] : names) {
-        if (given.toString() == QLatin1String(name)) return v;
-    }
-    return current;
-}
 
 // An integer member, or nullopt for anything else (1.5, "1", true).
 std::optional<int> IntegerOf(const QJsonValue& value) {
@@ -108,9 +93,9 @@ QJsonObject ProcessingSection(const ProcessingOptions& options) {
 }
 
 ProcessingOptions ProcessingOf(const QJsonObject& section, ProcessingOptions current) {
-    current.method = ValueOf(kMethods, section.value("interpolation"), current.method);
+    current.method = ValueOf(kMethods, section.value("interpolation").toString()).value_or(current.method);
     if (section.value("softwareTrigger").isBool()) current.softwareTrigger = section.value("softwareTrigger").toBool();
-    current.math = ValueOf(kMaths, section.value("math"), current.math);
+    current.math = ValueOf(kMaths, section.value("math").toString()).value_or(current.math);
     return current;
 }
 

@@ -128,10 +128,15 @@ void ViewerSettings::SetGenerator(const GeneratorFields& fields) {
 }
 
 HistoryBounds ViewerSettings::History() const {
+    // A value edited by hand or of another version: what is no count keeps
+    // the default, what is out of range is brought within it.
     HistoryBounds bounds;
-    bounds.frames = store_->value("history/frames", qulonglong(bounds.frames)).toULongLong();
-    bounds.bytes = store_->value("history/bytes", qulonglong(bounds.bytes)).toULongLong();
-    return bounds;
+    bool ok = false;
+    const qulonglong frames = store_->value("history/frames").toULongLong(&ok);
+    if (ok) bounds.frames = frames;
+    const qulonglong bytes = store_->value("history/bytes").toULongLong(&ok);
+    if (ok) bounds.bytes = bytes;
+    return WithinChoosableBounds(bounds);
 }
 
 void ViewerSettings::SetHistory(const HistoryBounds& bounds) {

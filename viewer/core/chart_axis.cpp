@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "one_two_five.h"
+
 namespace qvscope {
 
 double TickStep(double span, int maxTicks) {
-    const double rough = span / std::max(maxTicks, 1);
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double mantissa : {1.0, 2.0, 5.0}) {
-        if (mantissa * power >= rough) return mantissa * power;
-    }
-    return 10.0 * power;
+    return OneTwoFiveAtOrAbove(span / std::max(maxTicks, 1));
 }
 
 std::vector<double> Ticks(const AxisRange& range, int maxTicks) {

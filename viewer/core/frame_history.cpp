@@ -9,10 +9,17 @@ namespace qvscope {
 
 std::size_t FrameBytes(const ShownFrame& frame) {
     std::size_t bytes = sizeof(ShownFrame) + frame.traces.capacity() * sizeof(ShownTrace);
-    for (const ShownTrace& trace : frame.traces) bytes += trace.volts.capacity() * sizeof(float);
+    for (const ShownTrace& trace : frame.traces) {
+        bytes += (trace.volts.capacity() + trace.envelopeLow.capacity() + trace.envelopeHigh.capacity()) * sizeof(float);
+    }
     bytes += frame.fft.capacity() * sizeof(FftTrace);
     for (const FftTrace& spectrum : frame.fft) bytes += spectrum.rms.capacity() * sizeof(spectrum.rms[0]);
     return bytes;
+}
+
+HistoryBounds WithinChoosableBounds(const HistoryBounds& bounds) {
+    return HistoryBounds{std::min(bounds.frames, kMostHistoryFrames),
+                         std::clamp(bounds.bytes, kLeastHistoryBytes, kMostHistoryBytes)};
 }
 
 bool IsNewAcquisition(const ShownFrame& frame) { return frame.settings.running && !frame.pictureHeld; }

@@ -18,6 +18,12 @@ namespace qvscope {
 inline constexpr std::size_t kDefaultHistoryFrames = 1000;
 inline constexpr std::size_t kDefaultHistoryBytes = std::size_t{256} << 20;
 
+// The bounds a user can choose: no history at all up to a count and a size
+// no bench PC runs out of before the history does.
+inline constexpr std::size_t kMostHistoryFrames = 100000;
+inline constexpr std::size_t kLeastHistoryBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMostHistoryBytes = std::size_t{16384} << 20;
+
 struct HistoryBounds {
     std::size_t frames = kDefaultHistoryFrames;
     std::size_t bytes = kDefaultHistoryBytes;
@@ -25,14 +31,17 @@ struct HistoryBounds {
     bool operator==(const HistoryBounds&) const = default;
 };
 
+// `bounds` brought within the choosable ones, each limit on its own.
+HistoryBounds WithinChoosableBounds(const HistoryBounds& bounds);
+
 struct HistoryEntry {
     std::shared_ptr<const ShownFrame> frame;
     std::chrono::system_clock::time_point shownAt;
     std::size_t bytes = 0;
 };
 
-// What a frame holds in memory: the object, its traces' samples, its FFT's
-// bins, whatever its vectors have reserved.
+// What a frame holds in memory: the object, its traces' samples and
+// envelope bounds, its FFT's bins, whatever its vectors have reserved.
 std::size_t FrameBytes(const ShownFrame& frame);
 
 // Whether a frame of the acquisition is one the history keeps: one the

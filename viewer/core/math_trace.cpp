@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "one_two_five.h"
 #include "screen_mapping.h"
 
 namespace qvscope {
@@ -93,12 +94,7 @@ double MathPerDivision(const std::vector<float>& values) {
         if (std::isfinite(v)) peak = std::max(peak, std::abs(double(v)));
     }
     if (!(peak > 0.0)) return 1.0;
-    const double needed = peak / (kDivisionsY / 2.0);
-    const double decade = std::pow(10.0, std::floor(std::log10(needed)));
-    for (double mantissa : {1.0, 2.0, 5.0, 10.0}) {
-        if (mantissa * decade >= needed * (1.0 - kStepSlack)) return mantissa * decade;
-    }
-    return 10.0 * decade;
+    return OneTwoFiveAtOrAbove(peak / (kDivisionsY / 2.0), kStepSlack);
 }
 
 }  // namespace qvscope

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "math_trace.h"
+#include "one_two_five.h"
 #include "screen_mapping.h"
 
 namespace qvscope {
 namespace {
 
 constexpr double kSmallestPerDivision = 1e-3;
+constexpr double kLargestPerDivision = 1e12;
 
 }  // namespace
 
@@ -85,12 +87,9 @@ ReferenceTrace WithinPointLimit(ReferenceTrace reference) {
 std::string ReferenceName(int slot) { return std::string(SourceName(ReferenceSource(slot))); }
 
 double PerDivisionHolding(double spread) {
-    for (double decade = kSmallestPerDivision; decade < 1e12; decade *= 10) {
-        for (double step : {1.0, 2.0, 5.0}) {
-            if (spread <= step * decade * qv::client::plot::kDivisionsY) return step * decade;
-        }
-    }
-    return 1e12;
+    const double needed = spread / qv::client::plot::kDivisionsY;
+    if (needed <= kSmallestPerDivision) return kSmallestPerDivision;
+    return std::min(OneTwoFiveAtOrAbove(needed), kLargestPerDivision);
 }
 
 qv::client::plot::TraceScale FittedScale(const std::vector<float>& values, double& perDivision) {

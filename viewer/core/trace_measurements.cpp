@@ -144,8 +144,9 @@ double EdgeTime(const ExtremeSlots& slots, std::span<const float> values, double
 
 // After the first value at the fifth highest slot: the crest, then the
 // valley after it (at least three values on), over the fourth slots' span;
-// undetermined when the valley is deeper than half that span.
-double ValleyPeakRatio(const ExtremeSlots& slots, std::span<const float> values) {
+// undetermined when the valley is deeper than half that span. Named as the
+// instrument names it; the client lists it as valley_peak_ratio.
+double PeakToValleyRatio(const ExtremeSlots& slots, std::span<const float> values) {
     if (TooShortForEdges(values.size())) return kUndetermined;
     const double threshold = slots.high[kSlots - 1];
     const std::size_t last = values.size() - kEdgeMargin;
@@ -210,7 +211,7 @@ MeasurementRow MeasureValues(std::span<const float> values, double interval, dou
     set(MeasurementId::kStandardDeviation, StandardDeviation(values));
     set(MeasurementId::kRiseTime, EdgeTime(slots, values, interval, true));
     set(MeasurementId::kFallTime, EdgeTime(slots, values, interval, false));
-    set(MeasurementId::kValleyPeakRatio, ValleyPeakRatio(slots, values));
+    set(MeasurementId::kValleyPeakRatio, PeakToValleyRatio(slots, values));
     if (crossings.found && interval > 0) {
         const auto cycle = static_cast<double>(crossings.nextRise - crossings.rise);
         const double period = cycle * interval;

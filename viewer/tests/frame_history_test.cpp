@@ -47,6 +47,27 @@ TEST(FrameHistory, CountsTheBytesTheFramesHold) {
     withFft->fft.shrink_to_fit();
     withFft->fft[0].rms.shrink_to_fit();
     EXPECT_EQ(FrameBytes(*withFft), FrameBytes(*frame) + sizeof(FftTrace) + 301 * sizeof(float));
+    // In envelope mode each trace holds its bounds too, three times the samples in all.
+    auto enveloped = std::make_shared<ShownFrame>(*frame);
+    enveloped->traces[0].envelopeLow.assign(1200, 0.0f);
+    enveloped->traces[0].envelopeHigh.assign(1200, 1.0f);
+    enveloped->traces[0].envelopeLow.shrink_to_fit();
+    enveloped->traces[0].envelopeHigh.shrink_to_fit();
+    EXPECT_EQ(FrameBytes(*enveloped), FrameBytes(*frame) + 2 * 1200 * sizeof(float));
+}
+
+TEST(FrameHistory, ChoosableBoundsClampEachLimit) {
+    const struct {
+        HistoryBounds given, within;
+    } cases[] = {
+        {{0, 0}, {0, kLeastHistoryBytes}},
+        {{500, kDefaultHistoryBytes}, {500, kDefaultHistoryBytes}},
+        {{kMostHistoryFrames + 1, kMostHistoryBytes + 1}, {kMostHistoryFrames, kMostHistoryBytes}},
+        {{kMostHistoryFrames, kLeastHistoryBytes}, {kMostHistoryFrames, kLeastHistoryBytes}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithinChoosableBounds(c.given), c.within) << c.given.frames << " " << c.given.bytes;
+    }
 }
 
 TEST(FrameHistory, KeepsTheNewestInOrderWithTheirTimes) {

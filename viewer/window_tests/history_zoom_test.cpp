@@ -433,7 +433,8 @@ TEST_F(ScreenZoom, XyAndRollAreDrawnWhole) {
     EXPECT_TRUE(Layout().mapping.window.Zoomed()) << "the zoom kept for the next frame against time";
 }
 
-// The strips under the screen at the laptop's size: the screen keeps its height.
+// The strips under the screen at the laptop's size: the screen keeps most of
+// the height, well above its least (everything at once: main_window_layout_test).
 TEST(HistoryAndZoomLayout, StripsLeaveTheScreenUsableAt1366x768) {
     TestApplication();
     UseFreshSettings("qvscope_history_layout");

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The window on small screens, in English and in Chinese: its minimum size,
 // the status line and every dock's panel within reach at 1366 x 768 and at
-// 200 % on 1920 x 1080, and the View menu that shows and hides the docks and
+// 200 % on 1920 x 1080, also with everything under the screen shown at
+// once, and the View menu that shows and hides the docks and
 // lays them out again.
 #include <gtest/gtest.h>
 
@@ -18,8 +19,15 @@
 #include <memory>
 #include <string>
 
+#include "decode_rows_view.h"
+#include "fft_pane.h"
+#include "fft_view.h"
+#include "history_strip.h"
 #include "language.h"
 #include "main_window.h"
+#include "measurement_chips.h"
+#include "overview_strip.h"
+#include "scope_view.h"
 #include "test_application.h"
 
 namespace qvscope {
@@ -56,6 +64,43 @@ protected:
         ProcessEventsUntil([] { return false; }, 100ms);
     }
     QDockWidget* Dock(const char* name) const { return window_->findChild<QDockWidget*>(name); }
+    // All that can stack under the screen at once: the most chips, the
+    // overview strip of a zoom, the history strip of a stopped scope, the
+    // FFT pane and three rows of decoded items.
+    void ShowEverythingUnderTheScreen() {
+        auto frame = std::make_shared<ShownFrame>();
+        frame->settings.on = {true, true};
+        frame->settings.timeIndex = 16;
+        frame->sampleRate = 1.2e5;
+        frame->pointRate = frame->sampleRate;
+        ShownTrace trace;
+        trace.channel = 1;
+        trace.interval = 1.0 / frame->sampleRate;
+        trace.firstTime = -5e-3;
+        trace.volts.assign(1200, 1.0f);
+        frame->traces.push_back(trace);
+        window_->scopeView()->ShowFrame(frame);
+        window_->scopeView()->SetZoom(ZoomedAcross(ViewWindow{}, 4.0, 0.5));
+        std::vector<MeasurementReading> readings;
+        for (int i = 0; i < static_cast<int>(kMostChosenMeasurements); ++i) {
+            MeasurementReading reading;
+            reading.chosen = {i % 2 == 0 ? MeasuredSource::kChannel1 : MeasuredSource::kChannel2,
+                              static_cast<qv::client::MeasurementId>(i)};
+            reading.current = 1.0;
+            readings.push_back(reading);
+        }
+        window_->findChild<MeasurementChips*>()->Show(readings);
+        auto decoding = std::make_shared<FrameDecoding>();
+        decoding->frameNumber = frame->number;
+        decoding->firstTime = trace.firstTime;
+        decoding->interval = trace.interval;
+        decoding->result.rowNames = {"RX bits", "RX", "TX", "RX warnings"};
+        for (int row = 0; row < 4; ++row) decoding->result.annotations.push_back({100, 200, 0, row, {"0x55", "U"}});
+        window_->findChild<DecodeRowsView*>()->ShowDecoding(decoding);
+        window_->findChild<OverviewStrip*>()->show();
+        window_->findChild<HistoryStrip*>()->show();
+        window_->findChild<FftPane*>()->show();
+    }
     // The dock inside the window and all of its panel in reach once raised:
     // laid out at its own needs at the least, the width in view, the height
     // by scrolling.
@@ -82,6 +127,33 @@ TEST_P(MainWindowLayout, MinimumSizeFitsALaptopScreen) {
     ShowAt(100, 100);
     EXPECT_LE(window_->width(), 1024);
     EXPECT_LE(window_->height(), 640);
+}
+
+// Everything under the screen at once still fits a laptop: at its least the
+// window is no taller than 640, and on the about 700 pixels a 1366 x 768
+// screen leaves under the title and task bars the status line and the FFT
+// view are whole and the screen still shows a usable picture.
+TEST_P(MainWindowLayout, EverythingUnderTheScreenFitsALaptopScreen) {
+    ShowEverythingUnderTheScreen();
+    ShowAt(1366, 700);
+    ASSERT_EQ(window_->findChild<DecodeRowsView*>()->Picture().rows.size(), 3u);
+    for (const char* shown : {"decodeRows", "overviewStrip"}) {
+        EXPECT_TRUE(window_->findChild<QWidget*>(shown)->isVisible()) << shown;
+    }
+    EXPECT_TRUE(window_->findChild<MeasurementChips*>()->isVisible());
+    EXPECT_TRUE(window_->findChild<HistoryStrip*>()->isVisible());
+    EXPECT_LE(window_->minimumSizeHint().width(), 1024);
+    EXPECT_LE(window_->minimumSizeHint().height(), 640);
+    ASSERT_EQ(window_->size(), QSize(1366, 700));
+    const QRect inside = window_->rect();
+    EXPECT_TRUE(inside.contains(window_->statusBar()->geometry())) << window_->statusBar()->geometry().bottom();
+    const FftView* fft = window_->findChild<FftPane*>()->view();
+    ASSERT_TRUE(fft->isVisible());
+    const QRect fftInWindow(fft->mapTo(window_.get(), QPoint(0, 0)), fft->size());
+    EXPECT_TRUE(inside.contains(fftInWindow)) << fftInWindow.bottom();
+    EXPECT_LE(fftInWindow.bottom(), window_->statusBar()->geometry().top());
+    EXPECT_GE(window_->scopeView()->height(), 240);
+    EXPECT_GT(window_->scopeView()->height(), fft->height()) << "the screen stays the main picture";
 }
 
 // A 1366 x 768 laptop, and a 1920 x 1080 screen at 200 % scaling.

@@ -97,6 +97,28 @@ TEST_F(ViewerSettingsFile, ReadsTheKeysEarlierVersionsSaved) {
     EXPECT_DOUBLE_EQ(generator.amplitude, 500.0);  // never saved: the panel's own value stays
 }
 
+// History bounds edited by hand: out of range is brought within it, what is
+// no count keeps the default.
+TEST_F(ViewerSettingsFile, HistoryBoundsReadBackWithinRange) {
+    const struct {
+        QVariant frames, bytes;
+        HistoryBounds read;
+    } cases[] = {
+        {qulonglong(500), qulonglong(64) << 20, {500, std::size_t{64} << 20}},
+        {qulonglong(kMostHistoryFrames) * 10, qulonglong(1) << 50, {kMostHistoryFrames, kMostHistoryBytes}},
+        {qulonglong(0), qulonglong(10), {0, kLeastHistoryBytes}},
+        {"-5", "lots", {}},
+    };
+    for (const auto& c : cases) {
+        {
+            QSettings file(File(), QSettings::IniFormat);
+            file.setValue("history/frames", c.frames);
+            file.setValue("history/bytes", c.bytes);
+        }
+        EXPECT_EQ(ViewerSettings(File()).History(), c.read) << c.frames.toString().toStdString();
+    }
+}
+
 TEST_F(ViewerSettingsFile, NothingSavedGivesTheDefaults) {
     ViewerSettings settings(File());
     EXPECT_EQ(settings.Language(), "system");
