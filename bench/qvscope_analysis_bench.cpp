@@ -14,9 +14,11 @@
 //   BM_UiEnvelopeFrame       a frame of the Envelope mode: its band and the traces
 //   BM_UiPersistenceEnvelope both together
 //   BM_WorkerAveraging       the worker's share of Average / Envelope over 64 frames
+//   BM_UiAllAnalyses         the UI thread with everything on at once (persistence, Average 16, the FFT of
+//                            three sources, UART decoding, 8 chips, the history): the budget of 4 ms a frame
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -25,10 +27,20 @@
 #include <memory>
 #include <vector>
 
+#include "decode_panel.h"
+#include "decode_rows_view.h"
+#include "decode_table.h"
+#include "fft_view.h"
 #include "frame_averager.h"
+#include "frame_decode_worker.h"
+#include "frame_history.h"
+#include "frame_spectra.h"
+#include "measurement_chips.h"
+#include "measurement_statistics.h"
 #include "persistence_layer.h"
 #include "qvscope_bench_frames.h"
 #include "scope_painter.h"
+#include "scope_view.h"
 
 namespace {
 
@@ -173,30 +185,213 @@ void BM_UiPersistenceEnvelope(benchmark::State& state) {
 BENCHMARK(BM_UiPersistenceEnvelope)->Arg(1200)->Arg(73728)->Unit(benchmark::kMillisecond);
 
 // Not the UI thread's: the worker's averaging of each frame's two traces,
-// with its window of 64 frames full. Second argument: 1 Average, 2 Envelope.
+// with its window full. Second argument: 1 Average, 2 Envelope; third: the frames averaged.
 void BM_WorkerAveraging(benchmark::State& state) {
     FrameStream stream(static_cast<int>(state.range(0)));
     qvscope::FrameAverager averager;
-    const qvscope::AveragingOptions options{static_cast<qvscope::AcquisitionMode>(state.range(1)), kAveragedFrames};
+    const int averaged = static_cast<int>(state.range(2));
+    const qvscope::AveragingOptions options{static_cast<qvscope::AcquisitionMode>(state.range(1)), averaged};
     std::vector<qvscope::ShownTrace> traces;
     const auto step = [&] {
         const qvscope::ShownFrame& frame = *stream.Next();
         traces = frame.traces;
         return averager.Apply(traces, frame.settings, 0, options);
     };
-    for (int k = 0; k < kAveragedFrames; ++k) step();
+    for (int k = 0; k < averaged; ++k) step();
     for (auto _ : state) benchmark::DoNotOptimize(step());
     state.SetLabel(std::string(state.range(1) == 1 ? "average" : "envelope") + " of " +
-                   std::to_string(kAveragedFrames) + ", " + std::to_string(state.range(0)) + " points a channel");
+                   std::to_string(averaged) + ", " + std::to_string(state.range(0)) + " points a channel");
 }
-BENCHMARK(BM_WorkerAveraging)->ArgsProduct({{1200, 73728}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerAveraging)->ArgsProduct({{1200, 73728}, {1, 2}, {16, kAveragedFrames}})->Unit(benchmark::kMillisecond);
+
+// The frames as the worker hands them on with everything on: averaged (Average
+// 16), with the FFT of CH1, CH2 and their difference (Hann, 16 averages),
+// and the decoding of CH1, here a UART line at 12.5 MBd sending "HELLO" over
+// the record. All of it the worker's and the decode thread's, made here once.
+struct AnalysedFrame {
+    std::shared_ptr<const qvscope::ShownFrame> frame;
+    std::shared_ptr<const qvscope::FrameDecoding> decoding;
+};
+
+qvscope::FftOptions ThreeSpectra() {
+    qvscope::FftOptions options;
+    options.sources = {true, true, true};
+    options.averages = 16;
+    options.peaks = 5;
+    return options;
+}
+
+constexpr double kBitSeconds = 80e-9;
+
+qv::decode::DecodeConfig FastUart() {
+    qv::decode::DecodeConfig config;
+    config.uart.baudRate = static_cast<int>(1.0 / kBitSeconds);
+    config.levels[0].thresholdV = 0.0;  // the line swings about 0 V
+    return config;
+}
+
+// The UART line of "HELLO", 8N1, a character every ten bits after ten idle
+// ones (what the decoder takes for the line at rest, to start in step).
+void SendHello(qvscope::ShownTrace& trace) {
+    constexpr char kText[] = "HELLO";
+    for (std::size_t i = 0; i < trace.volts.size(); ++i) {
+        const auto bit = static_cast<std::size_t>(static_cast<double>(i) * trace.interval / kBitSeconds);
+        const std::size_t character = bit / 10 - 1;
+        const std::size_t place = bit % 10;
+        bool high = true;
+        if (bit >= 10 && character < sizeof kText - 1 && place < 9) {
+            high = place != 0 && ((kText[character] >> (place - 1)) & 1) != 0;
+        }
+        trace.volts[i] += high ? 1.0f : -1.0f;
+    }
+}
+
+std::vector<AnalysedFrame> AnalysedFrames(int points) {
+    FrameStream stream(points);
+    qvscope::FrameAverager averager;
+    qvscope::FrameSpectra spectra;
+    const qvscope::AveragingOptions averaging{qvscope::AcquisitionMode::kAverage, 16};
+    qv::client::MeasurementRow row;
+    row.fill(1.0);
+    std::vector<AnalysedFrame> frames;
+    for (int k = 0; k < 16 + kFramesInStream; ++k) {
+        auto frame = std::make_shared<qvscope::ShownFrame>(*stream.Next());
+        frame->number = static_cast<std::uint64_t>(k + 1);
+        frame->measurements = {row, row};
+        for (float& volts : frame->traces[0].volts) volts = volts > 0.0f ? volts - 1.0f : volts + 1.0f;  // the noise
+        SendHello(frame->traces[0]);
+        averager.Apply(frame->traces, frame->settings, 0, averaging);
+        qvscope::SpectrumSources sources;
+        for (int c = 0; c < 2; ++c) {
+            sources.values[c].assign(frame->traces[c].volts.begin(), frame->traces[c].volts.end());
+        }
+        for (std::size_t i = 0; i < sources.values[0].size(); ++i) {
+            sources.values[2].push_back(sources.values[0][i] - sources.values[1][i]);
+        }
+        frame->fft = spectra.Analyse(sources, 1.0 / frame->traces[0].interval, frame->settings, ThreeSpectra());
+        if (k < 16) continue;  // the average and the spectra's average fill first
+        auto decoding = std::make_shared<qvscope::FrameDecoding>(qvscope::DecodeShownFrame(*frame, FastUart()));
+        frames.push_back({std::move(frame), std::move(decoding)});
+    }
+    return frames;
+}
+
+qvscope::StatisticsOptions EightChips() {
+    using qv::client::MeasurementId;
+    using qvscope::MeasuredSource;
+    qvscope::StatisticsOptions options;
+    options.chosen = {{MeasuredSource::kChannel1, MeasurementId::kFrequency},
+                      {MeasuredSource::kChannel1, MeasurementId::kPeakToPeak},
+                      {MeasuredSource::kChannel1, MeasurementId::kRiseTime},
+                      {MeasuredSource::kChannel1, MeasurementId::kPositiveDuty},
+                      {MeasuredSource::kChannel2, MeasurementId::kRms},
+                      {MeasuredSource::kChannel2, MeasurementId::kPeriod},
+                      {MeasuredSource::kChannel2, MeasurementId::kMaximum},
+                      {MeasuredSource::kChannel2, MeasurementId::kStandardDeviation}};
+    return options;
+}
+
+// The window's parts that take a frame, each at the size it has beside the
+// others on a large monitor, drawn into images of their own as the window's
+// backing store would be.
+struct AllAnalysesWindow {
+    qvscope::ScopeView scope;
+    qvscope::DecodeRowsView rows{&scope};
+    qvscope::FftView fft;
+    qvscope::MeasurementChips chips;
+    qvscope::DecodePanel decodePanel;
+    qvscope::MeasurementStatistics statistics;
+    qvscope::FrameHistory history;
+    QImage scopeImage{kWidth, kHeight, QImage::Format_RGB32};
+    QImage fftImage{800, 400, QImage::Format_RGB32};
+    QImage chipsImage{kWidth, 60, QImage::Format_RGB32};
+    QImage rowsImage;
+    QImage panelImage{360, 600, QImage::Format_RGB32};
+    qvscope::PersistenceMap::Clock::time_point now{};
+
+    AllAnalysesWindow() {
+        scope.resize(kWidth, kHeight);
+        scope.persistence().SetClock([this] { return now; });
+        scope.persistence().SetOptions({qvscope::PersistenceMode::kDecay, 1.0});
+        fft.resize(fftImage.size());
+        fft.SetOptions(ThreeSpectra());
+        chips.resize(chipsImage.size());
+        decodePanel.resize(panelImage.size());
+        statistics.Choose(EightChips());
+    }
+
+    // Milliseconds of each part, summed over the frames shown.
+    struct Split {
+        double screen = 0, fft = 0, decode = 0, chips = 0, history = 0;
+    };
+
+    void Show(const AnalysedFrame& analysed, Split& split) {
+        using Clock = std::chrono::steady_clock;
+        const auto since = [](Clock::time_point start) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+        now += std::chrono::milliseconds(16);
+        auto start = Clock::now();
+        scope.ShowFrame(analysed.frame);
+        scope.render(&scopeImage);
+        split.screen += since(start);
+
+        start = Clock::now();
+        fft.ShowFrame(analysed.frame);
+        fft.render(&fftImage);
+        split.fft += since(start);
+
+        // The decoding as it comes back from the decode thread (handing the frame
+        // over is a pointer swapped under a lock, left out: a second thread
+        // decoding beside the precomputed decodings would be another benchmark).
+        start = Clock::now();
+        rows.ShowDecoding(analysed.decoding);
+        rows.resize(kWidth, rows.sizeHint().height());
+        if (rowsImage.size() != rows.size()) rowsImage = QImage(rows.size(), QImage::Format_RGB32);
+        rows.render(&rowsImage);
+        decodePanel.ShowItems(qvscope::DecodeTableRows(*analysed.decoding), {});
+        decodePanel.render(&panelImage);
+        split.decode += since(start);
+
+        start = Clock::now();
+        statistics.Add(*analysed.frame);
+        chips.Show(statistics.readings());
+        chips.render(&chipsImage);
+        split.chips += since(start);
+
+        start = Clock::now();
+        history.Record(analysed.frame);
+        split.history += since(start);
+    }
+};
+
+// Every frame shown with each part drawn, though the window shows the chips
+// only every 100 ms: an upper bound. Counters: each part's milliseconds.
+void BM_UiAllAnalyses(benchmark::State& state) {
+    const auto frames = AnalysedFrames(static_cast<int>(state.range(0)));
+    AllAnalysesWindow window;
+    AllAnalysesWindow::Split split;
+    std::size_t next = 0;
+    for (int k = 0; k < 60; ++k) window.Show(frames[next++ % frames.size()], split);  // a running screen's map
+    split = {};
+    for (auto _ : state) window.Show(frames[next++ % frames.size()], split);
+    Label(state);
+    const double shown = static_cast<double>(state.iterations());
+    state.counters["screen_ms"] = split.screen / shown;
+    state.counters["fft_ms"] = split.fft / shown;
+    state.counters["decode_ms"] = split.decode / shown;
+    state.counters["chips_ms"] = split.chips / shown;
+    state.counters["history_ms"] = split.history / shown;
+    state.counters["items"] = static_cast<double>(frames.front().decoding->result.items.size());
+}
+BENCHMARK(BM_UiAllAnalyses)->Arg(1200)->Arg(73728)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The screen's texts need a font database, so a GUI application (offscreen).
+    // The screen's texts need a font database, and the combined case widgets (offscreen).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -23,7 +23,9 @@
 namespace {
 
 constexpr int kScreenshotFrames = 5;
+constexpr int kMostScreenshotFrames = 10000;
 constexpr int kScreenshotLimitMs = 30000;
+constexpr int kScreenshotLimitMsPerFrame = 50;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr const char* kBinaryLicenceNote =
@@ -33,6 +35,7 @@ constexpr const char* kBinaryLicenceNote =
 struct Options {
     std::optional<qvscope::InstrumentTarget> target;
     QString screenshot;
+    int screenshotFrames = kScreenshotFrames;
     QString setup;
     int fftChannel = 0;
 };
@@ -67,11 +70,17 @@ std::optional<Options> ParseOptions(QCoreApplication& application) {
     const QCommandLineOption slot("slot", QCoreApplication::translate("main", "Open the USB instrument of slot N (0..%1).").arg(QV_SLOT_COUNT - 1), "N");
     const QCommandLineOption screenshot("screenshot",
                                         QCoreApplication::translate("main", "Save the window as a PNG after the first frames and exit."), "FILE");
+    const QCommandLineOption screenshotFrames(
+        "screenshot-frames",
+        QCoreApplication::translate("main", "With --screenshot, save the window after N frames (1..%1; default %2).")
+            .arg(kMostScreenshotFrames)
+            .arg(kScreenshotFrames),
+        "N");
     const QCommandLineOption fft("fft", QCoreApplication::translate("main", "Show the FFT view of channel CH (1 or 2)."), "CH");
     const QCommandLineOption setup("setup",
                                    QCoreApplication::translate("main", "Load the setup saved in FILE; with --screenshot, the picture waits until the instrument has it."),
                                    "FILE");
-    parser.addOptions({version, tcp, slot, screenshot, fft, setup});
+    parser.addOptions({version, tcp, slot, screenshot, screenshotFrames, fft, setup});
     parser.process(application);
     if (parser.isSet(version)) {
         std::fputs(qv::ProgramVersionText("qvscope", kBinaryLicenceNote).c_str(), stdout);
@@ -97,6 +106,15 @@ std::optional<Options> ParseOptions(QCoreApplication& application) {
         }
         options.target = qvscope::InstrumentTarget{std::nullopt, n};
     }
+    if (parser.isSet(screenshotFrames)) {
+        bool ok = false;
+        options.screenshotFrames = parser.value(screenshotFrames).toInt(&ok);
+        if (!ok || options.screenshotFrames < 1 || options.screenshotFrames > kMostScreenshotFrames) {
+            std::fprintf(stderr, "qvscope: --screenshot-frames %s: the frames are 1 to %d\n",
+                         qPrintable(parser.value(screenshotFrames)), kMostScreenshotFrames);
+            return std::nullopt;
+        }
+    }
     if (parser.isSet(fft)) {
         options.fftChannel = parser.value(fft).toInt();
         if (options.fftChannel != 1 && options.fftChannel != 2) {
@@ -107,16 +125,17 @@ std::optional<Options> ParseOptions(QCoreApplication& application) {
     return options;
 }
 
-// The picture is of the fifth frame shown, or with a setup of the fifth
-// after the instrument has read the setup back.
-void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path, bool afterSetup) {
+// The picture is of the `frames`th frame shown (the fifth unless asked
+// otherwise), or with a setup of the `frames`th after the instrument has
+// read the setup back.
+void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path, int frames, bool afterSetup) {
     auto firstFrame = std::make_shared<std::optional<std::uint64_t>>();
     if (!afterSetup) *firstFrame = 0;
     QObject::connect(&window, &qvscope::MainWindow::setupApplied, &window, [&window, firstFrame] {
         if (!*firstFrame) *firstFrame = window.framesShown();
     });
-    QObject::connect(&window, &qvscope::MainWindow::frameShown, &window, [&window, path, firstFrame] {
-        if (!*firstFrame || window.framesShown() != **firstFrame + kScreenshotFrames) return;
+    QObject::connect(&window, &qvscope::MainWindow::frameShown, &window, [&window, path, frames, firstFrame] {
+        if (!*firstFrame || window.framesShown() != **firstFrame + static_cast<std::uint64_t>(frames)) return;
         // Let the shown frame reach the screen before grabbing it.
         QTimer::singleShot(0, &window, [&window, path] {
             const bool saved = window.SavePng(path);
@@ -124,7 +143,8 @@ void TakeScreenshotWhenReady(qvscope::MainWindow& window, const QString& path, b
             QApplication::exit(saved ? 0 : kExitFailure);
         });
     });
-    QTimer::singleShot(kScreenshotLimitMs, &window, [] {
+    // Many frames take a while to come, at a slow time base all the more.
+    QTimer::singleShot(kScreenshotLimitMs + kScreenshotLimitMsPerFrame * frames, &window, [] {
         std::fprintf(stderr, "qvscope: no frames to take a screenshot of\n");
         QApplication::exit(kExitFailure);
     });
@@ -155,7 +175,7 @@ int main(int argc, char** argv) {
     }
     if (!options->screenshot.isEmpty()) {
         window.resize(1400, 900);
-        TakeScreenshotWhenReady(window, options->screenshot, !options->setup.isEmpty());
+        TakeScreenshotWhenReady(window, options->screenshot, options->screenshotFrames, !options->setup.isEmpty());
     }
     if (!options->setup.isEmpty()) {
         const QString refusal = window.LoadSetup(options->setup);

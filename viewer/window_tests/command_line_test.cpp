@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The built qvscope asked for its help or its version on a machine with no
 // display (the child's environment has no DISPLAY, WAYLAND_DISPLAY or
-// QT_QPA_PLATFORM): it prints the text and ends well, as a terminal program.
+// QT_QPA_PLATFORM): it prints the text and ends well, as a terminal program;
+// and, offscreen, refuses a wrong count of screenshot frames.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -37,7 +38,7 @@ TEST_P(QvscopeWithoutDisplay, PrintsAndEndsWell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, QvscopeWithoutDisplay,
-                         ::testing::Values(TextCase{"--help", {"Usage:", "--tcp <HOST:PORT>", "--version"}},
+                         ::testing::Values(TextCase{"--help", {"Usage:", "--tcp <HOST:PORT>", "--version", "--screenshot-frames <N>"}},
                                            TextCase{"-h", {"Usage:", "--slot <N>"}},
                                            TextCase{"--version", {"qvscope ", "MIT licence"}}),
                          [](const auto& info) {
@@ -47,6 +48,20 @@ INSTANTIATE_TEST_SUITE_P(Options, QvscopeWithoutDisplay,
                              }
                              return name;
                          });
+
+// A count of frames for the screenshot outside 1 .. 10000, or not a number:
+// refused at once, as a usage error, before any instrument is opened.
+TEST(QvscopeScreenshotFrames, RefusesACountOutsideItsRange) {
+    const std::string config = (std::filesystem::temp_directory_path() / "qvscope_no_settings").string();
+    for (const char* count : {"0", "10001", "many"}) {
+        const qv::test::ChildResult result =
+            qv::test::RunToEnd(QVSCOPE_PATH, {"--screenshot", "never.png", "--screenshot-frames", count}, 30s,
+                               {"XDG_CONFIG_HOME=" + config, "QT_QPA_PLATFORM=offscreen"});
+        ASSERT_FALSE(result.timedOut) << count;
+        EXPECT_EQ(result.exitStatus, 2) << count;
+        EXPECT_NE(result.err.find("--screenshot-frames"), std::string::npos) << result.err;
+    }
+}
 
 }  // namespace
 }  // namespace qvscope
