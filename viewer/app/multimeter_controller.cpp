@@ -26,15 +26,23 @@ bool PanelOnScreen(const QWidget& panel) { return !panel.visibleRegion().isEmpty
 MultimeterController::MultimeterController(InstrumentSession* session, MultimeterRecorder* recorder,
                                            MultimeterPanel* panel, QObject* parent)
     : QObject(parent), session_(session), recorder_(recorder), panel_(panel) {
-    connect(panel, &MultimeterPanel::functionChosen, session,
-            [session](int function) { SelectFunction(*session, function); });
+    connect(panel, &MultimeterPanel::functionChosen, this, &MultimeterController::Choose);
+    // Without an instrument whose settings are read, a command is dropped:
+    // the function waits for one, as a setup's scope section does.
+    connect(session, &InstrumentSession::settingsReadChanged, this, [this](bool read) {
+        if (!read || !pendingFunction_) return;
+        SelectFunction(*session_, *pendingFunction_);
+        pendingFunction_.reset();
+    });
     // Each reading takes the link's time from the scope: only a dock on the
-    // screen, or a log, is read.
-    connect(session, &InstrumentSession::frameArrived, panel,
-            [session, recorder, panel](const std::shared_ptr<const ShownFrame>& frame) {
-                if (frame->multimeter) panel->ShowReading(frame->multimeter);
-                session->SetMultimeterShown(PanelOnScreen(*panel) || recorder->needsReadings());
-            });
+    // screen, or a log, is read. While the history shows a past frame, live
+    // frames still come and keep asking.
+    connect(session, &InstrumentSession::frameArrived, panel, [panel](const std::shared_ptr<const ShownFrame>& frame) {
+        if (frame->multimeter) panel->ShowReading(frame->multimeter);
+    });
+    connect(session, &InstrumentSession::liveFrameArrived, panel, [session, recorder, panel] {
+        session->SetMultimeterShown(PanelOnScreen(*panel) || recorder->needsReadings());
+    });
     connect(recorder, &MultimeterRecorder::trendChanged, panel, [recorder, panel] { panel->ShowTrend(recorder->trend()); });
     connect(recorder, &MultimeterRecorder::logChanged, this, &MultimeterController::ShowLog);
     connect(panel, &MultimeterPanel::trendResetRequested, recorder, &MultimeterRecorder::ResetTrend);
@@ -67,6 +75,16 @@ void MultimeterController::ShowLog(const QString& note) {
     panel_->ShowLog(recorder_->logging() ? recorder_->logPath() : QString(), recorder_->logPaused(), note);
 }
 
+void MultimeterController::Choose(int function) {
+    recorder_->Choose(function);
+    if (session_->settingsRead()) {
+        pendingFunction_.reset();
+        SelectFunction(*session_, function);
+    } else {
+        pendingFunction_ = function;
+    }
+}
+
 QJsonObject MultimeterController::SaveSetup() const {
     QJsonObject section;
     if (const std::optional<int> function = recorder_->lastFunction()) {
@@ -79,7 +97,7 @@ QJsonObject MultimeterController::SaveSetup() const {
 void MultimeterController::LoadSetup(const QJsonObject& section) {
     const std::optional<qv::client::DmmFunction> function =
         qv::client::FindDmmFunction(section.value(kFunctionKey).toString().toStdString());
-    if (function && section.value(kFunctionKey).isString()) SelectFunction(*session_, function->number);
+    if (function && section.value(kFunctionKey).isString()) Choose(function->number);
 }
 
 }  // namespace qvscope

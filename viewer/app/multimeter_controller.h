@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace qvscope {
@@ -31,17 +33,23 @@ public:
     // a refusal is shown on the panel. Whether it started.
     bool StartLog(const QString& path);
 
-    // The setup's "multimeter" section: the function, sent to the instrument on loading.
+    // The setup's "multimeter" section: the function chosen (or of the last
+    // reading), sent to the instrument on loading or, without one, once an
+    // instrument's settings are read.
     QJsonObject SaveSetup() const;
     void LoadSetup(const QJsonObject& section);
+    // Whether a function chosen waits for an instrument.
+    bool functionPending() const { return pendingFunction_.has_value(); }
 
 private:
+    void Choose(int function);
     void AskLog();
     void ShowLog(const QString& note);
 
     InstrumentSession* session_;
     MultimeterRecorder* recorder_;
     MultimeterPanel* panel_;
+    std::optional<int> pendingFunction_;
 };
 
 }  // namespace qvscope

@@ -16,7 +16,9 @@ MultimeterRecorder::Instant Now() {
 
 MultimeterRecorder::MultimeterRecorder(InstrumentSession* session, QObject* parent, Clock clock)
     : QObject(parent), clock_(clock ? std::move(clock) : Clock(Now)) {
-    connect(session, &InstrumentSession::frameArrived, this, &MultimeterRecorder::Take);
+    // A past frame shown from the history is older than the trend's last
+    // reading and was logged when it came.
+    connect(session, &InstrumentSession::liveFrameArrived, this, &MultimeterRecorder::Take);
 }
 
 MultimeterRecorder::~MultimeterRecorder() = default;

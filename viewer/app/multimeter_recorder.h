@@ -37,8 +37,10 @@ public:
 
     const DmmTrend& trend() const { return trend_; }
     void ResetTrend();
-    // The function of the last reading, kept through a reset of the trend.
+    // The function of the last reading, or chosen since, kept through a
+    // reset of the trend; it outlives the controllers a language rebuilds.
     std::optional<int> lastFunction() const { return lastFunction_; }
+    void Choose(int function) { lastFunction_ = function; }
 
     // Starts a log in `path` (an earlier log ends first); throws
     // qv::client::DmmLogError when the file is refused or cannot be opened.

@@ -157,7 +157,7 @@ MeasuredReferences ReferencesController::Measured() const {
 
 void ReferencesController::Take(int slot) {
     if (slot < 0 || slot >= kReferenceCount) return;
-    const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
+    const std::shared_ptr<const ShownFrame>& frame = session_->shownFrame();
     const int channel = references_.options.source[slot];
     const QString name = QString::fromStdString(ReferenceName(slot));
     if (!frame) {
@@ -195,7 +195,7 @@ void ReferencesController::Clear(int slot) {
 }
 
 void ReferencesController::SaveFrameSession(const QString& path) const {
-    const std::shared_ptr<const ShownFrame>& frame = session_->lastFrame();
+    const std::shared_ptr<const ShownFrame>& frame = session_->shownFrame();
     if (!frame) throw qv::client::SigrokSessionError("no frame is shown yet");
     qv::client::WriteSigrokSessionFile(SessionOfFrame(*frame, references_), path.toStdString());
 }

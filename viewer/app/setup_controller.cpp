@@ -49,16 +49,16 @@ QString SetupController::Save(const QString& path) const {
     for (const SetupPart& part : parts_) sections[part.name] = part.save();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(SetupFileBytes(sections)) < 0 || !file.commit()) {
-        return QCoreApplication::translate("qvscope::MainWindow", "Cannot write %1: %2").arg(path, file.errorString());
+        return tr("Cannot write %1: %2").arg(path, file.errorString());
     }
     return QString();
 }
 
 QString SetupController::Load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QCoreApplication::translate("qvscope::MainWindow", "Cannot read %1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return tr("Cannot read %1: %2").arg(path, file.errorString());
     const ParsedSetup parsed = ParseSetupFile(file.readAll());
-    if (!parsed.refusal.isEmpty()) return QCoreApplication::translate("qvscope::MainWindow", "%1 is not loaded: %2").arg(path, parsed.refusal);
+    if (!parsed.refusal.isEmpty()) return tr("%1 is not loaded: %2").arg(path, parsed.refusal);
     for (const SetupPart& part : parts_) {
         if (parsed.sections.contains(part.name)) part.load(parsed.sections.value(part.name).toObject());
     }
@@ -90,27 +90,27 @@ void SetupController::TakeFrame(const std::shared_ptr<const ShownFrame>& frame) 
 }
 
 void SetupController::AskSave() {
-    const QString path = QFileDialog::getSaveFileName(window_, QCoreApplication::translate("qvscope::MainWindow", "Save setup"), "setup.json",
-                                                      QCoreApplication::translate("qvscope::MainWindow", "qvscope setups (*.json);;All files (*)"));
+    const QString path = QFileDialog::getSaveFileName(window_, tr("Save setup"), "setup.json",
+                                                      tr("qvscope setups (*.json);;All files (*)"));
     if (path.isEmpty()) return;
     const QString refusal = Save(path);
     if (!refusal.isEmpty()) {
-        QMessageBox::warning(window_, QCoreApplication::translate("qvscope::MainWindow", "Save setup"), refusal);
+        QMessageBox::warning(window_, tr("Save setup"), refusal);
         return;
     }
-    window_->statusBar()->showMessage(QCoreApplication::translate("qvscope::MainWindow", "Saved %1").arg(path), kNoteShownMs);
+    window_->statusBar()->showMessage(tr("Saved %1").arg(path), kNoteShownMs);
 }
 
 void SetupController::AskLoad() {
-    const QString path = QFileDialog::getOpenFileName(window_, QCoreApplication::translate("qvscope::MainWindow", "Load setup"), QString(),
-                                                      QCoreApplication::translate("qvscope::MainWindow", "qvscope setups (*.json);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(window_, tr("Load setup"), QString(),
+                                                      tr("qvscope setups (*.json);;All files (*)"));
     if (path.isEmpty()) return;
     const QString refusal = Load(path);
     if (!refusal.isEmpty()) {
-        QMessageBox::warning(window_, QCoreApplication::translate("qvscope::MainWindow", "Load setup"), refusal);
+        QMessageBox::warning(window_, tr("Load setup"), refusal);
         return;
     }
-    window_->statusBar()->showMessage(QCoreApplication::translate("qvscope::MainWindow", "Loaded %1").arg(path), kNoteShownMs);
+    window_->statusBar()->showMessage(tr("Loaded %1").arg(path), kNoteShownMs);
 }
 
 }  // namespace qvscope

@@ -39,6 +39,20 @@ double NumberOr(const QJsonValue& value, double current) {
     return value.isDouble() && std::isfinite(value.toDouble()) ? value.toDouble() : current;
 }
 
+// Setups of before the FFT's own section kept one FFT channel (0: none)
+// in the processing section; a file's "fft" section, when it says which
+// sources, has the last word.
+void MoveEarlierFftChannel(QJsonObject& sections) {
+    const std::optional<int> channel = IntegerOf(sections.value("processing").toObject().value("fftChannel"));
+    if (!channel || *channel < 0 || *channel > 2) return;
+    QJsonObject fft = sections.value("fft").toObject();
+    if (fft.contains("ch1") || fft.contains("ch2") || fft.contains("math")) return;
+    fft["ch1"] = *channel == 1;
+    fft["ch2"] = *channel == 2;
+    fft["math"] = false;
+    sections["fft"] = fft;
+}
+
 }  // namespace
 
 QByteArray SetupFileBytes(const QJsonObject& sections) {
@@ -69,6 +83,7 @@ ParsedSetup ParseSetupFile(const QByteArray& bytes) {
     for (auto member = file.begin(); member != file.end(); ++member) {
         if (member.value().isObject()) parsed.sections[member.key()] = member.value();
     }
+    MoveEarlierFftChannel(parsed.sections);
     return parsed;
 }
 

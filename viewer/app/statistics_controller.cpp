@@ -29,8 +29,10 @@ StatisticsController::StatisticsController(InstrumentSession* session, ChipChoic
         ShowReadings();
         refresh_.start();
     });
-    connect(session, &InstrumentSession::frameArrived, this, &StatisticsController::AddFrame);
-    connect(session, &InstrumentSession::acquisitionStateChanged, chips, [chips](AcquisitionState state) {
+    // A past frame from the history was counted when it came.
+    connect(session, &InstrumentSession::liveFrameArrived, this, &StatisticsController::AddFrame);
+    // `this`, not the chips: the chips outlive a language's rebuild.
+    connect(session, &InstrumentSession::acquisitionStateChanged, this, [chips](AcquisitionState state) {
         chips->ShowStale(state == AcquisitionState::kOffline);
     });
     chips->ShowStale(session->acquisitionState() == AcquisitionState::kOffline);

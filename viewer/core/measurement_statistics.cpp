@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frame_history.h"
 #include "trace_measurements.h"
 
 namespace qvscope {
@@ -81,7 +82,7 @@ void MeasurementStatistics::Choose(const StatisticsOptions& options) {
 }
 
 void MeasurementStatistics::Add(const ShownFrame& frame, const MeasuredReferences& references) {
-    if (frame.pictureHeld) return;
+    if (!IsNewAcquisition(frame)) return;
     std::array<std::optional<MeasurementRow>, kMeasuredSourceCount> measured;
     for (int s = 0; s < kMeasuredSourceCount; ++s) {
         const auto source = static_cast<MeasuredSource>(s);

@@ -39,8 +39,9 @@ struct MeasurementReading {
 };
 
 // Which frames count, and when statistics start again by themselves: a frame
-// whose picture is held (Normal sweep without a trigger) repeats one already
-// counted and adds nothing; a source switched on or off, or whose values
+// whose picture is held (Normal sweep without a trigger), or a stopped
+// instrument's record read again, repeats one already counted and adds
+// nothing (IsNewAcquisition); a source switched on or off, or whose values
 // mean something else (a channel's probe or coupling; the math trace's
 // operation's unit or either channel's probe or coupling; a reference's
 // probe or unit) starts its measurements' statistics again. Scales and the

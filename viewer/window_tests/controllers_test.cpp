@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The docks' controllers against a session with no instrument, fed frames
 // by hand: the multimeter read only while its dock is on the screen or a
-// log is written, the log the dock writes in the client's format line for
+// log is written, its trend and log kept to live frames, a setup's function
+// waiting for an instrument, the log the dock writes in the client's format line for
 // line on a clock the test sets, the trend's statistics in the dock, the
 // cursors placed from the dock, the status line's scales and rate, the
 // generator's read-back on the panel shown when it comes.
@@ -189,6 +190,40 @@ TEST_F(MultimeterDock, StatisticsOfTheReadingsReachTheDockAndResetClearsThem) {
     EXPECT_EQ(statistics->text().toStdString(), "min --  max --  mean --");
     // The function is kept for the setup through the reset.
     EXPECT_EQ(controller_->SaveSetup().value("function").toString(), "dcv");
+}
+
+// Stepping back through the history shows past readings in the dock only:
+// the trend and the log keep to the live ones, which go on meanwhile.
+TEST_F(MultimeterDock, PastFramesLeaveTheTrendAndTheLogAlone) {
+    ASSERT_TRUE(controller_->StartLog(folder_.filePath("past.csv")));
+    std::vector<std::shared_ptr<const ShownFrame>> frames;
+    for (int i = 0; i < 4; ++i) {
+        now_ = {start_.wall + i * 250ms, start_.steady + i * 250ms};
+        auto frame = std::make_shared<ShownFrame>();
+        frame->multimeter = DmmReading{0.25 * (i + 1), QV_DMM_DC_VOLTAGE, 1.0 + i, false};
+        frames.push_back(frame);
+        session_.Show(frame);
+    }
+    ASSERT_EQ(recorder_.trend().points().size(), 4u);
+    for (int back = 2; back >= 0; --back) session_.ShowPast(frames[static_cast<std::size_t>(back)]);
+    EXPECT_EQ(recorder_.trend().points().size(), 4u);
+    EXPECT_EQ(recorder_.linesLogged(), 4);
+    ShowAt(1250ms, DmmReading{1.25, QV_DMM_DC_VOLTAGE, 5.0, false});  // live, while the past one is shown
+    EXPECT_EQ(recorder_.trend().points().size(), 5u);
+    EXPECT_EQ(recorder_.linesLogged(), 5);
+}
+
+// A setup's function without an instrument waits for one, and is saved as chosen.
+TEST_F(MultimeterDock, ASetupsFunctionWaitsForAnInstrument) {
+    controller_->LoadSetup(QJsonObject{{"function", "dcv"}});
+    EXPECT_TRUE(controller_->functionPending());
+    EXPECT_EQ(controller_->SaveSetup().value("function").toString(), "dcv");
+    LinkStatus linked;
+    linked.state = LinkState::kConnected;
+    session_.ShowLink(linked);
+    session_.Show(Frame());  // the settings are read: the function goes
+    EXPECT_TRUE(session_.settingsRead());
+    EXPECT_FALSE(controller_->functionPending());
 }
 
 // The chart draws the readings in CH1's colour, and a word while it has none.

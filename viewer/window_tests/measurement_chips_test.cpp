@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The chips under the screen, offscreen: two measurements chosen from the
 // dock's menu show their values and counts after frames, a reset clears
-// them, a frame shown again is not counted again, a clipped channel's chip
+// them, a frame shown again (replayed, re-read while stopped, or from the
+// history) is not counted again, a clipped channel's chip
 // says so; the choice kept in the settings and carried by a setup; in the
 // window, one row under the screen at 1366 x 768 that outlives a change of
 // language with its statistics.
@@ -182,6 +183,28 @@ TEST_F(MeasurementChipsTest, SetupRoundTripKeepsTheChoiceAndIgnoresWhatItDoesNot
     EXPECT_EQ(loaded.Options().chosen, (std::vector<ChosenMeasurement>{{MeasuredSource::kChannel2, MeasurementId::kPeriod}}));
 }
 
+// A frame counts once as it is acquired: not when a stopped instrument's
+// record is read again, nor when the history shows it again; live frames
+// that come while a past one is shown still count.
+TEST_F(MeasurementChipsTest, OnlyNewLiveAcquisitionsAreCounted) {
+    Pick(panel_, kFrequency);
+    std::vector<std::shared_ptr<const ShownFrame>> shown;
+    for (const double f : {1000.0, 1001.0, 1002.0, 1003.0, 1004.0}) {
+        shown.push_back(Frame(f));
+        session_.Show(shown.back());
+    }
+    for (int reread = 0; reread < 3; ++reread) {
+        auto stopped = std::make_shared<ShownFrame>(*Frame(1004.0));
+        stopped->settings.running = false;
+        session_.Show(stopped);
+    }
+    EXPECT_TRUE(ChipText(chips_, kFrequency, "chipStatistics").endsWith("n 5"));
+    for (int back = 3; back >= 1; --back) session_.ShowPast(shown[static_cast<std::size_t>(back)]);
+    EXPECT_TRUE(ChipText(chips_, kFrequency, "chipStatistics").endsWith("n 5"));
+    session_.Show(Frame(1005.0));
+    EXPECT_TRUE(ChipText(chips_, kFrequency, "chipStatistics").endsWith("n 6"));
+}
+
 // Frames quicker than the chips' refresh: the first shows at once, the last
 // when the interval has passed; every one is counted.
 TEST_F(MeasurementChipsTest, ChipsFollowQuickFramesAtTheirOwnPace) {
@@ -237,10 +260,10 @@ TEST_F(MeasurementChipsInTheWindow, OneRowUnderTheScreenThatOutlivesALanguageCha
     }
     auto* session = window.findChild<InstrumentSession*>();
     for (const double f : {1000.0, 1001.0, 1002.0}) session->Show(Frame(f));
-    ProcessEventsUntil([] { return false; }, 250ms);  // the chips' refresh
-
     auto* chips = window.findChild<MeasurementChips*>();
     ASSERT_NE(chips, nullptr);
+    // The chips' refresh.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return ChipText(*chips, kFrequency, "chipStatistics").endsWith("n 3"); }, 2s));
     const QRect screen = window.scopeView()->geometry();
     EXPECT_GE(chips->geometry().top(), screen.bottom());
     EXPECT_EQ(chips->parentWidget(), window.scopeView()->parentWidget());

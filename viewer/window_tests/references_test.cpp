@@ -291,6 +291,25 @@ TEST_F(References, TheNextRunAndALanguageChangeKeepThem) {
     EXPECT_FALSE(Controller()->references().traces[2]);
 }
 
+// A past frame shown from the history is what Take and the .sr save take,
+// not the live frame behind it.
+TEST_F(References, TakeAndSaveUseTheFrameOnTheScreen) {
+    const std::shared_ptr<const ShownFrame> past = LevelFrame(2.0f, -0.5f);
+    session_->Show(past);
+    session_->Show(LevelFrame(1.0f, 0.25f));
+    session_->ShowPast(past);
+    Controller()->Take(0);
+    ASSERT_TRUE(Controller()->references().traces[0]);
+    EXPECT_EQ(Controller()->references().traces[0]->values, std::vector<float>(kSamples, 2.0f));
+    const std::string path = File("past.sr");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Controller()->SaveFrameSession(QString::fromStdString(path));
+    const qv::client::SigrokSession session = qv::client::ReadSigrokSessionFile(path);
+    ASSERT_GE(session.analog.size(), 2u);
+    EXPECT_EQ(session.analog[0].values, std::vector<float>(kSamples, 2.0f));
+    EXPECT_EQ(session.analog[1].values, std::vector<float>(kSamples, -0.5f));
+}
+
 TEST_F(References, FrameSavedAsSigrokSessionLoadsBackIntoTheFreeSlots) {
     session_->Show(LevelFrame(2.0f, -0.5f));
     Panel()->takeButton(0)->click();
