@@ -58,6 +58,7 @@ void BM_FftSpectraOfThreeSources(benchmark::State& state) {
 BENCHMARK(BM_FftSpectraOfThreeSources)
     ->Args({1, 1200})
     ->Args({256, 1200})
+    ->Args({1, 73728})
     ->Args({256, 73728})
     ->Unit(benchmark::kMicrosecond);
 
