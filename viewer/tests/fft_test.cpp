@@ -214,15 +214,24 @@ TEST(SpectrumAverage, RunningSumKeepsToTheSumFormedAfresh) {
     }
 }
 
-TEST(FrameSpectra, OnlyNewRecordsJoinTheAverage) {
-    FrameSpectra spectra;
+FftOptions ChannelOneAveragedOverFour() {
     FftOptions options;
     options.sources = {true, false, false};
     options.averages = 4;
-    SpectrumSources tone;
-    tone.values[0] = Tone(1.0, 100);
-    SpectrumSources other;
-    other.values[0] = Tone(1.0, 40);
+    return options;
+}
+
+SpectrumSources ChannelOneTone(double bin) {
+    SpectrumSources sources;
+    sources.values[0] = Tone(1.0, bin);
+    return sources;
+}
+
+TEST(FrameSpectra, OnlyNewRecordsJoinTheAverage) {
+    FrameSpectra spectra;
+    FftOptions options = ChannelOneAveragedOverFour();
+    const SpectrumSources tone = ChannelOneTone(100);
+    const SpectrumSources other = ChannelOneTone(40);
     qv::client::ScopeSettings scope = TestScopeSettings(12, false);
     std::vector<FftTrace> averaged;
     for (int frame = 0; frame < 3; ++frame) averaged = spectra.Analyse(tone, kRate, scope, options);
@@ -250,11 +259,8 @@ TEST(FrameSpectra, OnlyNewRecordsJoinTheAverage) {
 
 TEST(FrameSpectra, AverageStartsAgainOnASettingOrOptionChange) {
     FrameSpectra spectra;
-    FftOptions options;
-    options.sources = {true, false, false};
-    options.averages = 4;
-    SpectrumSources sources;
-    sources.values[0] = Tone(1.0, 100);
+    FftOptions options = ChannelOneAveragedOverFour();
+    SpectrumSources sources = ChannelOneTone(100);
     qv::client::ScopeSettings scope = TestScopeSettings(12, false);
     for (int frame = 1; frame <= 6; ++frame) {
         const std::vector<FftTrace> traces = spectra.Analyse(sources, kRate, scope, options);
