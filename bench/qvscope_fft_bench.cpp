@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The FFT's cost per frame: on the acquisition worker, the spectra of CH1,
 // CH2 and math of a frame as read (1200 points a source; Hann; averaged over
-// 1 and over 256 frames); on the UI thread, the band, the axis and five
+// 1 and over 256 frames), and of a long record (73,728 points a source)
+// averaged over 256 frames; on the UI thread, the band, the axis and five
 // peaks of each source found and the three spectra drawn into a 1600 x 1000
 // image, image clear included.
 #include <benchmark/benchmark.h>
@@ -24,13 +25,13 @@ constexpr double kRate = 100e6;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-qvscope::SpectrumSources Sources() {
+qvscope::SpectrumSources Sources(std::size_t points = kPoints) {
     qvscope::SpectrumSources sources;
     for (std::size_t s = 0; s < sources.values.size(); ++s) {
-        sources.values[s].resize(kPoints);
-        for (std::size_t i = 0; i < kPoints; ++i) {
+        sources.values[s].resize(points);
+        for (std::size_t i = 0; i < points; ++i) {
             const double noise = 0.01 * std::sin(double(i) * 12.9898 + double(s));
-            sources.values[s][i] = std::sin(2 * std::numbers::pi * 3.0 * double(s + 1) * double(i) / kPoints) + noise;
+            sources.values[s][i] = std::sin(2 * std::numbers::pi * 3.0 * double(s + 1) * double(i) / double(points)) + noise;
         }
     }
     return sources;
@@ -45,7 +46,7 @@ qvscope::FftOptions AllSources(int averages) {
 }
 
 void BM_FftSpectraOfThreeSources(benchmark::State& state) {
-    const qvscope::SpectrumSources sources = Sources();
+    const qvscope::SpectrumSources sources = Sources(static_cast<std::size_t>(state.range(1)));
     const qvscope::FftOptions options = AllSources(static_cast<int>(state.range(0)));
     qv::client::ScopeSettings scope;
     scope.on = {true, true};
@@ -53,7 +54,13 @@ void BM_FftSpectraOfThreeSources(benchmark::State& state) {
     for (int i = 0; i < options.averages; ++i) spectra.Analyse(sources, kRate, scope, options);  // a full average
     for (auto _ : state) benchmark::DoNotOptimize(spectra.Analyse(sources, kRate, scope, options));
 }
-BENCHMARK(BM_FftSpectraOfThreeSources)->Arg(1)->Arg(256)->Unit(benchmark::kMicrosecond);
+// Arguments: frames averaged, points a source.
+BENCHMARK(BM_FftSpectraOfThreeSources)
+    ->Args({1, 1200})
+    ->Args({256, 1200})
+    ->Args({1, 73728})
+    ->Args({256, 73728})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FftPeaksAndDrawing(benchmark::State& state) {
     const qvscope::FftOptions options = AllSources(1);

@@ -92,6 +92,14 @@ SpectrumSources SpectrumSourcesOf(const std::array<std::vector<std::uint16_t>, 2
     return sources;
 }
 
+// The same rule as the history's (IsNewAcquisition), known here before the
+// frame is: a stopped instrument's record read again, or Normal sweep's
+// record that did not trigger, must not take the average's place.
+SpectrumRecord SpectrumRecordOf(const RawFrame& raw, const qv::client::ScopeSettings& scope) {
+    if (raw.untriggeredInNormalSweep) return SpectrumRecord::kUnshown;
+    return scope.running ? SpectrumRecord::kNew : SpectrumRecord::kReadAgain;
+}
+
 }  // namespace
 
 std::vector<std::uint16_t> CodesOf(const std::vector<std::int16_t>& samples) {
@@ -180,7 +188,9 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
             frame.measurements[c] = qv::client::ToPhysical(raw.measurements.data() + c * qv::client::kMeasurementCount, scope.scale[c]);
         }
     }
-    if (options.fft.AnySource()) frame.fft = spectra_.Analyse(spectrumSources, frame.pointRate, scope, options.fft);
+    if (options.fft.AnySource()) {
+        frame.fft = spectra_.Analyse(spectrumSources, frame.pointRate, scope, options.fft, SpectrumRecordOf(raw, scope));
+    }
     if (passFail_.Active()) {
         const int c = scope.on[0] ? 0 : 1;
         if (scope.on[c]) passFail_.Check(raw.samples[c]);

@@ -26,22 +26,36 @@ bool SameAnalysis(const FftOptions& a, const FftOptions& b) {
 
 }  // namespace
 
-void FrameSpectra::RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options,
+bool FrameSpectra::RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options,
                                    double pointRate, MathOperation math) {
     if (scope_ && SameSettings(*scope_, scope) && SameAnalysis(options_, options) && pointRate_ == pointRate &&
         math_ == math) {
-        return;
+        return false;
     }
     for (SpectrumAverage& average : averages_) average.Restart();
+    averaged_.clear();
     scope_ = scope;
     options_ = options;
     pointRate_ = pointRate;
     math_ = math;
+    return true;
 }
 
 std::vector<FftTrace> FrameSpectra::Analyse(const SpectrumSources& sources, double pointRate,
-                                            const qv::client::ScopeSettings& scope, const FftOptions& options) {
-    RestartOnChange(scope, options, pointRate, sources.math);
+                                            const qv::client::ScopeSettings& scope, const FftOptions& options,
+                                            SpectrumRecord record) {
+    const bool restarted = RestartOnChange(scope, options, pointRate, sources.math);
+    // A setting changed on a stopped instrument: the record on screen is the
+    // first of the new average, as a bench scope's FFT follows a new window
+    // while stopped.
+    if (record == SpectrumRecord::kNew || (restarted && record == SpectrumRecord::kReadAgain)) {
+        averaged_ = AddToAverage(sources, pointRate, options);
+    }
+    return averaged_;
+}
+
+std::vector<FftTrace> FrameSpectra::AddToAverage(const SpectrumSources& sources, double pointRate,
+                                                 const FftOptions& options) {
     std::vector<FftTrace> spectra;
     constexpr std::array<int, 3> kSourceNumbers{1, 2, kMathTrace};
     for (std::size_t s = 0; s < sources.values.size(); ++s) {

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
 // The spectra a frame carries: of each source the FFT options turn on, in
-// the order CH1, CH2, math, each power-averaged over the frames since the
-// last change of a setting (run/stop aside), the rate, the sources, the
-// window, the math operation or the number averaged.
+// the order CH1, CH2, math, each power-averaged over the new records since
+// the last change of a setting (run/stop aside), the rate, the sources, the
+// window, the math operation or the number averaged. A record that is not
+// new leaves the average as it is and the frame carries it unchanged.
 #pragma once
 
 #include <array>
@@ -25,14 +26,24 @@ struct SpectrumSources {
     MathOperation math = MathOperation::kNone;  // what the math values are: another starts its average again
 };
 
+// What a frame's record is to the average.
+enum class SpectrumRecord {
+    kNew,       // acquired while running, and shown: averaged in
+    kReadAgain, // a stopped instrument's record read again: in the average already
+    kUnshown,   // Normal sweep without a trigger: not the signal shown, never averaged
+};
+
 class FrameSpectra {
 public:
     std::vector<FftTrace> Analyse(const SpectrumSources& sources, double pointRate,
-                                  const qv::client::ScopeSettings& scope, const FftOptions& options);
+                                  const qv::client::ScopeSettings& scope, const FftOptions& options,
+                                  SpectrumRecord record = SpectrumRecord::kNew);
 
 private:
-    void RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options, double pointRate,
+    // Whether the average started again.
+    bool RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options, double pointRate,
                          MathOperation math);
+    std::vector<FftTrace> AddToAverage(const SpectrumSources& sources, double pointRate, const FftOptions& options);
 
     FftAnalyser analyser_;
     std::array<SpectrumAverage, 3> averages_;
@@ -40,6 +51,7 @@ private:
     FftOptions options_;
     double pointRate_ = 0.0;
     MathOperation math_ = MathOperation::kNone;
+    std::vector<FftTrace> averaged_;  // the last frame's, handed on while no new record comes
 };
 
 }  // namespace qvscope

@@ -167,13 +167,100 @@ TEST(SpectrumAverage, PowerMeanOfTheLastFrames) {
     EXPECT_FLOAT_EQ(other[1], 2.0f);
 }
 
-TEST(FrameSpectra, AverageStartsAgainOnASettingOrOptionChange) {
-    FrameSpectra spectra;
+// The mean of the last `frames` spectra summed afresh, oldest first: what
+// the running sum stands for.
+std::vector<float> PowerMeanSummedAfresh(const std::vector<std::vector<float>>& spectra, std::size_t end,
+                                         std::size_t frames) {
+    const std::size_t begin = end > frames ? end - frames : 0;
+    std::vector<double> sum(spectra[0].size(), 0.0);
+    for (std::size_t f = begin; f < end; ++f) {
+        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += double(spectra[f][k]) * double(spectra[f][k]);
+    }
+    std::vector<float> mean(sum.size());
+    for (std::size_t k = 0; k < sum.size(); ++k) mean[k] = static_cast<float>(std::sqrt(sum[k] / double(end - begin)));
+    return mean;
+}
+
+TEST(SpectrumAverage, RunningSumKeepsToTheSumFormedAfresh) {
+    constexpr std::size_t kFrames = 8;
+    // Bins: a steady level with a ripple, a loud tone now and then over a
+    // faint floor, a loud tone once and silence after, a level that swings
+    // over six decades.
+    std::vector<std::vector<float>> spectra;
+    for (int f = 0; f < 300; ++f) {
+        spectra.push_back({1.0f + 0.001f * float(f % 7), f % 37 == 0 ? 1e3f : 1e-3f, f == 5 ? 1e4f : 0.0f,
+                           std::pow(10.0f, float(f % 13) * 0.5f - 3.0f)});
+    }
+    SpectrumAverage average;
+    for (std::size_t f = 0; f < spectra.size(); ++f) {
+        const std::vector<float> mean = average.Add(spectra[f], int(kFrames));
+        const std::vector<float> expected = PowerMeanSummedAfresh(spectra, f + 1, kFrames);
+        // Until the first spectrum leaves, and each time the window has
+        // turned over (the sum formed afresh), bit for bit.
+        const std::size_t added = f + 1;
+        if (added <= kFrames || added % kFrames == 0) {
+            EXPECT_EQ(mean, expected) << "frame " << f;
+            continue;
+        }
+        // In between, within the roundings of 2N additions and subtractions
+        // of the largest level the bin held since.
+        for (std::size_t k = 0; k < mean.size(); ++k) {
+            float loudest = 0.0f;
+            for (std::size_t g = f + 1 > 2 * kFrames ? f + 1 - 2 * kFrames : 0; g <= f; ++g) {
+                loudest = std::max(loudest, spectra[g][k]);
+            }
+            EXPECT_NEAR(mean[k], expected[k], 1e-6f * loudest + 2e-7f * expected[k]) << "frame " << f << " bin " << k;
+        }
+    }
+}
+
+FftOptions ChannelOneAveragedOverFour() {
     FftOptions options;
     options.sources = {true, false, false};
     options.averages = 4;
+    return options;
+}
+
+SpectrumSources ChannelOneTone(double bin) {
     SpectrumSources sources;
-    sources.values[0] = Tone(1.0, 100);
+    sources.values[0] = Tone(1.0, bin);
+    return sources;
+}
+
+TEST(FrameSpectra, OnlyNewRecordsJoinTheAverage) {
+    FrameSpectra spectra;
+    FftOptions options = ChannelOneAveragedOverFour();
+    const SpectrumSources tone = ChannelOneTone(100);
+    const SpectrumSources other = ChannelOneTone(40);
+    qv::client::ScopeSettings scope = TestScopeSettings(12, false);
+    std::vector<FftTrace> averaged;
+    for (int frame = 0; frame < 3; ++frame) averaged = spectra.Analyse(tone, kRate, scope, options);
+    ASSERT_EQ(averaged.size(), 1u);
+    for (const SpectrumRecord record : {SpectrumRecord::kReadAgain, SpectrumRecord::kUnshown}) {
+        for (int frame = 0; frame < 5; ++frame) {
+            const std::vector<FftTrace> traces = spectra.Analyse(other, kRate, scope, options, record);
+            ASSERT_EQ(traces.size(), 1u);
+            EXPECT_EQ(traces[0].averaged, 3);
+            EXPECT_EQ(traces[0].rms, averaged[0].rms);  // handed on as it was
+        }
+    }
+    EXPECT_EQ(spectra.Analyse(tone, kRate, scope, options)[0].averaged, 4);
+    // A setting changed on the stopped instrument: the record on screen starts
+    // the new average; a record not shown starts none.
+    options.window = FftWindow::kFlatTop;
+    const std::vector<FftTrace> stopped = spectra.Analyse(other, kRate, scope, options, SpectrumRecord::kReadAgain);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped[0].averaged, 1);
+    EXPECT_EQ(spectra.Analyse(tone, kRate, scope, options, SpectrumRecord::kReadAgain)[0].rms, stopped[0].rms);
+    options.window = FftWindow::kHann;
+    EXPECT_TRUE(spectra.Analyse(other, kRate, scope, options, SpectrumRecord::kUnshown).empty());
+    EXPECT_EQ(spectra.Analyse(tone, kRate, scope, options)[0].averaged, 1);
+}
+
+TEST(FrameSpectra, AverageStartsAgainOnASettingOrOptionChange) {
+    FrameSpectra spectra;
+    FftOptions options = ChannelOneAveragedOverFour();
+    SpectrumSources sources = ChannelOneTone(100);
     qv::client::ScopeSettings scope = TestScopeSettings(12, false);
     for (int frame = 1; frame <= 6; ++frame) {
         const std::vector<FftTrace> traces = spectra.Analyse(sources, kRate, scope, options);

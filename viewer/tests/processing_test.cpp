@@ -148,6 +148,35 @@ TEST(FrameProcessor, SpectraOfTheSourcesChosenInTheirOrder) {
     EXPECT_TRUE(processor.Process(raw, TestScopeSettings(12, true), options).fft.empty());
 }
 
+// A stopped instrument read again and again, or Normal sweep's records that
+// did not trigger, must not stand in for the average of what was acquired.
+TEST(FrameProcessor, SpectrumAverageTakesOnlyNewRecords) {
+    FrameProcessor processor;
+    ProcessingOptions options;
+    options.fft.sources = {true, false, false};
+    options.fft.averages = 64;
+    qv::client::ScopeSettings scope = TestScopeSettings(12, false);
+    scope.sweep = QV_SWEEP_NORMAL;
+    const RawFrame acquired = Raw(SineCodes(120, 20), SineCodes(120, 20));
+    RawFrame other = Raw(SineCodes(60, 40), SineCodes(60, 40));
+    std::vector<float> average;
+    for (int frame = 0; frame < 3; ++frame) average = processor.Process(acquired, scope, options).fft.at(0).rms;
+    scope.running = false;
+    for (int frame = 0; frame < 5; ++frame) {
+        const ShownFrame stopped = processor.Process(other, scope, options);
+        ASSERT_EQ(stopped.fft.size(), 1u);
+        EXPECT_EQ(stopped.fft[0].averaged, 3);
+        EXPECT_EQ(stopped.fft[0].rms, average);
+    }
+    scope.running = true;
+    other.untriggeredInNormalSweep = true;
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(processor.Process(other, scope, options).fft.at(0).rms, average);
+    const ShownFrame next = processor.Process(acquired, scope, options);
+    ASSERT_EQ(next.fft.size(), 1u);
+    EXPECT_EQ(next.fft[0].averaged, 4);
+    EXPECT_LT(next.fft[0].rms[60], 0.01f * next.fft[0].rms[120]);  // the other tone never went in
+}
+
 TEST(PassFail, CountsFramesAgainstTheReference) {
     PassFailTest test;
     const std::vector<std::int16_t> reference = SineCodes(3, 50);
