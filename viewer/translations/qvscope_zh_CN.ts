@@ -4,7 +4,7 @@
 <context>
     <name>FftView</name>
     <message>
-        <location filename="../app/fft_view.cpp" line="269"/>
+        <location filename="../app/fft_view.cpp" line="260"/>
         <source>Avg %1/%2</source>
         <translation>平均 %1/%2</translation>
     </message>
@@ -927,7 +927,7 @@
 <context>
     <name>qvscope::FftView</name>
     <message>
-        <location filename="../app/fft_view.cpp" line="308"/>
+        <location filename="../app/fft_view.cpp" line="299"/>
         <source>Wheel: zoom the band about the pointer. Drag: move it. Double click: the whole band.</source>
         <translation>滚轮：以指针为中心缩放频带。拖动：移动频带。双击：整个频带。</translation>
     </message>
@@ -1246,112 +1246,112 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>无仪器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="151"/>
+        <location filename="../app/main_window.cpp" line="157"/>
         <source>Scope</source>
         <translation>示波器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="152"/>
+        <location filename="../app/main_window.cpp" line="158"/>
         <source>Processing</source>
         <translation>处理</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="153"/>
+        <location filename="../app/main_window.cpp" line="159"/>
         <source>Measurements</source>
         <translation>测量</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="154"/>
+        <location filename="../app/main_window.cpp" line="160"/>
         <source>Multimeter</source>
         <translation>万用表</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="155"/>
+        <location filename="../app/main_window.cpp" line="161"/>
         <source>Generator</source>
         <translation>信号发生器</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="157"/>
+        <location filename="../app/main_window.cpp" line="163"/>
         <source>References</source>
         <translation>参考波形</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="159"/>
+        <location filename="../app/main_window.cpp" line="165"/>
         <source>Display</source>
         <translation>显示</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="161"/>
+        <location filename="../app/main_window.cpp" line="167"/>
         <source>Decode</source>
         <translation>解码</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="227"/>
+        <location filename="../app/main_window.cpp" line="255"/>
         <source>&amp;File</source>
         <translation>文件(&amp;F)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="228"/>
+        <location filename="../app/main_window.cpp" line="256"/>
         <source>&amp;Open instrument...</source>
         <translation>打开仪器(&amp;O)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="230"/>
+        <location filename="../app/main_window.cpp" line="258"/>
         <source>Save frame as &amp;CSV...</source>
         <translation>将帧保存为 &amp;CSV...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="231"/>
+        <location filename="../app/main_window.cpp" line="259"/>
         <source>Save frame as &amp;NPY...</source>
         <translation>将帧保存为 &amp;NPY...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="232"/>
+        <location filename="../app/main_window.cpp" line="260"/>
         <source>Save screen as &amp;PNG...</source>
         <translation>将屏幕保存为 &amp;PNG...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="233"/>
+        <location filename="../app/main_window.cpp" line="261"/>
         <source>Save frame as &amp;sigrok session...</source>
         <translation>将帧保存为 &amp;sigrok 会话...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="235"/>
+        <location filename="../app/main_window.cpp" line="263"/>
         <source>&amp;Load references from sigrok session...</source>
         <translation>从 sigrok 会话载入参考波形(&amp;L)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="238"/>
+        <location filename="../app/main_window.cpp" line="266"/>
         <source>Save &amp;setup...</source>
         <translation>保存设置方案(&amp;S)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="239"/>
+        <location filename="../app/main_window.cpp" line="267"/>
         <source>&amp;Load setup...</source>
         <translation>载入设置方案(&amp;L)...</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="241"/>
+        <location filename="../app/main_window.cpp" line="269"/>
         <source>&amp;Quit</source>
         <translation>退出(&amp;Q)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="259"/>
+        <location filename="../app/main_window.cpp" line="287"/>
         <source>&amp;Language</source>
         <translation>语言(&amp;L)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="248"/>
+        <location filename="../app/main_window.cpp" line="276"/>
         <source>&amp;View</source>
         <translation>视图(&amp;V)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="253"/>
+        <location filename="../app/main_window.cpp" line="281"/>
         <source>&amp;Restore default layout</source>
         <translation>恢复默认布局(&amp;R)</translation>
     </message>
     <message>
-        <location filename="../app/main_window.cpp" line="262"/>
+        <location filename="../app/main_window.cpp" line="290"/>
         <source>System language</source>
         <translation>系统语言</translation>
     </message>
@@ -1402,9 +1402,7 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <translation>NumPy 文件 (*.npy)</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="227"/>
         <location filename="../app/save_controller.cpp" line="42"/>
-        <location filename="../app/setup_controller.cpp" line="101"/>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
     </message>
@@ -1478,44 +1476,6 @@ The instrument&apos;s oscilloscope, multimeter and generator, live.</source>
         <location filename="../app/screen_notice_controller.cpp" line="49"/>
         <source>No instrument at %1: %2</source>
         <translation>%1 处没有仪器：%2</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="52"/>
-        <source>Cannot write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="59"/>
-        <source>Cannot read %1: %2</source>
-        <translation>无法读取 %1：%2</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="61"/>
-        <source>%1 is not loaded: %2</source>
-        <translation>未载入 %1：%2</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="93"/>
-        <location filename="../app/setup_controller.cpp" line="98"/>
-        <source>Save setup</source>
-        <translation>保存设置方案</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="94"/>
-        <location filename="../app/setup_controller.cpp" line="106"/>
-        <source>qvscope setups (*.json);;All files (*)</source>
-        <translation>qvscope 设置方案 (*.json);;所有文件 (*)</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="105"/>
-        <location filename="../app/setup_controller.cpp" line="110"/>
-        <source>Load setup</source>
-        <translation>载入设置方案</translation>
-    </message>
-    <message>
-        <location filename="../app/setup_controller.cpp" line="113"/>
-        <source>Loaded %1</source>
-        <translation>已载入 %1</translation>
     </message>
 </context>
 <context>
@@ -1665,12 +1625,12 @@ count %8 (frames since the last reset)</source>
 <context>
     <name>qvscope::MultimeterController</name>
     <message>
-        <location filename="../app/multimeter_controller.cpp" line="61"/>
+        <location filename="../app/multimeter_controller.cpp" line="69"/>
         <source>Log the multimeter to CSV</source>
         <translation>将万用表读数记录到 CSV</translation>
     </message>
     <message>
-        <location filename="../app/multimeter_controller.cpp" line="62"/>
+        <location filename="../app/multimeter_controller.cpp" line="70"/>
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>CSV 文件 (*.csv);;所有文件 (*)</translation>
     </message>
@@ -1845,60 +1805,60 @@ count %8 (frames since the last reset)</source>
 <context>
     <name>qvscope::ReferencesController</name>
     <message>
-        <location filename="../app/references_controller.cpp" line="32"/>
-        <source>math</source>
-        <translation>运算</translation>
-    </message>
-    <message>
-        <location filename="../app/references_controller.cpp" line="32"/>
-        <source>CH%1</source>
-        <translation>CH%1</translation>
-    </message>
-    <message>
-        <location filename="../app/references_controller.cpp" line="110"/>
+        <location filename="../app/references_controller.cpp" line="111"/>
         <source>%1 not restored: %2</source>
         <translation>%1 未能恢复：%2</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="127"/>
+        <location filename="../app/references_controller.cpp" line="128"/>
         <source>%1 not kept for the next run: %2</source>
         <translation>%1 未能保留到下次运行：%2</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="167"/>
+        <location filename="../app/references_controller.cpp" line="164"/>
         <source>%1: no frame is shown yet</source>
         <translation>%1：尚未显示任何帧</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="172"/>
+        <location filename="../app/references_controller.cpp" line="169"/>
         <source>%1: the frame shown has no %2 trace</source>
         <translation>%1：显示的帧没有 %2 波形</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="215"/>
+        <location filename="../app/references_controller.cpp" line="218"/>
+        <source>%1: %2 points kept as %3 (lowest and highest of each run)</source>
+        <translation>%1：%2 个点保留为 %3 个（每段的最低和最高值）</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="224"/>
         <source>%1 of %2 channels loaded: no free slot for the rest</source>
         <translation>已载入 %2 个通道中的 %1 个：其余的没有空位</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="217"/>
+        <location filename="../app/references_controller.cpp" line="226"/>
         <source>Loaded %1 references from %2</source>
         <translation>已从 %2 载入 %1 条参考波形</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="222"/>
-        <location filename="../app/references_controller.cpp" line="229"/>
+        <location filename="../app/references_controller.cpp" line="231"/>
+        <location filename="../app/references_controller.cpp" line="238"/>
         <source>Save frame as sigrok session</source>
         <translation>将帧保存为 sigrok 会话</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="223"/>
-        <location filename="../app/references_controller.cpp" line="235"/>
+        <location filename="../app/references_controller.cpp" line="232"/>
+        <location filename="../app/references_controller.cpp" line="244"/>
         <source>sigrok sessions (*.sr)</source>
         <translation>sigrok 会话 (*.sr)</translation>
     </message>
     <message>
-        <location filename="../app/references_controller.cpp" line="234"/>
-        <location filename="../app/references_controller.cpp" line="240"/>
+        <location filename="../app/references_controller.cpp" line="236"/>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/references_controller.cpp" line="243"/>
+        <location filename="../app/references_controller.cpp" line="249"/>
         <source>Load references from sigrok session</source>
         <translation>从 sigrok 会话载入参考波形</translation>
     </message>
@@ -2156,7 +2116,7 @@ count %8 (frames since the last reset)</source>
         <translation>%1/格</translation>
     </message>
     <message>
-        <location filename="../app/scope_painter.cpp" line="340"/>
+        <location filename="../app/scope_painter.cpp" line="339"/>
         <source>%1 %2/div</source>
         <translation>%1 %2/格</translation>
     </message>
@@ -2268,24 +2228,70 @@ count %8 (frames since the last reset)</source>
     </message>
 </context>
 <context>
+    <name>qvscope::SetupController</name>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="52"/>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="59"/>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="61"/>
+        <source>%1 is not loaded: %2</source>
+        <translation>未载入 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="93"/>
+        <location filename="../app/setup_controller.cpp" line="98"/>
+        <source>Save setup</source>
+        <translation>保存设置方案</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="94"/>
+        <location filename="../app/setup_controller.cpp" line="106"/>
+        <source>qvscope setups (*.json);;All files (*)</source>
+        <translation>qvscope 设置方案 (*.json);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="101"/>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="105"/>
+        <location filename="../app/setup_controller.cpp" line="110"/>
+        <source>Load setup</source>
+        <translation>载入设置方案</translation>
+    </message>
+    <message>
+        <location filename="../app/setup_controller.cpp" line="113"/>
+        <source>Loaded %1</source>
+        <translation>已载入 %1</translation>
+    </message>
+</context>
+<context>
     <name>qvscope::SetupFile</name>
     <message>
-        <location filename="../app/setup_file.cpp" line="70"/>
+        <location filename="../app/setup_file.cpp" line="69"/>
         <source>it is not JSON (%1 at byte %2)</source>
         <translation>它不是 JSON（第 %2 字节处%1）</translation>
     </message>
     <message>
-        <location filename="../app/setup_file.cpp" line="73"/>
+        <location filename="../app/setup_file.cpp" line="72"/>
         <source>it is not a qvscope setup</source>
         <translation>它不是 qvscope 设置方案</translation>
     </message>
     <message>
-        <location filename="../app/setup_file.cpp" line="77"/>
+        <location filename="../app/setup_file.cpp" line="76"/>
         <source>it has no setup version</source>
         <translation>它没有设置方案版本</translation>
     </message>
     <message>
-        <location filename="../app/setup_file.cpp" line="79"/>
+        <location filename="../app/setup_file.cpp" line="78"/>
         <source>it was saved by a newer qvscope (setup version %1; this one reads up to %2)</source>
         <translation>它由更新版本的 qvscope 保存（设置方案版本 %1；此版本最多读取到 %2）</translation>
     </message>
