@@ -129,6 +129,33 @@ TEST_F(DecodeWindow, UartTextInTheRowsAndTheTable) {
     }
 }
 
+// The boxes are laid out once a frame, but follow the screen's time axis and
+// the next decoding at once.
+TEST_F(DecodeWindow, RowsFollowTheScreensWidthAndTheNextDecoding) {
+    controller_->SetOptions(UartOn());
+    ASSERT_TRUE(ShowAndDecode(UartFrame(1)));
+    const auto leftOfH = [this] {
+        for (const AnnotationBox& box : rows_.Picture().boxes) {
+            if (box.text.find("'H'") != std::string::npos) return box.left;
+        }
+        return -1.0;
+    };
+    const double wide = leftOfH();
+    ASSERT_GT(wide, 0.0);
+    // Half as wide: 'H' lies half as far along the narrower screen.
+    scope_.resize(400, 480);
+    const double narrow = leftOfH();
+    const double screenWidth = scope_.Layout().screen.width();
+    EXPECT_NEAR(narrow, screenWidth * (0.5 + 1.0 / 9600 / 10e-3), 3.0);
+    EXPECT_LT(narrow, wide - 100.0);
+    const auto before = rows_.decoding();
+    ASSERT_TRUE(ShowAndDecode(UartFrame(2)));
+    ASSERT_NE(rows_.decoding(), before);
+    EXPECT_EQ(leftOfH(), narrow);
+    rows_.ShowDecoding(nullptr);
+    EXPECT_TRUE(rows_.Picture().boxes.empty());
+}
+
 TEST_F(DecodeWindow, OffClearsTheRowsAndTheTable) {
     controller_->SetOptions(UartOn());
     ASSERT_TRUE(ShowAndDecode(UartFrame(1)));
