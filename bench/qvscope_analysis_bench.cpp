@@ -293,7 +293,8 @@ qvscope::StatisticsOptions EightChips() {
 
 // The window's parts that take a frame, each at the size it has beside the
 // others on a large monitor, drawn into images of their own as the window's
-// backing store would be.
+// backing store would be; the decode panel, shown, painted by Qt as it is
+// in the window.
 struct AllAnalysesWindow {
     qvscope::ScopeView scope;
     qvscope::DecodeRowsView rows{&scope};
