@@ -293,7 +293,8 @@ qvscope::StatisticsOptions EightChips() {
 
 // The window's parts that take a frame, each at the size it has beside the
 // others on a large monitor, drawn into images of their own as the window's
-// backing store would be.
+// backing store would be; the decode panel, shown, painted by Qt as it is
+// in the window.
 struct AllAnalysesWindow {
     qvscope::ScopeView scope;
     qvscope::DecodeRowsView rows{&scope};
@@ -306,8 +307,9 @@ struct AllAnalysesWindow {
     QImage fftImage{800, 400, QImage::Format_RGB32};
     QImage chipsImage{kWidth, 60, QImage::Format_RGB32};
     QImage rowsImage;
-    QImage panelImage{360, 600, QImage::Format_RGB32};
     qvscope::PersistenceMap::Clock::time_point now{};
+    qvscope::PersistenceMap::Clock::time_point chipsShown{};
+    static constexpr std::chrono::milliseconds kChipRefresh{100};
 
     AllAnalysesWindow() {
         scope.resize(kWidth, kHeight);
@@ -316,7 +318,9 @@ struct AllAnalysesWindow {
         fft.resize(fftImage.size());
         fft.SetOptions(ThreeSpectra());
         chips.resize(chipsImage.size());
-        decodePanel.resize(panelImage.size());
+        decodePanel.resize(360, 600);
+        // Its dock open: a hidden panel's table is not filled.
+        decodePanel.show();
         statistics.Choose(EightChips());
     }
 
@@ -350,13 +354,20 @@ struct AllAnalysesWindow {
         if (rowsImage.size() != rows.size()) rowsImage = QImage(rows.size(), QImage::Format_RGB32);
         rows.render(&rowsImage);
         decodePanel.ShowItems(qvscope::DecodeTableRows(*analysed.decoding), {});
-        decodePanel.render(&panelImage);
+        // Shown, the panel is painted by Qt itself, as in the window: again only
+        // where what it shows changed.
+        QCoreApplication::processEvents();
         split.decode += since(start);
 
+        // Every frame counted, the chips shown anew at most every 100 ms as the
+        // window's refresh does (one frame in six or seven at this rate).
         start = Clock::now();
         statistics.Add(*analysed.frame);
-        chips.Show(statistics.readings());
-        chips.render(&chipsImage);
+        if (now - chipsShown >= kChipRefresh) {
+            chipsShown = now;
+            chips.Show(statistics.readings());
+            chips.render(&chipsImage);
+        }
         split.chips += since(start);
 
         start = Clock::now();
@@ -365,8 +376,9 @@ struct AllAnalysesWindow {
     }
 };
 
-// Every frame shown with each part drawn, though the window shows the chips
-// only every 100 ms: an upper bound. Counters: each part's milliseconds.
+// Every frame shown with each part drawn as the window draws it, at 16 ms a
+// frame (the chips at most every 100 ms). Counters: each part's milliseconds
+// a frame, the chips' averaged over the frames.
 void BM_UiAllAnalyses(benchmark::State& state) {
     const auto frames = AnalysedFrames(static_cast<int>(state.range(0)));
     AllAnalysesWindow window;

@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "panel_helpers.h"
 
 namespace qvscope {
@@ -67,6 +69,12 @@ QString ItemWords(const std::string& item) {
 
 // Stop bits as the combo box's data: halves, so that the codes are whole.
 int HalfBits(double bits) { return static_cast<int>(bits * 2.0); }
+
+bool SameRows(const std::vector<DecodeTableRow>& a, const std::vector<DecodeTableRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DecodeTableRow& x, const DecodeTableRow& y) {
+        return x.seconds == y.seconds && x.item == y.item && x.hex == y.hex && x.text == y.text;
+    });
+}
 
 }  // namespace
 
@@ -236,11 +244,31 @@ void DecodePanel::SetOptions(const DecodeViewOptions& options) {
     ShowProtocolRows();
 }
 
+// The table is filled only while it can be seen, and only when its items
+// changed: a live frame decodes to the same items frame after frame.
 void DecodePanel::ShowItems(const std::vector<DecodeTableRow>& rows, const QString& problem) {
-    rows_ = rows;
-    table_->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const DecodeTableRow& row = rows[static_cast<std::size_t>(r)];
+    if (!SameRows(rows, rows_)) {
+        rows_ = rows;
+        tableStale_ = true;
+    }
+    if (isVisible()) FillTable();
+    save_->setEnabled(!rows.empty());
+    if (!problem.isEmpty()) status_->setText(problem);
+    else if (!on_->isChecked()) status_->setText(tr("Decoding is off"));
+    else status_->setText(tr("%n item(s) in the frame", nullptr, static_cast<int>(rows.size())));
+}
+
+void DecodePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FillTable();
+}
+
+void DecodePanel::FillTable() {
+    if (!tableStale_) return;
+    tableStale_ = false;
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const DecodeTableRow& row = rows_[static_cast<std::size_t>(r)];
         const QString cells[] = {EngText(row.seconds, "s"), ItemWords(row.item),
                                  QString::fromStdString(row.hex), QString::fromStdString(row.text)};
         for (int c = 0; c < 4; ++c) {
@@ -252,10 +280,6 @@ void DecodePanel::ShowItems(const std::vector<DecodeTableRow>& rows, const QStri
             item->setText(cells[c]);
         }
     }
-    save_->setEnabled(!rows.empty());
-    if (!problem.isEmpty()) status_->setText(problem);
-    else if (!on_->isChecked()) status_->setText(tr("Decoding is off"));
-    else status_->setText(tr("%n item(s) in the frame", nullptr, static_cast<int>(rows.size())));
 }
 
 }  // namespace qvscope

@@ -37,8 +37,12 @@ signals:
     void optionsChanged(const qvscope::DecodeViewOptions& options);
     void saveTableAsked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowProtocolRows();
+    void FillTable();
 
     QCheckBox* on_;
     QComboBox* protocol_;
@@ -62,6 +66,7 @@ private:
     QLabel* status_;
     QPushButton* save_;
     std::vector<DecodeTableRow> rows_;
+    bool tableStale_ = true;
 };
 
 }  // namespace qvscope

@@ -49,12 +49,21 @@ void DecodeRowsView::ShowDecoding(std::shared_ptr<const FrameDecoding> decoding)
     update();
 }
 
-DecodeRowsPicture DecodeRowsView::Picture() const {
-    if (!decoding_ || !screen_->frame()) return {};
-    const ScreenLayout layout = screen_->Layout();
-    const QFontMetricsF metrics(font());
-    return LayOutDecodeRows(*decoding_, layout.mapping,
-                            [&](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); });
+const DecodeRowsPicture& DecodeRowsView::Picture() const {
+    static const DecodeRowsPicture kNone;
+    if (!decoding_ || !screen_->frame()) return kNone;
+    const ScreenMapping mapping = screen_->Layout().mapping;
+    const bool same = laidOut_ && laidOut_->decoding == decoding_ && laidOut_->width == mapping.width &&
+                      laidOut_->leftTime == mapping.LeftTime() && laidOut_->rightTime == mapping.RightTime() &&
+                      laidOut_->font == font();
+    if (!same) {
+        const QFontMetricsF metrics(font());
+        laidOut_ = LaidOut{decoding_, mapping.width, mapping.LeftTime(), mapping.RightTime(), font(),
+                           LayOutDecodeRows(*decoding_, mapping, [&](const std::string& text) {
+                               return metrics.horizontalAdvance(QString::fromStdString(text));
+                           })};
+    }
+    return laidOut_->picture;
 }
 
 void DecodeRowsView::paintEvent(QPaintEvent*) {
@@ -62,7 +71,7 @@ void DecodeRowsView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kBackground);
     if (!screen_->frame()) return;
     const ScreenLayout layout = screen_->Layout();
-    const DecodeRowsPicture picture = Picture();
+    const DecodeRowsPicture& picture = Picture();
     const int rowHeight = RowHeight();
     const QFontMetricsF metrics(font());
     for (int r = 0; r < static_cast<int>(picture.rows.size()); ++r) {

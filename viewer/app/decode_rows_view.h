@@ -7,9 +7,11 @@
 // the screen is.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "decode_rows_layout.h"
 #include "frame_decode_worker.h"
@@ -27,7 +29,7 @@ public:
     void ShowDecoding(std::shared_ptr<const FrameDecoding> decoding);
     const std::shared_ptr<const FrameDecoding>& decoding() const { return decoding_; }
     // The boxes as they are drawn now, for the window's tests.
-    DecodeRowsPicture Picture() const;
+    const DecodeRowsPicture& Picture() const;
     QSize sizeHint() const override;
 
 protected:
@@ -37,9 +39,21 @@ protected:
 private:
     int RowHeight() const;
 
+    // The boxes laid out once for a decoding on a time axis in a font: the
+    // rows' height and their painting both ask for them each frame.
+    struct LaidOut {
+        std::shared_ptr<const FrameDecoding> decoding;
+        double width = 0.0;
+        double leftTime = 0.0;
+        double rightTime = 0.0;
+        QFont font;
+        DecodeRowsPicture picture;
+    };
+
     const ScopeView* screen_;
     std::shared_ptr<const FrameDecoding> decoding_;
     int rowCount_ = 0;
+    mutable std::optional<LaidOut> laidOut_;
 };
 
 }  // namespace qvscope

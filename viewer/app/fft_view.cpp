@@ -12,6 +12,7 @@
 
 #include "qv/client/engineering_value.h"
 #include "qv/client/plot/screen_painter.h"
+#include "qv/client/plot/trace_decimation.h"
 #include "one_two_five.h"
 #include "screen_mapping.h"
 #include "trace_colours.h"
@@ -108,22 +109,42 @@ double NyquistOf(const FftTrace& trace) { return trace.binHz * double(trace.rms.
 
 QString SourceName(int source) { return source == kMathTrace ? QString("M") : QString("CH%1").arg(source); }
 
+// Where there are more bins than the plot has columns, each column is drawn
+// from its lowest bin to its highest (the line's level is monotonic in the
+// bins' RMS), so every peak stays and the cost follows the plot's width.
 void PaintSpectrum(QPainter& painter, const QRect& plot, const FftTrace& trace, const FftPicture& picture) {
+    namespace plotting = qv::client::plot;
     const FftBand& band = picture.band;
     if (trace.rms.size() < 2 || !(trace.binHz > 0.0)) return;
     // One bin either side of the band, so the line reaches its edges.
     const std::size_t first = std::min(BinAtOrBelow(band.lowHz, trace.binHz), trace.rms.size() - 1);
     const std::size_t last = std::min(BinAtOrAbove(band.highHz, trace.binHz), trace.rms.size() - 1);
-    std::vector<QPointF> points;
-    points.reserve(last - first + 1);
-    for (std::size_t k = first; k <= last; ++k) {
-        points.emplace_back(XOfHz(double(k) * trace.binHz, plot, band),
-                            YOfValue(picture.axis.ValueOf(trace.rms[k]), plot, picture.axis));
-    }
+    const auto y = [&](float rms) { return YOfValue(picture.axis.ValueOf(rms), plot, picture.axis); };
     painter.save();
     painter.setClipRect(plot);
-    painter.setPen(qv::client::plot::CosmeticPen(TraceColour(trace.source)));
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    painter.setPen(plotting::CosmeticPen(TraceColour(trace.source)));
+    plotting::DecimatedTrace decimated;
+    if (last - first + 1 >= 2 * static_cast<std::size_t>(std::max(plot.width(), 1))) {
+        const plotting::UniformTrace bins{trace.rms.data() + first, last - first + 1, double(first) * trace.binHz,
+                                          trace.binHz};
+        decimated = plotting::Decimate(bins, band.lowHz, plot.width() / band.Span(), plot.width());
+    }
+    if (!decimated.columns.empty()) {
+        std::vector<QLineF> lines;
+        lines.reserve(decimated.columns.size());
+        for (const plotting::TraceColumn& column : decimated.columns) {
+            const double x = plot.left() + column.x + 0.5;
+            lines.emplace_back(x, y(column.high), x, y(column.low));
+        }
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    } else {
+        std::vector<QPointF> points;
+        points.reserve(last - first + 1);
+        for (std::size_t k = first; k <= last; ++k) {
+            points.emplace_back(XOfHz(double(k) * trace.binHz, plot, band), y(trace.rms[k]));
+        }
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
     painter.restore();
 }
 

@@ -117,21 +117,32 @@ QFrame* NewChip(const ChosenMeasurement& chosen, QWidget* parent) {
     return chip;
 }
 
-void ShowInChip(QFrame* chip, const MeasurementReading& reading) {
+// Whether the label's text changed: only then can the chip's size have.
+bool SetChanged(QLabel* label, const QString& text) {
+    if (label->text() == text) return false;
+    label->setText(text);
+    return true;
+}
+
+// Whether any of the chip's texts or its look changed.
+bool ShowInChip(QFrame* chip, const MeasurementReading& reading) {
     auto* source = chip->findChild<QLabel*>("chipSource");
+    bool changed = false;
     if (source->property("clipped").toBool() != reading.clipped) {
         source->setProperty("clipped", reading.clipped);
         source->style()->unpolish(source);
         source->style()->polish(source);
+        changed = true;
     }
-    source->setText(SourceText(reading));
-    chip->findChild<QLabel*>("chipName")->setText(ShortName(reading.chosen.item));
-    chip->findChild<QLabel*>("chipValue")->setText(ChipValueText(reading, reading.current));
-    chip->findChild<QLabel*>("chipStatistics")->setText(SecondLine(reading));
+    changed |= SetChanged(source, SourceText(reading));
+    changed |= SetChanged(chip->findChild<QLabel*>("chipName"), ShortName(reading.chosen.item));
+    changed |= SetChanged(chip->findChild<QLabel*>("chipValue"), ChipValueText(reading, reading.current));
+    changed |= SetChanged(chip->findChild<QLabel*>("chipStatistics"), SecondLine(reading));
     chip->setToolTip(ToolTip(reading));
     // The row's layout keeps the chip's size until told: the row's height
     // and whether it scrolls are judged from it at once.
-    chip->updateGeometry();
+    if (changed) chip->updateGeometry();
+    return changed;
 }
 
 }  // namespace
@@ -176,12 +187,15 @@ MeasurementChips::MeasurementChips(QWidget* parent) : QWidget(parent) {
 void MeasurementChips::Show(const std::vector<MeasurementReading>& readings) {
     std::vector<ChosenMeasurement> chosen;
     for (const MeasurementReading& reading : readings) chosen.push_back(reading.chosen);
-    if (chosen != shown_) BuildChips(readings);
+    bool changed = chosen != shown_;
+    if (changed) BuildChips(readings);
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        ShowInChip(chips_[i], readings[i]);
+        changed |= ShowInChip(chips_[i], readings[i]);
     }
     setVisible(!readings.empty());
-    FitHeight();
+    // The row laid out again only when a chip's text changed: the same
+    // readings, shown again, leave every size as it was.
+    if (changed) FitHeight();
 }
 
 void MeasurementChips::BuildChips(const std::vector<MeasurementReading>& readings) {

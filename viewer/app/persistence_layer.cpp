@@ -3,6 +3,7 @@
 #include "persistence_layer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "trace_colours.h"
@@ -102,14 +103,14 @@ void PersistenceLayer::Render() {
     thread_local std::array<GradeColours, kPersistenceLayers> colours;
     std::array<const float*, kPersistenceLayers> hits{};
     std::array<float, kPersistenceLayers> stepsPerHit{};
-    int active = 0;
+    std::uint8_t graded = 0;  // a bit per layer with hits
     for (int layer = 0; layer < kPersistenceLayers; ++layer) {
         const float peak = map_.Peak(layer);
         if (!(peak > 0.0f)) continue;
-        FillGradeColours(colours[active], ChannelOfLayer(layer), peak);
-        hits[active] = map_.Layer(layer).data();
-        stepsPerHit[active] = kGrades / peak;
-        ++active;
+        FillGradeColours(colours[layer], ChannelOfLayer(layer), peak);
+        hits[layer] = map_.Layer(layer).data();
+        stepsPerHit[layer] = kGrades / peak;
+        graded |= static_cast<std::uint8_t>(1u << layer);
     }
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(picture_.scanLine(y));
@@ -118,21 +119,32 @@ void PersistenceLayer::Render() {
             std::uint8_t& painted = painted_[static_cast<std::size_t>(y) * blocks + block];
             const int from = block * PersistenceMap::kBlockWidth;
             const int to = std::min(width, from + PersistenceMap::kBlockWidth);
-            const bool occupied = y >= map_.firstRow() && y < map_.endRow() && map_.Occupied(y, block);
-            if (!occupied || active == 0) {
+            const std::uint8_t layers =
+                y >= map_.firstRow() && y < map_.endRow() ? map_.OccupiedLayers(y, block) & graded : 0;
+            if (layers == 0) {
                 if (painted) std::memset(row + from, 0, static_cast<std::size_t>(to - from) * sizeof(QRgb));
                 painted = 0;
                 continue;
             }
             painted = 1;
+            // Most blocks hold one trace: its colours straight, without the comparison.
+            if ((layers & (layers - 1)) == 0) {
+                const int layer = std::countr_zero(static_cast<unsigned>(layers));
+                const float* layerHits = hits[layer] + rowStart;
+                const float perHit = stepsPerHit[layer];
+                const GradeColours& layerColours = colours[layer];
+                for (int x = from; x < to; ++x) row[x] = layerColours[StepOf(layerHits[x], perHit)];
+                continue;
+            }
             for (int x = from; x < to; ++x) {
                 int best = 0;
                 QRgb colour = 0;
-                for (int a = 0; a < active; ++a) {
-                    const int step = StepOf(hits[a][rowStart + x], stepsPerHit[a]);
+                for (int layer = 0; layer < kPersistenceLayers; ++layer) {
+                    if (!(layers & (1u << layer))) continue;
+                    const int step = StepOf(hits[layer][rowStart + x], stepsPerHit[layer]);
                     if (step > best) {
                         best = step;
-                        colour = colours[a][step];
+                        colour = colours[layer][step];
                     }
                 }
                 row[x] = colour;

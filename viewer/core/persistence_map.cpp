@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kNoSpan = std::numeric_limits<int>::max();
 
+constexpr std::uint8_t LayerBit(int layer) { return static_cast<std::uint8_t>(1u << layer); }
+
 std::optional<MathScale> MathScaleOf(const ShownFrame& frame) {
     const ShownTrace* math = frame.Trace(kMathTrace);
     return math != nullptr ? math->math : std::nullopt;
@@ -120,19 +122,21 @@ void PersistenceMap::Fade(float factor) {
             if (!occupied) continue;
             const std::size_t from = static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(block) * kBlockWidth;
             const std::size_t count = std::min<std::size_t>(kBlockWidth, width_ - block * kBlockWidth);
-            int left = 0;
+            std::uint8_t left = 0;
             for (int layer = 0; layer < kPersistenceLayers; ++layer) {
-                if (!(peak_[layer] > 0.0f)) continue;
+                if (!(occupied & LayerBit(layer))) continue;
                 float* hits = hits_[layer].data() + from;
+                int kept = 0;
                 for (std::size_t i = 0; i < count; ++i) {
                     const float faded = hits[i] * factor;
-                    const bool kept = faded >= kFadedHits;
-                    hits[i] = kept ? faded : 0.0f;
-                    left |= kept ? 1 : 0;
+                    const bool holds = faded >= kFadedHits;
+                    hits[i] = holds ? faded : 0.0f;
+                    kept |= holds ? 1 : 0;
                 }
+                if (kept != 0) left |= LayerBit(layer);
             }
             const bool holds = left != 0;
-            occupied = holds ? 1 : 0;
+            occupied = left;
             rowHolds = rowHolds || holds;
         }
         if (rowHolds) {
@@ -252,7 +256,7 @@ void PersistenceMap::HitSpans(int layer) {
             float& cell = hits[static_cast<std::size_t>(row) * width_ + column];
             cell = std::min(cell + 1.0f, kSaturatedHits);
             peak = std::max(peak, cell);
-            occupied_[static_cast<std::size_t>(row) * blocksPerRow_ + block] = 1;
+            occupied_[static_cast<std::size_t>(row) * blocksPerRow_ + block] |= LayerBit(layer);
         }
         HoldRows(top, bottom + 1);
         spanTop_[column] = kNoSpan;
@@ -265,7 +269,7 @@ void PersistenceMap::Hit(int layer, int x, int y) {
     float& hits = hits_[layer][static_cast<std::size_t>(y) * width_ + x];
     hits = std::min(hits + 1.0f, kSaturatedHits);
     peak_[layer] = std::max(peak_[layer], hits);
-    occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + x / kBlockWidth] = 1;
+    occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + x / kBlockWidth] |= LayerBit(layer);
     HoldRows(y, y + 1);
 }
 

@@ -79,7 +79,11 @@ public:
     int endRow() const { return endRow_; }
     int blocksPerRow() const { return blocksPerRow_; }
     // Whether block `block` of row y (its pixels block * kBlockWidth ..) can hold hits of any layer.
-    bool Occupied(int y, int block) const { return occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + block] != 0; }
+    bool Occupied(int y, int block) const { return OccupiedLayers(y, block) != 0; }
+    // The layers whose hits that block can hold: bit `layer` for each.
+    std::uint8_t OccupiedLayers(int y, int block) const {
+        return occupied_[static_cast<std::size_t>(y) * blocksPerRow_ + block];
+    }
 
 private:
     bool SameScreen(const ShownFrame& frame, const ScreenMapping& mapping, int width, int height) const;
@@ -104,7 +108,7 @@ private:
     int firstRow_ = 0;
     int endRow_ = 0;
     int blocksPerRow_ = 0;
-    std::vector<std::uint8_t> occupied_;
+    std::vector<std::uint8_t> occupied_;  // a bit per layer a block
     // One frame's rows per column for one trace: each pixel a trace passes
     // counts once per frame, however many of its segments pass it.
     std::vector<int> spanTop_;

@@ -114,6 +114,25 @@ TEST(PersistenceMap, AHitFadedBelowTheLeastIsGone) {
     EXPECT_EQ(map.Peak(0), 0.0f);
 }
 
+// A block knows which traces it holds: a trace's bit goes with its last
+// hit there, the other's stays.
+TEST(PersistenceMap, EachBlockKnowsWhichTracesItHolds) {
+    ShownFrame both = FlatFrame(2);
+    both.traces.push_back(both.traces.front());
+    both.traces.back().channel = 2;
+    ShownFrame second = both;
+    second.traces.erase(second.traces.begin());
+    PersistenceMap map;
+    map.Add(both, Mapping(), kDecaySecond, kStart);
+    EXPECT_EQ(map.OccupiedLayers(2, 0), 0b11);
+    EXPECT_EQ(map.OccupiedLayers(3, 0), 0);
+    // e^-6 of CH1's hit is below the least; CH2 passed each second.
+    for (int s = 1; s <= 6; ++s) map.Add(second, Mapping(), kDecaySecond, kStart + std::chrono::seconds(s));
+    EXPECT_EQ(map.OccupiedLayers(2, 0), 0b10);
+    EXPECT_EQ(map.Hits(0, 5, 2), 0.0f);
+    EXPECT_GT(map.Hits(1, 5, 2), 1.0f);
+}
+
 TEST(PersistenceMap, InfiniteKeepsEveryHitWhateverTheTime) {
     PersistenceMap map;
     for (int k = 0; k < 5; ++k) map.Add(FlatFrame(4), Mapping(), kInfinite, kStart + k * 10s);

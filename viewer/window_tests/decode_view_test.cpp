@@ -72,6 +72,8 @@ protected:
     static void SetUpTestSuite() { TestApplication(); }
     void SetUp() override {
         scope_.resize(800, 480);
+        // As in a window with the decode dock open: a hidden panel's table waits.
+        panel_.show();
         controller_ = std::make_unique<DecodeController>(&session_, &panel_, &rows_);
     }
     // Shows a frame on the screen and through the session; true once its decoding is shown.
@@ -127,6 +129,33 @@ TEST_F(DecodeWindow, UartTextInTheRowsAndTheTable) {
     }
 }
 
+// The boxes are laid out once a frame, but follow the screen's time axis and
+// the next decoding at once.
+TEST_F(DecodeWindow, RowsFollowTheScreensWidthAndTheNextDecoding) {
+    controller_->SetOptions(UartOn());
+    ASSERT_TRUE(ShowAndDecode(UartFrame(1)));
+    const auto leftOfH = [this] {
+        for (const AnnotationBox& box : rows_.Picture().boxes) {
+            if (box.text.find("'H'") != std::string::npos) return box.left;
+        }
+        return -1.0;
+    };
+    const double wide = leftOfH();
+    ASSERT_GT(wide, 0.0);
+    // Half as wide: 'H' lies half as far along the narrower screen.
+    scope_.resize(400, 480);
+    const double narrow = leftOfH();
+    const double screenWidth = scope_.Layout().screen.width();
+    EXPECT_NEAR(narrow, screenWidth * (0.5 + 1.0 / 9600 / 10e-3), 3.0);
+    EXPECT_LT(narrow, wide - 100.0);
+    const auto before = rows_.decoding();
+    ASSERT_TRUE(ShowAndDecode(UartFrame(2)));
+    ASSERT_NE(rows_.decoding(), before);
+    EXPECT_EQ(leftOfH(), narrow);
+    rows_.ShowDecoding(nullptr);
+    EXPECT_TRUE(rows_.Picture().boxes.empty());
+}
+
 TEST_F(DecodeWindow, OffClearsTheRowsAndTheTable) {
     controller_->SetOptions(UartOn());
     ASSERT_TRUE(ShowAndDecode(UartFrame(1)));
@@ -140,6 +169,29 @@ TEST_F(DecodeWindow, OffClearsTheRowsAndTheTable) {
     session_.Show(UartFrame(2));
     ProcessEventsUntil([] { return false; }, 200ms);
     EXPECT_TRUE(panel_.rows().empty());
+}
+
+// A hidden dock's table is left as it was, frame after frame; shown, it
+// holds the last frame's items at once, and the CSV never waits for it.
+TEST_F(DecodeWindow, HiddenTableFilledOnlyWhenShown) {
+    auto* table = panel_.findChild<QTableWidget*>("decodeTable");
+    panel_.hide();
+    controller_->SetOptions(UartOn());
+    ASSERT_TRUE(ShowAndDecode(UartFrame(1)));
+    EXPECT_EQ(panel_.rows().size(), 5u);
+    EXPECT_EQ(table->rowCount(), 0);
+
+    panel_.show();
+    ASSERT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->item(0, 2)->text(), "0x48");
+    EXPECT_EQ(table->item(4, 3)->text(), "O");
+
+    // Emptied while hidden: shown again, the table is empty too.
+    panel_.hide();
+    panel_.ShowItems({}, {});
+    EXPECT_EQ(table->rowCount(), 5);
+    panel_.show();
+    EXPECT_EQ(table->rowCount(), 0);
 }
 
 TEST_F(DecodeWindow, AChannelThatIsOffIsSaidInThePanel) {

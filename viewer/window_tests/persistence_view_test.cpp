@@ -43,6 +43,13 @@ RawFrame Constant(std::int16_t code) {
     return raw;
 }
 
+// CH1 flat at `first`, CH2 at `second`.
+RawFrame Pair(std::int16_t first, std::int16_t second) {
+    RawFrame raw = Constant(first);
+    raw.samples[1].assign(QV_FRAME_LENGTH, second);
+    return raw;
+}
+
 // A sine with noise of ±`noise` codes, different in each frame.
 RawFrame NoisySine(unsigned& seed, int noise) {
     RawFrame raw;
@@ -118,6 +125,21 @@ TEST_F(DisplayDock, PersistenceShowsWhereEarlierTracesWentInTheirColour) {
     const QImage off = view_.grab().toImage();
     EXPECT_NE(off.pixel(At(kSquareHighCode)), PersistenceColour(1, 1.0));
     EXPECT_EQ(off.pixelColor(At(kSquareLowCode)), TraceColour(1));
+}
+
+// Where both traces passed, the one graded brighter there shows; where one
+// alone did, its own colour.
+TEST_F(DisplayDock, PersistenceOfTwoTracesShowsTheBrighterWhereBothPassed) {
+    SetMode(PersistenceMode::kInfinite);
+    const qv::client::ScopeSettings both = TestScopeSettings(12, true);
+    Show(Pair(200, 200), both);
+    // CH1 twice at 160: its peak is 2, its one pass at 200 dim beside CH2's, whose peak is 1.
+    Show(Pair(160, 60), both);
+    Show(Pair(160, 90), both);
+    const QImage image = Show(Pair(120, 100), both);
+    EXPECT_EQ(image.pixel(At(200)), PersistenceColour(2, 1.0));
+    EXPECT_EQ(image.pixel(At(60)), PersistenceColour(2, 1.0));
+    EXPECT_EQ(image.pixel(At(90)), PersistenceColour(2, 1.0));
 }
 
 TEST_F(DisplayDock, ASettingChangeOrClearEmptiesThePicture) {
