@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 // libsigrokdecode 0.5.3's Decoder.has_channel() hands Python a reference to
 // True or False that it never took, so each call costs Py_True or Py_False
-// one reference for good (uart and spi ask it once per line on every session
-// start). Python 3.11 aborts when either count reaches zero ("bool_dealloc:
+// one reference for good (uart and spi ask it about their lines whenever a
+// session starts them). Python 3.11 aborts when either count reaches zero ("bool_dealloc:
 // deallocating True or False"): about ninety sessions after start-up. Around
 // each session the counts are read and what the session took is given back.
 #pragma once
