@@ -3,6 +3,7 @@
 #include "one_two_five.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace qvscope {
 
