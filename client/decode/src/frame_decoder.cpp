@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "qv/decode/annotation_items.h"
+#include "python_bool_references.h"
 #include "qv/decode/uart_sync.h"
 #include "sigrok_thread.h"
 
@@ -188,12 +189,16 @@ DecodeResult FrameDecoder::Decode(std::span<const std::span<const double>> chann
             result.error = startError;
             return;
         }
-        Session session;
-        result.error = session.Open(config_, rate);
-        if (result.error.empty()) result.error = session.Run(logic);
-        std::lock_guard lock(session.collected);
-        result.annotations = std::move(session.annotations);
-        result.rowNames = session.rowNames;
+        const detail::PythonBoolReferences bools;
+        {
+            Session session;
+            result.error = session.Open(config_, rate);
+            if (result.error.empty()) result.error = session.Run(logic);
+            std::lock_guard lock(session.collected);
+            result.annotations = std::move(session.annotations);
+            result.rowNames = session.rowNames;
+        }
+        bools.Restore();
     });
     if (result.error.empty()) {
         result.items = ItemsFromAnnotations(config_.protocol, result.annotations);

@@ -185,6 +185,50 @@ TEST(FrameDecoder, OptionsThatDoNotFitGiveErrorsNotACrash) {
     EXPECT_TRUE(FrameDecoder(DecodeConfig{}).Decode({}, 1e-5).items.empty());
 }
 
+// A 73,728-point frame whose line toggles every point: never idle, so no
+// UART character ever starts.
+VoltFrame SquareEveryPoint() {
+    VoltFrame frame;
+    frame.sampleIntervalS = 1e-6;
+    for (int i = 0; i < 73728; ++i) {
+        frame.volts[0].push_back(i % 2 ? 3.3 : 0.0);
+        frame.volts[1].push_back(i % 3 ? 3.3 : 0.0);
+    }
+    return frame;
+}
+
+// Every uart and spi session of libsigrokdecode 0.5.3 used to cost Python's
+// True and False a reference each, and Python aborts the process when one
+// of them reaches zero: some ninety sessions in. Each case here runs more
+// sessions than that on its own.
+TEST(FrameDecoder, ManySessionsInARowDoNotWearOutPython) {
+    const VoltFrame square = SquareEveryPoint();
+    const VoltFrame text = SimulatedFrame("uart,baud=9600,text=HELLO", "dc", 16, 0);
+    const VoltFrame spi = SpiFrame({0xA5});
+    DecodeConfig uartFast;
+    uartFast.uart.baudRate = 115200 * 8;  // bits far shorter than the points
+    DecodeConfig spiLsb = ClockOnOneDataOnTwo(Protocol::kSpi);
+    spiLsb.spi.msbFirst = false;
+    spiLsb.spi.clockPolarity = 1;
+    struct Case {
+        const char* what;
+        DecodeConfig config;
+        const VoltFrame* frame;
+    };
+    const Case cases[] = {{"uart on a line that never idles", DecodeConfig{}, &square},
+                          {"uart far faster than the points", uartFast, &square},
+                          {"uart reading text", DecodeConfig{}, &text},
+                          {"spi", ClockOnOneDataOnTwo(Protocol::kSpi), &spi},
+                          {"spi lsb first, cpol 1", spiLsb, &spi},
+                          {"i2c", ClockOnOneDataOnTwo(Protocol::kI2c), &spi}};
+    for (const Case& c : cases) {
+        FrameDecoder decoder(c.config);
+        for (int session = 0; session < 200; ++session) {
+            ASSERT_EQ(decoder.Decode(c.frame->Channels(), c.frame->sampleIntervalS).error, "") << c.what;
+        }
+    }
+}
+
 TEST(FrameDecoder, DecodersOnManyThreadsShareTheOneSigrokThread) {
     const VoltFrame frame = SimulatedFrame("uart,baud=9600,text=HELLO", "dc", 16, 0);
     std::string texts[3];
