@@ -34,7 +34,7 @@
 #include "frame_averager.h"
 #include "frame_decode_worker.h"
 #include "frame_history.h"
-#include "frame_spectra.h"
+#include "frame_ffts.h"
 #include "measurement_chips.h"
 #include "measurement_statistics.h"
 #include "persistence_layer.h"
@@ -249,7 +249,7 @@ void SendHello(qvscope::ShownTrace& trace) {
 std::vector<AnalysedFrame> AnalysedFrames(int points) {
     FrameStream stream(points);
     qvscope::FrameAverager averager;
-    qvscope::FrameSpectra spectra;
+    qvscope::FrameFfts spectra;
     const qvscope::AveragingOptions averaging{qvscope::AcquisitionMode::kAverage, 16};
     qv::client::MeasurementRow row;
     row.fill(1.0);

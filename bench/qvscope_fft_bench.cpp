@@ -16,7 +16,7 @@
 #include <numbers>
 
 #include "fft_view.h"
-#include "frame_spectra.h"
+#include "frame_ffts.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_FftSpectraOfThreeSources(benchmark::State& state) {
     const qvscope::FftOptions options = AllSources(static_cast<int>(state.range(0)));
     qv::client::ScopeSettings scope;
     scope.on = {true, true};
-    qvscope::FrameSpectra spectra;
+    qvscope::FrameFfts spectra;
     for (int i = 0; i < options.averages; ++i) spectra.Analyse(sources, kRate, scope, options);  // a full average
     for (auto _ : state) benchmark::DoNotOptimize(spectra.Analyse(sources, kRate, scope, options));
 }
@@ -65,7 +65,7 @@ BENCHMARK(BM_FftSpectraOfThreeSources)
 void BM_FftPeaksAndDrawing(benchmark::State& state) {
     const qvscope::FftOptions options = AllSources(1);
     qv::client::ScopeSettings scope;
-    qvscope::FrameSpectra spectra;
+    qvscope::FrameFfts spectra;
     const std::vector<qvscope::FftTrace> traces = spectra.Analyse(Sources(), kRate, scope, options);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {

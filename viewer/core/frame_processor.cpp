@@ -189,7 +189,7 @@ ShownFrame FrameProcessor::Process(const RawFrame& raw, const qv::client::ScopeS
         }
     }
     if (options.fft.AnySource()) {
-        frame.fft = spectra_.Analyse(spectrumSources, frame.pointRate, scope, options.fft, SpectrumRecordOf(raw, scope));
+        frame.fft = ffts_.Analyse(spectrumSources, frame.pointRate, scope, options.fft, SpectrumRecordOf(raw, scope));
     }
     if (passFail_.Active()) {
         const int c = scope.on[0] ? 0 : 1;

@@ -21,7 +21,7 @@
 #include "roll_record.h"
 #include "shown_frame.h"
 #include "fft_options.h"
-#include "frame_spectra.h"
+#include "frame_ffts.h"
 
 namespace qvscope {
 
@@ -59,7 +59,7 @@ private:
 
     Clock clock_;
     RollRecord roll_;
-    FrameSpectra spectra_;
+    FrameFfts ffts_;
     PassFailTest passFail_;
     FrameAverager averager_;
     std::vector<std::uint16_t> interpolated_;

@@ -15,10 +15,10 @@
 #include "fft_band.h"
 #include "fft_peaks.h"
 #include "fft_window.h"
-#include "frame_spectra.h"
+#include "frame_ffts.h"
 #include "scope_settings_fixture.h"
 #include "shown_frame.h"
-#include "spectrum_average.h"
+#include "fft_power_average.h"
 
 namespace qvscope {
 namespace {
@@ -155,8 +155,8 @@ TEST(FftPeaks, NeighbouringBinsOfOneLobeAreOnePeak) {
     EXPECT_LE(peaks[1].hz, 85.0);
 }
 
-TEST(SpectrumAverage, PowerMeanOfTheLastFrames) {
-    SpectrumAverage average;
+TEST(FftPowerAverage, PowerMeanOfTheLastFrames) {
+    FftPowerAverage average;
     EXPECT_FLOAT_EQ(average.Add({3.0f}, 2)[0], 3.0f);
     EXPECT_FLOAT_EQ(average.Add({4.0f}, 2)[0], std::sqrt(12.5f));  // (9 + 16) / 2
     EXPECT_FLOAT_EQ(average.Add({0.0f}, 2)[0], std::sqrt(8.0f));   // the 3 has gone: (16 + 0) / 2
@@ -181,7 +181,7 @@ std::vector<float> PowerMeanSummedAfresh(const std::vector<std::vector<float>>& 
     return mean;
 }
 
-TEST(SpectrumAverage, RunningSumKeepsToTheSumFormedAfresh) {
+TEST(FftPowerAverage, RunningSumKeepsToTheSumFormedAfresh) {
     constexpr std::size_t kFrames = 8;
     // Bins: a steady level with a ripple, a loud tone now and then over a
     // faint floor, a loud tone once and silence after, a level that swings
@@ -191,7 +191,7 @@ TEST(SpectrumAverage, RunningSumKeepsToTheSumFormedAfresh) {
         spectra.push_back({1.0f + 0.001f * float(f % 7), f % 37 == 0 ? 1e3f : 1e-3f, f == 5 ? 1e4f : 0.0f,
                            std::pow(10.0f, float(f % 13) * 0.5f - 3.0f)});
     }
-    SpectrumAverage average;
+    FftPowerAverage average;
     for (std::size_t f = 0; f < spectra.size(); ++f) {
         const std::vector<float> mean = average.Add(spectra[f], int(kFrames));
         const std::vector<float> expected = PowerMeanSummedAfresh(spectra, f + 1, kFrames);
@@ -227,8 +227,8 @@ SpectrumSources ChannelOneTone(double bin) {
     return sources;
 }
 
-TEST(FrameSpectra, OnlyNewRecordsJoinTheAverage) {
-    FrameSpectra spectra;
+TEST(FrameFfts, OnlyNewRecordsJoinTheAverage) {
+    FrameFfts spectra;
     FftOptions options = ChannelOneAveragedOverFour();
     const SpectrumSources tone = ChannelOneTone(100);
     const SpectrumSources other = ChannelOneTone(40);
@@ -257,8 +257,8 @@ TEST(FrameSpectra, OnlyNewRecordsJoinTheAverage) {
     EXPECT_EQ(spectra.Analyse(tone, kRate, scope, options)[0].averaged, 1);
 }
 
-TEST(FrameSpectra, AverageStartsAgainOnASettingOrOptionChange) {
-    FrameSpectra spectra;
+TEST(FrameFfts, AverageStartsAgainOnASettingOrOptionChange) {
+    FrameFfts spectra;
     FftOptions options = ChannelOneAveragedOverFour();
     SpectrumSources sources = ChannelOneTone(100);
     qv::client::ScopeSettings scope = TestScopeSettings(12, false);

@@ -150,7 +150,7 @@ TEST(FrameProcessor, SpectraOfTheSourcesChosenInTheirOrder) {
 
 // A stopped instrument read again and again, or Normal sweep's records that
 // did not trigger, must not stand in for the average of what was acquired.
-TEST(FrameProcessor, SpectrumAverageTakesOnlyNewRecords) {
+TEST(FrameProcessor, FftPowerAverageTakesOnlyNewRecords) {
     FrameProcessor processor;
     ProcessingOptions options;
     options.fft.sources = {true, false, false};

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "frame_spectra.h"
+#include "frame_ffts.h"
 
 #include "shown_frame.h"
 
@@ -26,13 +26,13 @@ bool SameAnalysis(const FftOptions& a, const FftOptions& b) {
 
 }  // namespace
 
-bool FrameSpectra::RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options,
+bool FrameFfts::RestartOnChange(const qv::client::ScopeSettings& scope, const FftOptions& options,
                                    double pointRate, MathOperation math) {
     if (scope_ && SameSettings(*scope_, scope) && SameAnalysis(options_, options) && pointRate_ == pointRate &&
         math_ == math) {
         return false;
     }
-    for (SpectrumAverage& average : averages_) average.Restart();
+    for (FftPowerAverage& average : averages_) average.Restart();
     averaged_.clear();
     scope_ = scope;
     options_ = options;
@@ -41,7 +41,7 @@ bool FrameSpectra::RestartOnChange(const qv::client::ScopeSettings& scope, const
     return true;
 }
 
-std::vector<FftTrace> FrameSpectra::Analyse(const SpectrumSources& sources, double pointRate,
+std::vector<FftTrace> FrameFfts::Analyse(const SpectrumSources& sources, double pointRate,
                                             const qv::client::ScopeSettings& scope, const FftOptions& options,
                                             SpectrumRecord record) {
     const bool restarted = RestartOnChange(scope, options, pointRate, sources.math);
@@ -54,7 +54,7 @@ std::vector<FftTrace> FrameSpectra::Analyse(const SpectrumSources& sources, doub
     return averaged_;
 }
 
-std::vector<FftTrace> FrameSpectra::AddToAverage(const SpectrumSources& sources, double pointRate,
+std::vector<FftTrace> FrameFfts::AddToAverage(const SpectrumSources& sources, double pointRate,
                                                  const FftOptions& options) {
     std::vector<FftTrace> spectra;
     constexpr std::array<int, 3> kSourceNumbers{1, 2, kMathTrace};

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The QV instrument software authors
 // SPDX-License-Identifier: MIT
-#include "spectrum_average.h"
+#include "fft_power_average.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@ double Square(float rms) { return double(rms) * double(rms); }
 
 }  // namespace
 
-std::vector<float> SpectrumAverage::Add(const std::vector<float>& rms, int frames) {
+std::vector<float> FftPowerAverage::Add(const std::vector<float>& rms, int frames) {
     if (!spectra_.empty() && spectra_.front().size() != rms.size()) Restart();
     if (spectra_.empty()) sum_.assign(rms.size(), 0.0);
     const auto kept = static_cast<std::size_t>(std::max(frames, 1));
@@ -34,7 +34,7 @@ std::vector<float> SpectrumAverage::Add(const std::vector<float>& rms, int frame
     return mean;
 }
 
-void SpectrumAverage::Drop() {
+void FftPowerAverage::Drop() {
     const std::vector<float>& leaving = spectra_.front();
     for (std::size_t k = 0; k < sum_.size(); ++k) sum_[k] -= Square(leaving[k]);
     spare_ = std::move(spectra_.front());
@@ -42,7 +42,7 @@ void SpectrumAverage::Drop() {
     ++dropsSinceResum_;
 }
 
-void SpectrumAverage::Resum() {
+void FftPowerAverage::Resum() {
     std::fill(sum_.begin(), sum_.end(), 0.0);
     for (const std::vector<float>& spectrum : spectra_) {
         for (std::size_t k = 0; k < sum_.size(); ++k) sum_[k] += Square(spectrum[k]);
@@ -50,7 +50,7 @@ void SpectrumAverage::Resum() {
     dropsSinceResum_ = 0;
 }
 
-void SpectrumAverage::Restart() {
+void FftPowerAverage::Restart() {
     spectra_.clear();
     sum_.clear();
     dropsSinceResum_ = 0;

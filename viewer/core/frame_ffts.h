@@ -15,7 +15,7 @@
 #include "fft_options.h"
 #include "math_trace.h"
 #include "qv/client/scope_settings.h"
-#include "spectrum_average.h"
+#include "fft_power_average.h"
 
 namespace qvscope {
 
@@ -33,7 +33,7 @@ enum class SpectrumRecord {
     kUnshown,   // Normal sweep without a trigger: not the signal shown, never averaged
 };
 
-class FrameSpectra {
+class FrameFfts {
 public:
     std::vector<FftTrace> Analyse(const SpectrumSources& sources, double pointRate,
                                   const qv::client::ScopeSettings& scope, const FftOptions& options,
@@ -46,7 +46,7 @@ private:
     std::vector<FftTrace> AddToAverage(const SpectrumSources& sources, double pointRate, const FftOptions& options);
 
     FftAnalyser analyser_;
-    std::array<SpectrumAverage, 3> averages_;
+    std::array<FftPowerAverage, 3> averages_;
     std::optional<qv::client::ScopeSettings> scope_;
     FftOptions options_;
     double pointRate_ = 0.0;

@@ -14,7 +14,7 @@
 
 namespace qvscope {
 
-class SpectrumAverage {
+class FftPowerAverage {
 public:
     // Adds a spectrum and gives the mean over the last `frames` (1 .. any);
     // a spectrum of another size starts the average again.
