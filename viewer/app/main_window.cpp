@@ -231,12 +231,19 @@ void MainWindow::LayOutDocks() {
     for (std::size_t i = 2; i < docks_.size(); ++i) tabifyDockWidget(docks_[i - 1], docks_[i]);
     measurementDock_->raise();
     LetDockTabsScroll();
-    // As wide as the widest panel wants, and as the row of tab titles would
-    // up to a third of the screen: the rest of the titles scroll.
+    // Once the layout has settled (a size set before would be laid over).
+    QTimer::singleShot(0, this, &MainWindow::FitDockWidth);
+}
+
+// As wide as the widest panel wants, and as the row of tab titles would up
+// to a third of the screen: the rest of the titles scroll.
+void MainWindow::FitDockWidth() {
     int width = 0;
     for (QDockWidget* dock : docks_) width = std::max(width, dock->widget()->sizeHint().width());
     int titles = 0;
-    for (QTabBar* tabs : findChildren<QTabBar*>()) titles = std::max(titles, tabs->sizeHint().width());
+    for (QTabBar* tabs : findChildren<QTabBar*>()) {
+        if (qobject_cast<QTabWidget*>(tabs->parentWidget()) == nullptr) titles = std::max(titles, tabs->sizeHint().width());
+    }
     const int third = screen() != nullptr ? screen()->availableGeometry().width() / 3 : width;
     resizeDocks({docks_.front()}, {std::max(width, std::min(titles, third))}, Qt::Horizontal);
 }

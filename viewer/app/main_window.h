@@ -106,6 +106,7 @@ private:
     // View menu's "Restore default layout" applies again.
     void LayOutDocks();
     void LetDockTabsScroll();
+    void FitDockWidth();
     // Every part of the window a setup holds besides the scope's settings:
     // a part that has SaveSetup/LoadSetup is one ControllerPart line.
     std::vector<SetupPart> SetupParts();
