@@ -104,35 +104,30 @@ std::size_t FrameAverager::FramesKept(const std::vector<ShownTrace>& traces, con
 // again from the frames held, oldest first, so a sum of values that do not
 // cancel exactly (a quotient's) carries no error from frames long gone.
 void FrameAverager::Gather(Window& window, const ShownTrace& trace, long offset, std::size_t kept) {
-    const auto addTo = [&window](const Gathered& frame, double sign) {
-        for (std::size_t i = 0; i < frame.volts.size(); ++i) {
-            const long j = frame.offset + static_cast<long>(i);
-            if (j < 0 || j >= static_cast<long>(window.length)) continue;
-            window.sum[j] += sign * frame.volts[i];
-            window.count[j] += sign > 0 ? 1 : -1;
-        }
-    };
     while (window.frames.size() >= kept) {
-        addTo(window.frames.front(), -1.0);
+        Tally(window, window.frames.front(), -1);
         window.frames.pop_front();
     }
     window.frames.push_back(Gathered{trace.volts, offset});
-    addTo(window.frames.back(), 1.0);
+    Tally(window, window.frames.back(), 1);
     if (++window.addedSinceSum >= kept) Resum(window);
 }
 
 void FrameAverager::Resum(Window& window) {
     std::fill(window.sum.begin(), window.sum.end(), 0.0);
     std::fill(window.count.begin(), window.count.end(), 0);
-    for (const Gathered& frame : window.frames) {
-        for (std::size_t i = 0; i < frame.volts.size(); ++i) {
-            const long j = frame.offset + static_cast<long>(i);
-            if (j < 0 || j >= static_cast<long>(window.length)) continue;
-            window.sum[j] += frame.volts[i];
-            ++window.count[j];
-        }
-    }
+    for (const Gathered& frame : window.frames) Tally(window, frame, 1);
     window.addedSinceSum = 0;
+}
+
+// Adds (sign 1) or takes off (sign -1) the points of `frame` that fall on the grid.
+void FrameAverager::Tally(Window& window, const Gathered& frame, int sign) {
+    for (std::size_t i = 0; i < frame.volts.size(); ++i) {
+        const long j = frame.offset + static_cast<long>(i);
+        if (j < 0 || j >= static_cast<long>(window.length)) continue;
+        window.sum[j] += sign * static_cast<double>(frame.volts[i]);
+        window.count[j] += sign;
+    }
 }
 
 // On the first frame's grid, over the points some frame holds (the frames

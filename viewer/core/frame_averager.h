@@ -78,6 +78,7 @@ private:
     std::size_t FramesKept(const std::vector<ShownTrace>& traces, const AveragingOptions& options) const;
     static void Gather(Window& window, const ShownTrace& trace, long offset, std::size_t kept);
     static void Resum(Window& window);
+    static void Tally(Window& window, const Gathered& frame, int sign);
     static void Average(const Window& window, ShownTrace& trace);
     static void Envelope(const Window& window, ShownTrace& trace);
 
