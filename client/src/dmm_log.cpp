@@ -3,6 +3,7 @@
 #include "qv/client/dmm_log.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -14,43 +15,27 @@
 namespace qv::client {
 namespace {
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long long DaysFromCivil(long long year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const long long yearOfEra = year - era * 400;
-    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
+// Seconds since the epoch of the calendar time in `stamp`, read as if it were UTC.
 long long SecondsOfDate(const LocalTimeStamp& stamp) {
-    return DaysFromCivil(stamp.year, stamp.month, stamp.day) * 86400 + stamp.hour * 3600 + stamp.minute * 60 +
-           stamp.second;
+    using namespace std::chrono;
+    const sys_days date{year{stamp.year} / stamp.month / stamp.day};
+    return date.time_since_epoch().count() * 86400LL + stamp.hour * 3600 + stamp.minute * 60 + stamp.second;
 }
 
 // The UTC date of `seconds` since the epoch, for a zone that cannot be read.
 LocalTimeStamp UtcStampOf(long long seconds) {
-    long long days = seconds / 86400;
-    long long rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    // The inverse of DaysFromCivil.
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long dayOfEra = days - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long monthIndex = (5 * dayOfYear + 2) / 153;
+    using namespace std::chrono;
+    const sys_seconds when{std::chrono::seconds{seconds}};
+    const sys_days date = floor<days>(when);
+    const year_month_day ymd{date};
+    const hh_mm_ss<std::chrono::seconds> time{when - date};
     LocalTimeStamp stamp;
-    stamp.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    stamp.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    stamp.year = static_cast<int>(yearOfEra + era * 400 + (stamp.month <= 2 ? 1 : 0));
-    stamp.hour = static_cast<int>(rest / 3600);
-    stamp.minute = static_cast<int>(rest / 60 % 60);
-    stamp.second = static_cast<int>(rest % 60);
+    stamp.year = static_cast<int>(ymd.year());
+    stamp.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    stamp.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    stamp.hour = static_cast<int>(time.hours().count());
+    stamp.minute = static_cast<int>(time.minutes().count());
+    stamp.second = static_cast<int>(time.seconds().count());
     return stamp;
 }
 

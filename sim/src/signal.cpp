@@ -141,19 +141,19 @@ bool ParseSerialKey(Waveform wave, const std::string& key, const std::string& va
     return true;
 }
 
-// The analog keys every waveform takes; false when `key` is not one of them.
-bool ParseAnalogKey(const std::string& key, double v, SignalSpec& spec, bool* ok, std::string* error) {
-    *ok = true;
+bool IsAnalogKey(const std::string& key) { return key == "vpp" || key == "offset" || key == "noise"; }
+
+// One of the analog keys every waveform takes; false with the reason when
+// its value is out of range.
+bool SetAnalogKey(const std::string& key, double v, SignalSpec& spec, std::string* error) {
     if (key == "vpp") {
-        if (v < 0) { *error = "vpp must not be negative"; *ok = false; }
         spec.vpp = v;
+        if (v < 0) { *error = "vpp must not be negative"; return false; }
     } else if (key == "offset") {
         spec.offsetV = v;
-    } else if (key == "noise") {
-        if (v < 0) { *error = "noise must not be negative"; *ok = false; }
-        spec.noiseRmsV = v;
     } else {
-        return false;
+        spec.noiseRmsV = v;
+        if (v < 0) { *error = "noise must not be negative"; return false; }
     }
     return true;
 }
@@ -195,16 +195,15 @@ bool ParseSignalSpec(const std::string& text, SignalSpec* out, std::string* erro
         const std::string value = parts[i].substr(eq + 1);
         double v = 0;
         const bool numeric = ParseNumber(value, &v);
-        bool ok = true;
-        if (numeric && ParseAnalogKey(key, v, spec, &ok, error)) {
-            if (!ok) return false;
-            continue;
-        }
-        if (serial) {
-            if (key == "vpp" || key == "offset" || key == "noise") {
+        if (IsAnalogKey(key)) {
+            if (!numeric) {
                 *error = "bad number in '" + parts[i] + "'";
                 return false;
             }
+            if (!SetAnalogKey(key, v, spec, error)) return false;
+            continue;
+        }
+        if (serial) {
             if (!ParseSerialKey(spec.wave, key, value, spec.serial, error)) return false;
             continue;
         }
